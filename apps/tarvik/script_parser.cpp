@@ -1,0 +1,245 @@
+#include "apps/tarvik/script_parser.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <tuple>
+
+#include "platform/conversions.hpp"
+#include "platform/error.hpp"
+#include "platform/headless/value_text.hpp"
+
+namespace tarvik::host {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits on spaces outside quotes and parentheses, so "a b" and Font("X", 8) stay whole.
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        if (i >= line.size()) break;
+        std::string token;
+        int depth = 0;
+        bool quoted = false;
+        while (i < line.size() && (quoted || depth > 0 || !IsSpace(line[i]))) {
+            const char c = line[i];
+            if (c == '"') quoted = !quoted;  // a doubled "" toggles twice and stays in the text
+            else if (!quoted && c == '(') ++depth;
+            else if (!quoted && c == ')') --depth;
+            token += c;
+            ++i;
+        }
+        if (quoted) throw ScriptError("unterminated text");
+        out.push_back(std::move(token));
+    }
+    return out;
+}
+
+// The rest of the line after the first `count` tokens, as written.
+std::string RestAfter(const std::string& line, size_t count) {
+    size_t i = 0;
+    for (size_t n = 0; n < count; ++n) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        bool quoted = false;
+        int depth = 0;
+        while (i < line.size() && (quoted || depth > 0 || !IsSpace(line[i]))) {
+            if (line[i] == '"') quoted = !quoted;
+            else if (!quoted && line[i] == '(') ++depth;
+            else if (!quoted && line[i] == ')') --depth;
+            ++i;
+        }
+    }
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    std::string rest = line.substr(i);
+    while (!rest.empty() && IsSpace(rest.back())) rest.pop_back();
+    return rest;
+}
+
+bool IsIdentifier(const std::string& s) {
+    if (s.empty()) return false;
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '_' || u >= 0x80)) return false;
+    }
+    return !std::isdigit(static_cast<unsigned char>(s[0]));
+}
+
+void Expect(bool ok, const std::string& message) {
+    if (!ok) throw ScriptError(message);
+}
+
+// "T1.Prop" into its two names.
+std::pair<std::string, std::string> Dotted(const std::string& token, const char* what) {
+    const size_t dot = token.find('.');
+    Expect(dot != std::string::npos, std::string("expected CONTROL.") + what + ", got '" + token + "'");
+    std::string control = token.substr(0, dot);
+    std::string member = token.substr(dot + 1);
+    Expect(IsIdentifier(control), "'" + control + "' is not a control name");
+    Expect(IsIdentifier(member), "'" + member + "' is not a " + what + " name");
+    return {std::move(control), std::move(member)};
+}
+
+Variant Value(const std::string& token) {
+    try {
+        return headless::ParseValue(token);
+    } catch (const std::exception& e) {
+        throw ScriptError(std::string("bad value ") + token + ": " + e.what());
+    }
+}
+
+double Number(const std::string& token, const char* what) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    Expect(ec == std::errc() && end == token.data() + token.size(),
+           std::string("expected a number for ") + what + ", got '" + token + "'");
+    return v;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+bool IsSkipped(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    return i == line.size() || line[i] == '#';
+}
+
+Command ParseCommand(const std::string& line) {
+    const std::vector<std::string> t = Tokens(line);
+    Expect(!t.empty(), "empty command");
+    Command c;
+    c.source = line;
+    while (!c.source.empty() && IsSpace(c.source.back())) c.source.pop_back();
+    const std::string verb = Lower(t[0]);
+    const size_t n = t.size();
+    auto args = [&](size_t low, size_t high) {
+        Expect(n - 1 >= low && n - 1 <= high, "wrong number of arguments for '" + verb + "'");
+    };
+
+    if (verb == "today") {
+        args(1, 1);
+        c.kind = Command::Kind::Today;
+        int y = 0, m = 0, d = 0;
+        char extra = 0;
+        Expect(std::sscanf(t[1].c_str(), "%d-%d-%d%c", &y, &m, &d, &extra) == 3,
+               "expected a date YYYY-MM-DD, got '" + t[1] + "'");
+        try {
+            const Date date = conv::DateSerial(y, m, d);
+            const auto parts = conv::Split(date);
+            Expect(parts.year == y && parts.month == m && parts.day == d, "no such date '" + t[1] + "'");
+            c.values.push_back(Variant(date));
+        } catch (const Error&) {
+            throw ScriptError("no such date '" + t[1] + "'");
+        }
+    } else if (verb == "locale") {
+        args(1, 1);
+        c.kind = Command::Kind::Locale;
+        c.text = Lower(t[1]);
+        Expect(c.text == "dmy" || c.text == "mdy" || c.text == "ymd", "locale is dmy, mdy or ymd");
+    } else if (verb == "mode") {
+        args(1, 1);
+        c.kind = Command::Kind::Mode;
+        c.text = Lower(t[1]);
+        Expect(c.text == "run" || c.text == "design", "mode is run or design");
+    } else if (verb == "new") {
+        args(1, 1);
+        c.kind = Command::Kind::New;
+        c.control = t[1];
+        Expect(IsIdentifier(c.control), "'" + c.control + "' is not a control name");
+    } else if (verb == "load") {
+        args(2, 2);
+        c.kind = Command::Kind::Load;
+        c.control = t[1];
+        c.text = t[2];
+        Expect(IsIdentifier(c.control), "'" + c.control + "' is not a control name");
+    } else if (verb == "save") {
+        args(1, 2);
+        c.kind = Command::Kind::Save;
+        c.control = t[1];
+        if (n == 3) c.text = t[2];
+    } else if (verb == "set") {
+        args(2, 2);
+        c.kind = Command::Kind::Set;
+        std::tie(c.control, c.member) = Dotted(t[1], "property");
+        c.values.push_back(Value(t[2]));
+    } else if (verb == "get") {
+        args(1, 1);
+        c.kind = Command::Kind::Get;
+        std::tie(c.control, c.member) = Dotted(t[1], "property");
+    } else if (verb == "call") {
+        Expect(n >= 2, "wrong number of arguments for 'call'");
+        c.kind = Command::Kind::Call;
+        std::tie(c.control, c.member) = Dotted(t[1], "method");
+        for (size_t i = 2; i < n; ++i) c.values.push_back(Value(t[i]));
+    } else if (verb == "focus") {
+        args(1, 1);
+        if (Lower(t[1]) == "none") {
+            c.kind = Command::Kind::FocusNone;
+        } else if (t[1].find('.') == std::string::npos) {
+            c.kind = Command::Kind::Focus;
+            c.control = t[1];
+            Expect(IsIdentifier(c.control), "'" + c.control + "' is not a control name");
+        } else {
+            c.kind = Command::Kind::Focus;
+            std::tie(c.control, c.member) = Dotted(t[1], "box");
+        }
+    } else if (verb == "type") {
+        args(1, 1);
+        c.kind = Command::Kind::Type;
+        const Variant v = Value(t[1]);
+        Expect(v.text() != nullptr, "type takes a text in double quotes");
+        c.text = *v.text();
+    } else if (verb == "key") {
+        Expect(n >= 2, "wrong number of arguments for 'key'");
+        c.kind = Command::Kind::Key;
+        c.text = t[1];
+        for (size_t i = 2; i < n; ++i) {
+            const std::string m = Lower(t[i]);
+            if (m == "shift") c.shifts.push_back(1);
+            else if (m == "ctrl") c.shifts.push_back(2);
+            else if (m == "alt") c.shifts.push_back(4);
+            else throw ScriptError("unknown key modifier '" + t[i] + "'");
+        }
+    } else if (verb == "select") {
+        args(2, 3);
+        c.kind = Command::Kind::Select;
+        std::tie(c.control, c.member) = Dotted(t[1], "box");
+        c.values.push_back(Variant(Number(t[2], "START")));
+        c.values.push_back(Variant(n == 4 ? Number(t[3], "LENGTH") : 0.0));
+    } else if (verb == "resize") {
+        args(3, 3);
+        c.kind = Command::Kind::Resize;
+        c.control = t[1];
+        c.values.push_back(Variant(Number(t[2], "WIDTH")));
+        c.values.push_back(Variant(Number(t[3], "HEIGHT")));
+    } else if (verb == "show") {
+        args(1, 1);
+        c.kind = Command::Kind::Show;
+        c.control = t[1];
+    } else if (verb == "on") {
+        Expect(n >= 3, "expected: on CONTROL.Event COMMAND");
+        c.kind = Command::Kind::On;
+        std::tie(c.control, c.member) = Dotted(t[1], "event");
+        c.handlerSource = RestAfter(line, 2);
+        c.handler = std::make_shared<const Command>(ParseCommand(c.handlerSource));
+        Expect(c.handler->kind != Command::Kind::On, "a handler cannot register handlers");
+    } else if (verb == "let") {
+        args(2, 2);
+        c.kind = Command::Kind::Let;
+        c.member = t[1];
+        c.values.push_back(Value(t[2]));
+    } else {
+        throw ScriptError("unknown command '" + t[0] + "'");
+    }
+    return c;
+}
+
+}  // namespace tarvik::host

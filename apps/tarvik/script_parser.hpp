@@ -1,0 +1,38 @@
+#pragma once
+// The lines of a `tarvik run` script, parsed into commands.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/variant.hpp"
+
+namespace tarvik::host {
+
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Command {
+    enum class Kind { Today, Locale, Mode, New, Load, Save, Set, Get, Call, Focus, FocusNone, Type,
+                      Key, Select, Resize, Show, On, Let };
+    Kind kind{};
+    std::string source;    // the line as written
+    std::string control;   // T1
+    std::string member;    // a property, method, box, event or argument name
+    std::string text;      // a file, a text to type, a key name, a locale, a mode, a date
+    std::vector<Variant> values;
+    std::vector<int16_t> shifts;  // key modifiers
+    std::shared_ptr<const Command> handler;  // for `on`: the command it runs
+    std::string handlerSource;
+};
+
+// Parses one non-blank, non-comment line; ScriptError with a message on failure.
+Command ParseCommand(const std::string& line);
+
+// True for lines the script skips: blank, or starting with '#'.
+bool IsSkipped(const std::string& line);
+
+}  // namespace tarvik::host

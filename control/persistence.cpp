@@ -1,0 +1,99 @@
+// The design-time settings in the host's property bag: the first settings of a
+// newly placed control, reading them back in a fixed order, storing them.
+#include "control/tarvik.hpp"
+#include "platform/conversions.hpp"
+#include "platform/error.hpp"
+
+namespace tarvik {
+
+namespace {
+
+// Stored Booleans are the framework's truth values, whatever non-zero a caller gave.
+Variant AsBoolean(int16_t value) { return Variant(value != 0); }
+
+}  // namespace
+
+void Tarvik::UserControl_InitProperties() {
+    SetFormato(tvEspañol);
+    state_.Alignment = vbLeftJustify;
+    state_.ForeColor = kWindowText;  // the constituents keep their design colour until a ForeColor write
+    SetSeparador("/");
+    state_.DigitosDiaMes = Uno;
+    state_.DigitosAño = tvFyyyy;
+    SetText(Variant(conv::Today()));
+    state_.AutoSize = kFalse;
+    state_.Enabled = kTrue;
+    state_.BorderStyle = Sencillo;
+    SetLocked(kFalse);
+    SetBackColor(kWhite);
+    state_.SelFocus = kTrue;
+    state_.AlignmentV = tvTop;
+    // Last: it applies the border and lays out with every value above.
+    SetAppearance(tv3d);
+}
+
+void Tarvik::UserControl_ReadProperties(platform::PropertyBag& PropBag) {
+    // Each key is applied before the next is read: the digit counts pad every
+    // later part, and the parts default to what the "Text" step left in their boxes.
+    auto read = [&PropBag](std::string_view key, const Variant& defaultValue) {
+        return PropBag.ReadProperty(key, defaultValue);
+    };
+    state_.DigitosDiaMes = conv::ToI4(read("DigitosDiaMes", Variant(int16_t{1})));
+    state_.DigitosAño = conv::ToI4(read("DigitosAño", Variant(int16_t{4})));
+    SetSeparador(conv::ToText(read("Separador", Variant("/"))));
+    SetFormato(conv::ToI4(read("Formato", Variant(int16_t{0}))));
+    SetText(read("Text", Variant(conv::Today())));
+    SetDia(conv::ToI2(read("Dia", Variant(Text1.Text()))));
+    SetMes(conv::ToI2(read("Mes", Variant(Text2.Text()))));
+    SetAño(conv::ToI2(read("Año", Variant(Text3.Text()))));
+    SetBorderStyle(conv::ToI4(read("BorderStyle", Variant(int16_t{1}))));
+    SetAlignment(conv::ToI4(read("Alignment", Variant(int32_t{0}))));
+    SetFont(conv::ToFont(read("Font", Variant(ObjectRef(site_.AmbientFont())))));
+    SetForeColor(conv::ToI4(read("ForeColor", Variant(kWindowText))));
+    SetEnabled(conv::ToBoolean(read("Enabled", Variant(true))));
+    SetLocked(conv::ToBoolean(read("Locked", Variant(int16_t{0}))));
+    SetBackColor(conv::ToI4(read("BackColor", Variant(kWhite))));
+    state_.SelFocus = conv::ToBoolean(read("SelFocus", Variant(true)));
+    SetAlignmentV(conv::ToI4(read("AlignmentV", Variant(int16_t{0}))));
+    state_.AutoSize = conv::ToBoolean(read("AutoSize", Variant(int16_t{0})));
+    SetAppearance(conv::ToI4(read("Appearance", Variant(int16_t{1}))));
+}
+
+void Tarvik::UserControl_WriteProperties(platform::PropertyBag& PropBag) {
+    auto write = [&PropBag](std::string_view key, const Variant& value, const Variant& defaultValue) {
+        PropBag.WriteProperty(key, value, defaultValue);
+    };
+    write("Alignment", Variant(Alignment()), Variant(int32_t{0}));
+    write("Appearance", Variant(Appearance()), Variant(int32_t{1}));
+    write("Font", Variant(ObjectRef(Font())), Variant(ObjectRef(site_.AmbientFont())));
+    write("ForeColor", Variant(state_.ForeColor), Variant(kWindowText));
+    write("Separador", Variant(state_.Separador), Variant("/"));
+    {
+        const Variant today(conv::FormatDate(conv::Today(), "d"));
+        write("Dia", Variant(Dia()), today);
+    }
+    {
+        const Variant today(conv::FormatDate(conv::Today(), "m"));
+        write("Mes", Variant(Mes()), today);
+    }
+    {
+        const Variant today(conv::FormatDate(conv::Today(), "yyyy"));
+        write("Año", Variant(Año()), today);
+    }
+    {
+        const Variant today(conv::Today());
+        write("Text", Variant(Text()), today);
+    }
+    write("DigitosDiaMes", Variant(state_.DigitosDiaMes), Variant(int16_t{1}));
+    write("DigitosAño", Variant(state_.DigitosAño), Variant(int16_t{4}));
+    write("BorderStyle", Variant(state_.BorderStyle), Variant(int16_t{1}));
+    write("AutoSize", AsBoolean(state_.AutoSize), Variant(int16_t{0}));
+    write("Enabled", AsBoolean(state_.Enabled), Variant(true));
+    write("Locked", AsBoolean(state_.Locked), Variant(int16_t{0}));
+    write("BackColor", Variant(state_.BackColor), Variant(kWhite));
+    write("SelFocus", AsBoolean(state_.SelFocus), Variant(true));
+    write("AlignmentV", Variant(state_.AlignmentV), Variant(int16_t{0}));
+    write("Formato", Variant(state_.Formato), Variant(int16_t{0}));
+}
+
+}  // namespace tarvik

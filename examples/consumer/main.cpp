@@ -1,0 +1,18 @@
+// Places a date control on a headless form, writes a date, reads it back.
+#include <iostream>
+
+#include "control/tarvik.hpp"
+#include "platform/conversions.hpp"
+#include "platform/headless/headless.hpp"
+
+int main() {
+    tarvik::conv::CurrentSettings().fixedToday = tarvik::conv::DateSerial(1998, 4, 15);
+    tarvik::headless::HeadlessForm form;
+    tarvik::headless::HeadlessSite& site = form.AddSite("Fecha");
+    tarvik::Tarvik fecha(site);
+    site.InitNew();
+
+    fecha.SetText(tarvik::Variant("31/12/1999"));
+    std::cout << "Text " << fecha.Text() << ", SQL " << fecha.SQL() << ", Crystal" << fecha.Crystal() << '\n';
+    return fecha.Text() == "31/12/1999" ? 0 : 1;
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The headless framework: an in-memory, deterministic implementation of every
+// framework service, for tests, scripts and the terminal demo. Its rules are
+// written down in docs/headless.md; everything a host could observe is reported
+// to the form's Observer.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error.hpp"
+#include "platform/form.hpp"
+#include "platform/framework.hpp"
+
+namespace tarvik::headless {
+
+using platform::Box;
+using platform::EventId;
+using platform::Twips;
+
+inline constexpr Twips kScreenWidth = 15360;
+inline constexpr Twips kScreenHeight = 11520;
+inline constexpr Twips kTwipsPerPixel = 15;
+
+// Everything the control does to the outside world, as a host sees it.
+class Observer {
+public:
+    virtual ~Observer() = default;
+    virtual void OnPropertyChanged(std::string_view /*control*/, std::string_view /*property*/) {}
+    virtual void OnDataChanged(std::string_view /*control*/) {}
+    // A message box; returns when the user has closed it (headless: at once).
+    virtual void OnMsgBox(std::string_view /*control*/, std::string_view /*text*/) {}
+    virtual void OnFormShown(const platform::Form& /*form*/) {}
+    virtual void OnFormClosed(const platform::Form& /*form*/) {}
+    // An error left one of the control's event handlers; the framework goes on.
+    virtual void OnUnhandled(std::string_view /*control*/, std::string_view /*handler*/, const Error& /*e*/) {}
+    // The surface's PopupMenu, its arguments as the control passed them (a left-out one is Missing).
+    virtual void OnPopupMenu(std::string_view /*control*/, const Variant& /*menu*/,
+                             const Variant& /*flags*/, const Variant& /*x*/, const Variant& /*y*/,
+                             const Variant& /*defaultMenu*/) {}
+    // A modal form is shown: drive it (press keys, click) until it unloads. The
+    // default answers at once with the default button.
+    virtual void RunModal(platform::Form& form) { form.KeyPress(13); }
+};
+
+// Receives the control's events, as an event interface would; args by reference.
+using EventSink = std::function<void(EventId id, std::span<int16_t> args)>;
+
+class HeadlessForm;
+
+// One control's place on the form: its surface, constituents and services.
+class HeadlessSite : public platform::Site {
+public:
+    ~HeadlessSite() override;
+
+    const std::string& ControlName() const noexcept;
+    HeadlessForm& OwnerForm() noexcept;
+
+    // The host connects to the control's events (several sinks, called in order).
+    void Advise(EventSink sink);
+
+    // The container's calls into the control's lifetime.
+    void InitNew();                          // Initialize, then InitProperties
+    void Load(platform::PropertyBag& bag);   // Initialize, then ReadProperties
+    void Save(platform::PropertyBag& bag);   // WriteProperties
+
+    // Test hooks that make the framework misbehave.
+    // A by-name write of `member` on constituent `constituent` fails with `error`.
+    void RefuseMember(std::string_view constituent, std::string_view member, Error error);
+    // The extender lookup (the parent's Controls by name) fails with `error`.
+    void BreakExtender(std::optional<Error> error);
+
+    // platform::Site
+    void Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) override;
+    platform::Surface& UserControl() override;
+    platform::PictureBox& Picture1() override;
+    platform::TextBox& Text1() override;
+    platform::TextBox& Text2() override;
+    platform::TextBox& Text3() override;
+    platform::Label& Label1() override;
+    platform::Label& Label2() override;
+    bool AmbientUserMode() override;
+    std::string AmbientDisplayName() override;
+    FontRef AmbientFont() override;
+    void PropertyChanged(std::string_view propertyName) override;
+    void RaiseEvent(EventId id, std::span<int16_t> args) override;
+    void MsgBox(std::string_view prompt) override;
+    void ShowModal(platform::Form& form) override;
+    Twips ScreenWidth() override;
+    Twips ScreenHeight() override;
+
+    platform::TextBox& BoxOf(Box box);
+
+    struct Impl;
+    Impl& impl() noexcept { return *impl_; }
+
+private:
+    friend class HeadlessForm;
+    HeadlessSite(HeadlessForm& form, std::string name);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Where the focus is: outside every control, on a control's surface, or in one of its boxes.
+struct FocusPlace {
+    HeadlessSite* site = nullptr;  // null: outside every control
+    std::optional<Box> box;        // none: the surface
+};
+
+class HeadlessForm {
+public:
+    explicit HeadlessForm(Observer* observer = nullptr);
+    ~HeadlessForm();
+    HeadlessForm(const HeadlessForm&) = delete;
+    HeadlessForm& operator=(const HeadlessForm&) = delete;
+
+    Observer& observer() noexcept;
+    void SetObserver(Observer* observer) noexcept;
+
+    // Ambient user mode for every control at once (default: run mode).
+    void SetUserMode(bool run) noexcept;
+    bool UserMode() const noexcept;
+    FontRef AmbientFont() const;
+
+    // Places a site; the caller builds the control on it and then calls InitNew or Load.
+    HeadlessSite& AddSite(std::string name);
+    HeadlessSite* Find(std::string_view name) noexcept;
+    std::span<HeadlessSite* const> Sites() const noexcept;
+
+    // ---- The user
+    // Clicks into a box (its caret stays where it is) or tabs onto the control (box: none).
+    void Focus(HeadlessSite& site, std::optional<Box> box = std::nullopt);
+    void FocusNone();  // a neutral control on the form takes the focus
+    FocusPlace Focused() const noexcept;
+    // One whole keystroke into whatever has the focus. keyAscii: the character it makes, if any.
+    void KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16_t> keyAscii);
+    // Types each character of a UTF-8 text as one keystroke (US keyboard codes).
+    void Type(std::string_view text);
+    // A named key (Left Right Up Down Home End Delete Backspace Enter Esc Tab F1..F12); false if unknown.
+    bool PressKey(std::string_view name, int16_t shift = 0);
+    // Places the caret (and a selection) in a box, as a mouse would; raises nothing.
+    void Select(HeadlessSite& site, Box box, int32_t start, int32_t length = 0);
+
+    struct Impl;
+    Impl& impl() noexcept { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// What `show` prints: the geometry and states of a control, read from the framework.
+struct ElementView {
+    Twips left = 0, top = 0, width = 0, height = 0;
+    std::string text;                 // box text or label caption
+    int32_t selStart = 0, selLength = 0;
+    bool locked = false;
+    int32_t borderStyle = 0;
+    platform::Colour backColor = 0;
+};
+struct ControlView {
+    Twips width = 0, height = 0, scaleWidth = 0;
+    int32_t borderStyle = 0;
+    bool enabled = true;
+    ElementView picture1, text1, text2, text3, label1, label2;
+    std::string focus;  // Text1, Text2, Text3, surface or none
+};
+ControlView View(HeadlessSite& site);
+
+}  // namespace tarvik::headless

@@ -1,0 +1,61 @@
+// What the container adds around a control: the form's Controls by name, the
+// extender and its one data binding.
+#include "platform/conversions.hpp"
+#include "platform/headless/headless_internal.hpp"
+
+namespace tarvik::headless::detail {
+
+Variant ContainerObject::Call(std::string_view member, std::span<const Variant> args) {
+    if (!conv::NamesEqual(member, "Controls")) Raise(kObjectDoesNotSupport);
+    if (site_.brokenExtender) throw *site_.brokenExtender;
+    if (args.size() != 1) Raise(kInvalidProcedureCall);
+    const std::string name = conv::ToText(args[0]);
+    for (HeadlessSite* site : site_.Form().sites) {
+        if (conv::NamesEqual(site->ControlName(), name)) return Variant(ObjectRef(site->impl().extender));
+    }
+    Raise(kInvalidProcedureCall);
+}
+
+SiteState& ExtenderObject::Site() const {
+    if (!site_) Raise(kInvalidProcedureCall);
+    return *site_;
+}
+
+Variant ExtenderObject::Get(std::string_view member) {
+    if (!conv::NamesEqual(member, "Name")) Raise(kObjectDoesNotSupport);
+    return Variant(Site().name);
+}
+
+Variant ExtenderObject::Call(std::string_view member, std::span<const Variant> args) {
+    if (conv::NamesEqual(member, "Name") && args.empty()) return Get(member);
+    if (!conv::NamesEqual(member, "DataBindings")) Raise(kObjectDoesNotSupport);
+    Site();
+    if (args.size() != 1 || conv::ToI4(args[0]) != 0) Raise(kInvalidProcedureCall);
+    return Variant(ObjectRef(binding_));
+}
+
+void ExtenderObject::Detach() noexcept {
+    site_ = nullptr;
+    binding_->Detach();
+}
+
+SiteState& DataBindingObject::Site() const {
+    if (!site_) Raise(kInvalidProcedureCall);
+    return *site_;
+}
+
+Variant DataBindingObject::Get(std::string_view member) {
+    if (conv::NamesEqual(member, "DataChanged")) return Variant(dataChanged_);
+    if (conv::NamesEqual(member, "PropertyName")) return Variant("Text");
+    Raise(kObjectDoesNotSupport);
+}
+
+void DataBindingObject::Let(std::string_view member, const Variant& value) {
+    if (!conv::NamesEqual(member, "DataChanged")) Raise(kObjectDoesNotSupport);
+    SiteState& site = Site();
+    dataChanged_ = conv::ToBoolean(value) != kFalse;
+    // Every True counts, also when the flag is already set.
+    if (dataChanged_) site.Watcher().OnDataChanged(site.name);
+}
+
+}  // namespace tarvik::headless::detail

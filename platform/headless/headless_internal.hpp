@@ -1,0 +1,430 @@
+#pragma once
+// The headless framework's inner classes: the constituents, the surface, the
+// container objects and the state of a site and of the form. Only the
+// headless sources include this.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error.hpp"
+#include "platform/font.hpp"
+#include "platform/framework.hpp"
+#include "platform/headless/headless.hpp"
+
+namespace tarvik::headless::detail {
+
+using platform::Colour;
+
+inline constexpr Colour kSystemWindowBackground = static_cast<Colour>(0x80000005u);
+inline constexpr Colour kSystemWindowText = static_cast<Colour>(0x80000008u);
+inline constexpr Colour kSystemButtonText = static_cast<Colour>(0x80000012u);
+inline constexpr Twips kSurfaceBorder = 30;
+// Nesting bounds that turn runaway re-entry into error 28 instead of a crash.
+inline constexpr int kMaxEventDepth = 64;
+inline constexpr int kMaxHandlerDepth = 200;
+
+// ---- UTF-8 (utf8.cpp): positions in boxes count characters, texts are stored as UTF-8.
+int32_t CharCount(std::string_view text) noexcept;
+std::size_t ByteOffset(std::string_view text, int32_t chars) noexcept;
+void AppendUtf8(std::string& out, char32_t c);
+// The code point at `pos`, advancing it; a malformed byte reads as U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept;
+
+// ---- Text metrics (text_metrics.cpp)
+Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
+
+// ---- Members reached by name (headless_members.cpp)
+enum class Member : uint8_t {
+    Text, Caption, SelStart, SelLength, Locked, BackColor, ForeColor, Font, BorderStyle,
+    Width, Height, Left, Top, Enabled, Name, ScaleWidth, ScaleHeight, Move, SetFocus,
+};
+std::optional<Member> FindMember(std::string_view name) noexcept;
+constexpr uint32_t Bit(Member m) noexcept { return 1u << static_cast<unsigned>(m); }
+inline constexpr uint32_t kGeometryMembers = Bit(Member::Width) | Bit(Member::Height) |
+                                             Bit(Member::Left) | Bit(Member::Top) |
+                                             Bit(Member::Enabled) | Bit(Member::Name) |
+                                             Bit(Member::Move);
+// The members every constituent shares; nullopt for the others.
+std::optional<Variant> GetCommon(const platform::Constituent& c, Member m);
+bool LetCommon(platform::Constituent& c, Member m, const Variant& value);
+std::optional<Variant> CallCommon(platform::Constituent& c, Member m,
+                                  std::span<const Variant> args);
+// A font object assigned by name: anything but a Font is error 13.
+FontRef FontArgument(const Variant& value);
+
+struct Refusal {
+    std::string constituent;
+    std::string member;
+    Error error;
+};
+
+class SiteState;
+
+// What the three kinds of constituent share: geometry, enabled state, a font and
+// the by-name entry points, which look members up once and dispatch on them.
+class ElementCore {
+public:
+    explicit ElementCore(SiteState& site) : site_(site) {}
+
+    std::string_view ElementName() const noexcept { return name_; }
+    const FontRef& FontObject() const noexcept { return font_; }
+
+protected:
+    void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
+    // Returns whether the size changed.
+    bool Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
+               std::optional<Twips> height) noexcept;
+    Member Require(std::string_view member, uint32_t supported) const;
+    void CheckRefusal(std::string_view member) const;
+
+    SiteState& site_;
+    std::string name_;
+    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool enabled_ = true;
+    FontRef font_;
+};
+
+template <class Interface>
+class Element : public Interface, public ElementCore {
+public:
+    using ElementCore::ElementCore;
+
+    std::string_view Name() const override { return name_; }
+    Twips Left() const override { return left_; }
+    Twips Top() const override { return top_; }
+    Twips Width() const override { return width_; }
+    Twips Height() const override { return height_; }
+    void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
+    void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
+    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width,
+              std::optional<Twips> height) override {
+        Resize(left, top, width, height);
+    }
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+
+    Variant Get(std::string_view member) override {
+        return GetMember(Require(member, Supported()));
+    }
+    void Let(std::string_view member, const Variant& value) override {
+        CheckRefusal(member);
+        LetMember(Require(member, Supported()), value);
+    }
+    Variant Call(std::string_view member, std::span<const Variant> args) override {
+        const Member m = Require(member, Supported());
+        if (auto result = CallCommon(*this, m, args)) return *std::move(result);
+        if (auto result = CallMember(m, args)) return *std::move(result);
+        if (!args.empty()) Raise(kInvalidProcedureCall);
+        return GetMember(m);
+    }
+
+protected:
+    virtual uint32_t Supported() const noexcept = 0;
+    virtual Variant GetMember(Member m) = 0;
+    virtual void LetMember(Member m, const Variant& value) = 0;
+    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) {
+        return std::nullopt;
+    }
+    virtual void OnSizeChanged() {}
+
+private:
+    void Resize(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
+                std::optional<Twips> height) {
+        if (Place(left, top, width, height)) OnSizeChanged();
+    }
+};
+
+class HeadlessTextBox final : public Element<platform::TextBox> {
+public:
+    HeadlessTextBox(SiteState& site, Box box) : Element(site), box_(box) {}
+    void Build(const platform::TextBoxDesign& design, FontRef font);
+
+    std::string_view TypeName() const override { return "TextBox"; }
+    Variant DefaultValue() override { return Variant(text_); }
+
+    const std::string& Text() const override { return text_; }
+    void SetText(std::string_view text) override;
+    int32_t SelStart() const override { return selStart_; }
+    void SetSelStart(int32_t start) override;
+    int32_t SelLength() const override { return selLength_; }
+    void SetSelLength(int32_t length) override;
+    bool Locked() const override { return locked_; }
+    void SetLocked(bool locked) override { locked_ = locked; }
+    Colour BackColor() const override { return backColor_; }
+    void SetBackColor(Colour c) override { backColor_ = c; }
+    void SetFocus() override;
+
+    Box Which() const noexcept { return box_; }
+    int32_t MaxLength() const noexcept { return maxLength_; }
+    // The user's actions on the box (headless_text_box.cpp).
+    void Select(int32_t start, int32_t length) noexcept;
+    void TypeChar(int16_t keyAscii);
+    void KeyDownDefault(int16_t keyCode);
+
+protected:
+    uint32_t Supported() const noexcept override;
+    Variant GetMember(Member m) override;
+    void LetMember(Member m, const Variant& value) override;
+    std::optional<Variant> CallMember(Member m, std::span<const Variant> args) override;
+
+private:
+    // Deletes `count` characters from `from`, inserts `insert` there and puts the caret after it.
+    void Edit(int32_t from, int32_t count, std::string_view insert);
+    void RunChange();
+
+    Box box_;
+    std::string text_;
+    int32_t selStart_ = 0, selLength_ = 0;
+    int32_t maxLength_ = 0;
+    bool locked_ = false;
+    Colour backColor_ = kSystemWindowBackground;
+    Colour foreColor_ = kSystemWindowText;
+};
+
+class HeadlessLabel final : public Element<platform::Label> {
+public:
+    using Element::Element;
+    void Build(const platform::LabelDesign& design, FontRef font);
+
+    std::string_view TypeName() const override { return "Label"; }
+    Variant DefaultValue() override { return Variant(caption_); }
+    const std::string& Caption() const override { return caption_; }
+    void SetCaption(std::string_view caption) override;
+
+protected:
+    uint32_t Supported() const noexcept override;
+    Variant GetMember(Member m) override;
+    void LetMember(Member m, const Variant& value) override;
+
+private:
+    void FitCaption() noexcept;
+
+    std::string caption_;
+    bool autoSize_ = false;
+    Colour foreColor_ = kSystemButtonText;
+};
+
+class HeadlessPictureBox final : public Element<platform::PictureBox> {
+public:
+    using Element::Element;
+    void Build(const platform::PictureBoxDesign& design, FontRef font);
+
+    std::string_view TypeName() const override { return "PictureBox"; }
+    // The frame's border is drawn inside it and takes no room.
+    Twips ScaleWidth() const override { return width_; }
+    Twips ScaleHeight() const override { return height_; }
+    int32_t BorderStyle() const override { return borderStyle_; }
+    void SetBorderStyle(int32_t style) override { borderStyle_ = style; }
+    Colour BackColor() const override { return backColor_; }
+    void SetBackColor(Colour c) override { backColor_ = c; }
+
+protected:
+    uint32_t Supported() const noexcept override;
+    Variant GetMember(Member m) override;
+    void LetMember(Member m, const Variant& value) override;
+    void OnSizeChanged() override;
+
+private:
+    int32_t borderStyle_ = 0;
+    Colour backColor_ = kSystemWindowBackground;
+    Colour foreColor_ = kSystemWindowText;
+};
+
+class HeadlessSurface final : public platform::Surface {
+public:
+    explicit HeadlessSurface(SiteState& site) : site_(site), font_(MakeFont()) {}
+    void Build(const platform::ControlDesign& design);
+
+    Twips Width() const override { return width_; }
+    Twips Height() const override { return height_; }
+    Twips ScaleWidth() const override { return width_ - 2 * Inset(); }
+    Twips ScaleHeight() const override { return height_ - 2 * Inset(); }
+    void Size(Twips width, Twips height) override;
+    Twips TextWidth(std::string_view text) override;
+    int32_t BorderStyle() const override { return borderStyle_; }
+    void SetBorderStyle(int32_t style) override { borderStyle_ = style; }
+    Colour BackColor() const override { return backColor_; }
+    void SetBackColor(Colour c) override { backColor_ = c; }
+    FontRef Font() const override { return font_; }
+    void SetFont(FontRef font) override;
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
+                   const Variant& defaultMenu) override;
+    platform::Constituent* ActiveControl() override;
+    Object& Parent() override;
+    std::span<platform::Constituent* const> Controls() override;
+
+private:
+    Twips Inset() const noexcept { return borderStyle_ != 0 ? kSurfaceBorder : 0; }
+
+    SiteState& site_;
+    Twips width_ = 0, height_ = 0;
+    int32_t borderStyle_ = 0;
+    Colour backColor_ = 0;
+    FontRef font_;
+    bool enabled_ = true;
+};
+
+// The form as the control's container: its "Controls" by name gives an extender.
+class ContainerObject final : public Object {
+public:
+    explicit ContainerObject(SiteState& site) : site_(site) {}
+    std::string_view TypeName() const override { return "Form"; }
+    Variant Call(std::string_view member, std::span<const Variant> args) override;
+
+private:
+    SiteState& site_;
+};
+
+class DataBindingObject final : public Object {
+public:
+    explicit DataBindingObject(SiteState& site) : site_(&site) {}
+    std::string_view TypeName() const override { return "DataBinding"; }
+    Variant Get(std::string_view member) override;
+    void Let(std::string_view member, const Variant& value) override;
+    void Detach() noexcept { site_ = nullptr; }
+
+private:
+    SiteState& Site() const;
+
+    SiteState* site_;  // null once the site is gone
+    bool dataChanged_ = false;
+};
+
+// The container's wrapper around one control: its name and its one data binding.
+class ExtenderObject final : public Object {
+public:
+    explicit ExtenderObject(SiteState& site)
+        : site_(&site), binding_(std::make_shared<DataBindingObject>(site)) {}
+    std::string_view TypeName() const override { return "Extender"; }
+    Variant Get(std::string_view member) override;
+    Variant Call(std::string_view member, std::span<const Variant> args) override;
+    void Detach() noexcept;
+
+private:
+    SiteState& Site() const;
+
+    SiteState* site_;  // null once the site is gone
+    std::shared_ptr<DataBindingObject> binding_;
+};
+
+// The names under which a box handler's unhandled error is reported.
+enum class BoxEvent : uint8_t { Change, GotFocus, LostFocus, KeyDown };
+std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
+
+class FormState;
+
+// Everything one site holds; HeadlessSite::Impl is this.
+class SiteState {
+public:
+    SiteState(HeadlessForm& form, HeadlessSite& self, std::string name);
+    ~SiteState();
+    SiteState(const SiteState&) = delete;
+    SiteState& operator=(const SiteState&) = delete;
+
+    FormState& Form() noexcept;
+    Observer& Watcher() noexcept;
+
+    // Runs one of the control's handlers behind the framework's barrier.
+    template <class F> void Run(std::string_view handler, F&& call);
+
+    HeadlessTextBox& Box(platform::Box box) noexcept;
+    bool AcceptsKeys(std::optional<platform::Box> box) const noexcept;
+    const Refusal* RefusalFor(std::string_view constituent, std::string_view member) const noexcept;
+
+    HeadlessForm& form;
+    HeadlessSite& self;
+    std::string name;
+    platform::ControlHandlers* handlers = nullptr;
+    HeadlessSurface surface{*this};
+    HeadlessPictureBox picture1{*this};
+    HeadlessTextBox text1{*this, platform::Box::Text1};
+    HeadlessTextBox text2{*this, platform::Box::Text2};
+    HeadlessTextBox text3{*this, platform::Box::Text3};
+    HeadlessLabel label1{*this};
+    HeadlessLabel label2{*this};
+    const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2,
+                                                         &text3,    &label1, &label2};
+    std::vector<std::shared_ptr<EventSink>> sinks;
+    std::vector<Refusal> refusals;
+    std::optional<Error> brokenExtender;
+    ContainerObject parent{*this};
+    std::shared_ptr<ExtenderObject> extender;
+};
+
+// A focus move in progress, while the handler of what it leaves runs.
+struct FocusMove {
+    bool replaced = false;
+};
+
+class FormState {
+public:
+    explicit FormState(Observer* observer) : observer_(observer) {}
+
+    Observer& Watcher() noexcept { return observer_ ? *observer_ : defaultObserver_; }
+    void SetObserver(Observer* observer) noexcept { observer_ = observer; }
+
+    void MoveFocus(FocusPlace target);
+
+    // The barrier around every handler call: errors that leave a handler are
+    // reported and swallowed; nesting beyond the bound is refused with error 28.
+    template <class F>
+    void Run(SiteState& site, std::string_view handler, F&& call) {
+        if (!site.handlers) return;
+        if (handlerDepth >= kMaxHandlerDepth) Raise(kOutOfStackSpace);
+        const DepthScope depth(handlerDepth);
+        try {
+            call(*site.handlers);
+        } catch (...) {
+            Report(site, handler, std::current_exception());
+        }
+    }
+
+    struct DepthScope {
+        explicit DepthScope(int& d) noexcept : depth(d) { ++depth; }
+        ~DepthScope() { --depth; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+        int& depth;
+    };
+
+    bool userMode = true;
+    FontDescription ambientFont;
+    std::vector<std::unique_ptr<HeadlessSite>> owned;
+    std::vector<HeadlessSite*> sites;
+    FocusPlace focus;
+    int handlerDepth = 0;
+    int eventDepth = 0;
+
+private:
+    void Report(SiteState& site, std::string_view handler, std::exception_ptr error);
+    void LoseBox(SiteState& site, platform::Box box, FocusMove& move);
+    void LoseSurface(SiteState& site, FocusMove& move);
+    void Enter(FocusPlace target, bool fromSameControl);
+    void ReplaceMove(FocusPlace target);
+
+    Observer defaultObserver_;
+    Observer* observer_;
+    FocusMove* losing_ = nullptr;  // the move whose LostFocus handler is running
+};
+
+template <class F> void SiteState::Run(std::string_view handler, F&& call) {
+    Form().Run(*this, handler, std::forward<F>(call));
+}
+
+}  // namespace tarvik::headless::detail
+
+namespace tarvik::headless {
+struct HeadlessSite::Impl : detail::SiteState {
+    using SiteState::SiteState;
+};
+struct HeadlessForm::Impl : detail::FormState {
+    using FormState::FormState;
+};
+}  // namespace tarvik::headless

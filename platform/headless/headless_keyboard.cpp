@@ -1,0 +1,155 @@
+// The user's keystrokes: key codes of a US keyboard, the order in which the
+// surface and the focused box see a key, and the box's own handling.
+#include <array>
+
+#include "platform/conversions.hpp"
+#include "platform/headless/headless_internal.hpp"
+
+namespace tarvik::headless {
+namespace {
+
+using detail::BoxEvent;
+using detail::BoxHandlerName;
+
+constexpr int16_t kShift = 1;
+
+struct KeyCode {
+    int16_t code;
+    int16_t shift;
+};
+
+struct Punctuation {
+    char c;
+    KeyCode key;
+};
+
+constexpr std::array<Punctuation, 32> kPunctuation{{
+    {' ', {32, 0}},     {'-', {189, 0}},    {'.', {190, 0}},    {'/', {191, 0}},
+    {',', {188, 0}},    {';', {186, 0}},    {'=', {187, 0}},    {'`', {192, 0}},
+    {'[', {219, 0}},    {'\\', {220, 0}},   {']', {221, 0}},    {'\'', {222, 0}},
+    {'!', {49, kShift}}, {'@', {50, kShift}}, {'#', {51, kShift}}, {'$', {52, kShift}},
+    {'%', {53, kShift}}, {'^', {54, kShift}}, {'&', {55, kShift}}, {'*', {56, kShift}},
+    {'(', {57, kShift}}, {')', {48, kShift}}, {'_', {189, kShift}}, {'+', {187, kShift}},
+    {'~', {192, kShift}}, {'{', {219, kShift}}, {'|', {220, kShift}}, {'}', {221, kShift}},
+    {':', {186, kShift}}, {'"', {222, kShift}}, {'<', {188, kShift}}, {'>', {190, kShift}},
+}};
+
+// The key that makes a character on a US keyboard; 0 for one it has no key for.
+KeyCode KeyFor(char32_t c) noexcept {
+    if (c >= '0' && c <= '9') return {static_cast<int16_t>(c), 0};
+    if (c >= 'a' && c <= 'z') return {static_cast<int16_t>(c - 'a' + 'A'), 0};
+    if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c), kShift};
+    switch (c) {
+    case 8: return {8, 0};
+    case 9: return {9, 0};
+    case '\n':
+    case '\r': return {13, 0};
+    case 27: return {27, 0};
+    case '?': return {191, kShift};
+    default: break;
+    }
+    for (const auto& p : kPunctuation) {
+        if (static_cast<char32_t>(p.c) == c) return p.key;
+    }
+    return {0, 0};
+}
+
+// The character code a keystroke carries: 16 bits, so a character beyond them types as '?'.
+int16_t KeyAsciiFor(char32_t c) noexcept {
+    if (c == '\n') return 13;
+    if (c > 0xFFFF) return '?';
+    return static_cast<int16_t>(static_cast<uint16_t>(c));
+}
+
+struct NamedKey {
+    std::string_view name;
+    int16_t code;
+    bool makesChar;
+};
+
+constexpr std::array<NamedKey, 11> kNamedKeys{{
+    {"Left", 37, false},
+    {"Right", 39, false},
+    {"Up", 38, false},
+    {"Down", 40, false},
+    {"Home", 36, false},
+    {"End", 35, false},
+    {"Delete", 46, false},
+    {"Backspace", 8, true},
+    {"Enter", 13, true},
+    {"Esc", 27, true},
+    {"Tab", 9, true},
+}};
+
+std::optional<int16_t> FunctionKey(std::string_view name) noexcept {
+    if (name.size() < 2 || name.size() > 3 || (name[0] != 'F' && name[0] != 'f')) return std::nullopt;
+    int n = 0;
+    for (const char c : name.substr(1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 12 || name[1] == '0') return std::nullopt;
+    return static_cast<int16_t>(111 + n);
+}
+
+}  // namespace
+
+// Key preview: the surface sees each key before the box that has the focus.
+// KeyDown's arguments are shared by the surface's handler, the box's handler and
+// the box's default action, so a handler's change is what the next step sees;
+// the key-up is a key message of its own and carries the key as pressed.
+void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16_t> keyAscii) {
+    const FocusPlace at = impl_->focus;
+    if (!at.site) return;
+    detail::SiteState& site = at.site->impl();
+    if (!site.AcceptsKeys(at.box)) return;
+
+    int16_t code = keyCode;
+    int16_t downShift = shift;
+    site.Run("UserControl_KeyDown",
+             [&](platform::ControlHandlers& h) { h.UserControl_KeyDown(code, downShift); });
+    if (at.box) {
+        const Box box = *at.box;
+        site.Run(BoxHandlerName(box, BoxEvent::KeyDown),
+                 [&](platform::ControlHandlers& h) { h.Box_KeyDown(box, code, downShift); });
+        site.Box(box).KeyDownDefault(code);
+    }
+
+    if (keyAscii) {
+        int16_t ascii = *keyAscii;
+        site.Run("UserControl_KeyPress",
+                 [&](platform::ControlHandlers& h) { h.UserControl_KeyPress(ascii); });
+        const FocusPlace now = impl_->focus;
+        if (ascii != 0 && now.site == at.site && now.box) site.Box(*now.box).TypeChar(ascii);
+    }
+
+    int16_t upCode = keyCode;
+    int16_t upShift = shift;
+    site.Run("UserControl_KeyUp",
+             [&](platform::ControlHandlers& h) { h.UserControl_KeyUp(upCode, upShift); });
+}
+
+void HeadlessForm::Type(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = detail::NextCodePoint(text, pos);
+        const KeyCode key = KeyFor(c);
+        KeyStroke(key.code, key.shift, KeyAsciiFor(c));
+    }
+}
+
+bool HeadlessForm::PressKey(std::string_view name, int16_t shift) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (!conv::NamesEqual(key.name, name)) continue;
+        KeyStroke(key.code, shift,
+                  key.makesChar ? std::optional<int16_t>(key.code) : std::nullopt);
+        return true;
+    }
+    if (const auto f = FunctionKey(name)) {
+        KeyStroke(*f, shift, std::nullopt);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tarvik::headless

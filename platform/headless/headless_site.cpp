@@ -1,0 +1,164 @@
+// One control's place on the form: its lifetime calls, ambient properties,
+// events to the host, message boxes and modal forms.
+#include <utility>
+
+#include "platform/conversions.hpp"
+#include "platform/headless/headless_internal.hpp"
+
+namespace tarvik::headless {
+namespace detail {
+
+SiteState::SiteState(HeadlessForm& f, HeadlessSite& s, std::string n)
+    : form(f), self(s), name(std::move(n)), extender(std::make_shared<ExtenderObject>(*this)) {}
+
+// A control may hold its extender longer than the form lives.
+SiteState::~SiteState() { extender->Detach(); }
+
+FormState& SiteState::Form() noexcept { return form.impl(); }
+
+Observer& SiteState::Watcher() noexcept { return form.observer(); }
+
+HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
+    switch (box) {
+    case platform::Box::Text1: return text1;
+    case platform::Box::Text2: return text2;
+    case platform::Box::Text3: return text3;
+    }
+    return text1;
+}
+
+bool SiteState::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
+    if (!surface.Enabled()) return false;
+    if (!box) return true;
+    const HeadlessTextBox& target = *box == platform::Box::Text1   ? text1
+                                    : *box == platform::Box::Text2 ? text2
+                                                                   : text3;
+    return picture1.Enabled() && target.Enabled();
+}
+
+const Refusal* SiteState::RefusalFor(std::string_view constituent,
+                                     std::string_view member) const noexcept {
+    for (const Refusal& r : refusals) {
+        if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member))
+            return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace detail
+
+HeadlessSite::HeadlessSite(HeadlessForm& form, std::string name)
+    : impl_(std::make_unique<Impl>(form, *this, std::move(name))) {}
+
+HeadlessSite::~HeadlessSite() = default;
+
+const std::string& HeadlessSite::ControlName() const noexcept { return impl_->name; }
+
+HeadlessForm& HeadlessSite::OwnerForm() noexcept { return impl_->form; }
+
+void HeadlessSite::Advise(EventSink sink) {
+    impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink)));
+}
+
+void HeadlessSite::InitNew() {
+    if (!impl_->handlers) Raise(kInvalidProcedureCall);
+    impl_->Run("UserControl_Initialize",
+               [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
+    impl_->Run("UserControl_InitProperties",
+               [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
+}
+
+void HeadlessSite::Load(platform::PropertyBag& bag) {
+    if (!impl_->handlers) Raise(kInvalidProcedureCall);
+    impl_->Run("UserControl_Initialize",
+               [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
+    impl_->Run("UserControl_ReadProperties",
+               [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
+}
+
+void HeadlessSite::Save(platform::PropertyBag& bag) {
+    if (!impl_->handlers) Raise(kInvalidProcedureCall);
+    impl_->Run("UserControl_WriteProperties",
+               [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
+}
+
+void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view member,
+                                Error error) {
+    for (detail::Refusal& r : impl_->refusals) {
+        if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member)) {
+            r.error = std::move(error);
+            return;
+        }
+    }
+    impl_->refusals.push_back(
+        detail::Refusal{std::string(constituent), std::string(member), std::move(error)});
+}
+
+void HeadlessSite::BreakExtender(std::optional<Error> error) {
+    impl_->brokenExtender = std::move(error);
+}
+
+void HeadlessSite::Create(const platform::ControlDesign& design,
+                          platform::ControlHandlers& handlers) {
+    if (impl_->handlers) Raise(kInvalidProcedureCall);
+    Impl& s = *impl_;
+    s.surface.Build(design);
+    const FontRef font = s.surface.Font();
+    s.picture1.Build(design.picture1, font);
+    s.text1.Build(design.text1, font);
+    s.text2.Build(design.text2, font);
+    s.text3.Build(design.text3, font);
+    s.label1.Build(design.label1, font);
+    s.label2.Build(design.label2, font);
+    s.handlers = &handlers;
+}
+
+platform::Surface& HeadlessSite::UserControl() { return impl_->surface; }
+platform::PictureBox& HeadlessSite::Picture1() { return impl_->picture1; }
+platform::TextBox& HeadlessSite::Text1() { return impl_->text1; }
+platform::TextBox& HeadlessSite::Text2() { return impl_->text2; }
+platform::TextBox& HeadlessSite::Text3() { return impl_->text3; }
+platform::Label& HeadlessSite::Label1() { return impl_->label1; }
+platform::Label& HeadlessSite::Label2() { return impl_->label2; }
+platform::TextBox& HeadlessSite::BoxOf(Box box) { return impl_->Box(box); }
+
+bool HeadlessSite::AmbientUserMode() { return impl_->form.UserMode(); }
+
+std::string HeadlessSite::AmbientDisplayName() { return impl_->name; }
+
+// The ambient font belongs to the container: the control gets a copy of its own.
+FontRef HeadlessSite::AmbientFont() { return impl_->form.AmbientFont(); }
+
+void HeadlessSite::PropertyChanged(std::string_view propertyName) {
+    impl_->Watcher().OnPropertyChanged(impl_->name, propertyName);
+}
+
+void HeadlessSite::RaiseEvent(EventId id, std::span<int16_t> args) {
+    detail::FormState& form = impl_->Form();
+    if (form.eventDepth >= detail::kMaxEventDepth) Raise(kOutOfStackSpace);
+    const detail::FormState::DepthScope depth(form.eventDepth);
+    // By index and by shared handle: a sink may advise another one while it runs.
+    for (std::size_t i = 0; i < impl_->sinks.size(); ++i) {
+        const std::shared_ptr<EventSink> sink = impl_->sinks[i];
+        (*sink)(id, args);
+    }
+}
+
+void HeadlessSite::MsgBox(std::string_view prompt) {
+    impl_->Watcher().OnMsgBox(impl_->name, prompt);
+}
+
+void HeadlessSite::ShowModal(platform::Form& form) {
+    form.Load(ScreenWidth(), ScreenHeight());
+    Observer& watcher = impl_->Watcher();
+    watcher.OnFormShown(form);
+    watcher.RunModal(form);
+    // A driver that left the form open: close it as the user would, once.
+    if (form.IsLoaded()) form.KeyPress(27);
+    watcher.OnFormClosed(form);
+}
+
+Twips HeadlessSite::ScreenWidth() { return kScreenWidth; }
+Twips HeadlessSite::ScreenHeight() { return kScreenHeight; }
+
+}  // namespace tarvik::headless

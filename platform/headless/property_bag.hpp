@@ -1,0 +1,45 @@
+#pragma once
+// The headless property bag: every key it is given, defaults included, in the
+// order written; filed as text, one `KEY = VALUE` line a key.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/framework.hpp"
+
+namespace tarvik::headless {
+
+class MemoryBag : public platform::PropertyBag {
+public:
+    Variant ReadProperty(std::string_view key, const Variant& defaultValue) override;
+    void WriteProperty(std::string_view key, const Variant& value, const Variant& defaultValue) override;
+
+    const std::vector<std::pair<std::string, Variant>>& Entries() const noexcept { return entries_; }
+    void Set(std::string_view key, Variant value);  // replaces or appends
+    void Clear() noexcept { entries_.clear(); }
+
+private:
+    std::vector<std::pair<std::string, Variant>> entries_;
+};
+
+// The bag as text: `KEY = VALUE` lines in order; blank lines and `#` lines skipped on reading.
+std::string BagText(const MemoryBag& bag);
+// Parses a bag text. Throws BagFormatError naming the 1-based line when a line is not valid.
+MemoryBag ParseBag(std::string_view text);
+
+// what() reads "line 3: expected KEY = VALUE"; detail is the message without the line.
+struct BagFormatError : std::runtime_error {
+    BagFormatError(int line, const std::string& message);
+    int line;
+    std::string detail;
+};
+
+// Reads a bag file (BagFormatError, or std::runtime_error when the file cannot be read).
+MemoryBag ReadBagFile(const std::filesystem::path& path);
+// Writes a bag file through a temporary file and a rename, so no half-written file is left.
+void WriteBagFile(const std::filesystem::path& path, const MemoryBag& bag);
+
+}  // namespace tarvik::headless

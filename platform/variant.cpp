@@ -1,0 +1,39 @@
+#include "platform/variant.hpp"
+
+#include "platform/error.hpp"
+
+namespace tarvik {
+
+Variant Object::Get(std::string_view) { Raise(kObjectDoesNotSupport); }
+void Object::Let(std::string_view, const Variant&) { Raise(kObjectDoesNotSupport); }
+Variant Object::Call(std::string_view, std::span<const Variant>) { Raise(kObjectDoesNotSupport); }
+Variant Object::DefaultValue() { Raise(kObjectDoesNotSupport); }
+
+bool Variant::IsNumeric() const noexcept {
+    switch (type()) {
+    case Type::Boolean:
+    case Type::I2:
+    case Type::I4:
+    case Type::R4:
+    case Type::R8: return true;
+    default: return false;
+    }
+}
+
+const char* TypeNameOf(Variant::Type type) noexcept {
+    switch (type) {
+    case Variant::Type::Empty: return "Empty";
+    case Variant::Type::Missing: return "Error";
+    case Variant::Type::Boolean: return "Boolean";
+    case Variant::Type::I2: return "Integer";
+    case Variant::Type::I4: return "Long";
+    case Variant::Type::R4: return "Single";
+    case Variant::Type::R8: return "Double";
+    case Variant::Type::Date: return "Date";
+    case Variant::Type::Text: return "String";
+    case Variant::Type::Object: return "Object";
+    }
+    return "";
+}
+
+}  // namespace tarvik

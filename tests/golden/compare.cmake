@@ -1,0 +1,22 @@
+# Runs one script and compares its transcript with the expected one.
+get_filename_component(folder ${SCRIPT} DIRECTORY)
+get_filename_component(file ${SCRIPT} NAME)
+execute_process(COMMAND ${TARVIK} run ${file}
+  WORKING_DIRECTORY ${folder}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+get_filename_component(actualDir ${ACTUAL} DIRECTORY)
+file(MAKE_DIRECTORY ${actualDir})
+set(transcript "${out}")
+if(NOT err STREQUAL "")
+  string(APPEND transcript "stderr: ${err}")
+endif()
+string(APPEND transcript "exit: ${status}\n")
+file(WRITE ${ACTUAL} "${transcript}")
+if(NOT EXISTS ${EXPECTED})
+  message(FATAL_ERROR "no expected transcript ${EXPECTED}; this run wrote ${ACTUAL}")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT expected STREQUAL transcript)
+  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "transcript differs from ${EXPECTED}:\n${diff}")
+endif()
