@@ -153,7 +153,11 @@ Date Today() {
     if (const auto& fixed = CurrentSettings().fixedToday) return *fixed;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return SerialOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -203,7 +203,7 @@ private:
         try {
             bag = headless::ReadBagFile(path);
         } catch (const headless::BagFormatError& e) {
-            throw Fatal{c.text + ":" + std::to_string(e.line), e.what()};
+            throw Fatal{c.text + ":" + std::to_string(e.line), e.detail};
         } catch (const std::exception& e) {
             throw Fatal{where_, e.what()};
         }
