@@ -83,16 +83,28 @@ std::string Tarvik::SQL() {
     const int16_t month = Mes();
     const int16_t day = Dia();
     const int16_t year = Año();
-    return "#" + conv::NumberText(month) + "/" + conv::NumberText(day) + "/" +
-           conv::NumberText(year) + "#";
+    std::string sql = "#";
+    sql += conv::NumberText(month);
+    sql += '/';
+    sql += conv::NumberText(day);
+    sql += '/';
+    sql += conv::NumberText(year);
+    sql += '#';
+    return sql;
 }
 
 std::string Tarvik::Crystal() {
     const int16_t year = Año();
     const int16_t month = Mes();
     const int16_t day = Dia();
-    return " Date(" + conv::NumberText(year) + "," + conv::NumberText(month) + "," +
-           conv::NumberText(day) + ") ";
+    std::string crystal = " Date(";
+    crystal += conv::NumberText(year);
+    crystal += ',';
+    crystal += conv::NumberText(month);
+    crystal += ',';
+    crystal += conv::NumberText(day);
+    crystal += ") ";
+    return crystal;
 }
 
 int16_t Tarvik::SelStart() {
