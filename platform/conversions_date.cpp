@@ -136,8 +136,19 @@ std::optional<Date> ReadFields(const DateFields& f, DateOrder order) noexcept {
         if (auto d = dayFirst ? RealDate(year, b, a) : RealDate(year, a, b)) return d;
         return dayFirst ? RealDate(year, a, b) : RealDate(year, b, a);
     }
-    for (const FieldPlaces& p : kReadings[static_cast<size_t>(order)]) {
+    // A year-first locale reads a short first field as a day: "1/1/5", which callers
+    // build to mean the first day of year 5, must not become 5 January 2001. Its own
+    // dates, written with the whole year first ("1998/4/15"), are read year-first.
+    const bool shortFirstField = f.field[0].digits <= 2;
+    const DateOrder readAs =
+        order == DateOrder::YearMonthDay && shortFirstField ? DateOrder::DayMonthYear : order;
+    for (const FieldPlaces& p : kReadings[static_cast<size_t>(readAs)]) {
         if (auto d = RealDate(YearOf(f.field[p.year]), f.field[p.month], f.field[p.day])) return d;
+    }
+    if (readAs != order) {
+        for (const FieldPlaces& p : {kYearMonthDay, kYearDayMonth}) {
+            if (auto d = RealDate(YearOf(f.field[p.year]), f.field[p.month], f.field[p.day])) return d;
+        }
     }
     return std::nullopt;
 }

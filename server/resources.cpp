@@ -1,7 +1,9 @@
 #include "server/resources.hpp"
 
+#include <algorithm>
 #include <variant>
 
+#include "server/module_definition.hpp"
 #include "server/type_library.hpp"
 
 #if !defined(TARVIK_COMPANY) || !defined(TARVIK_COPYRIGHT)
@@ -34,8 +36,8 @@ const VersionInfo& VersionBlock() {
                 {"ProductName", "Control Tarvik"},
                 {"FileVersion", "2.00"},
                 {"ProductVersion", "2.00"},
-                {"InternalName", "Tarvikon"},
-                {"OriginalFilename", "Tarvikon.ocx"},
+                {"InternalName", std::string(TypeLibrary().name)},
+                {"OriginalFilename", std::string(kServerFileName)},
                 // Present and empty: it tells a host that the server registers itself.
                 {"OLESelfRegister", ""},
             },

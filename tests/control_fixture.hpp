@@ -14,6 +14,8 @@
 
 namespace tarvik::testing {
 
+using platform::Box;
+
 class Recorder : public headless::Observer {
 public:
     std::vector<std::string> lines;
@@ -118,7 +120,5 @@ private:
     conv::Settings saved_;
     std::vector<std::unique_ptr<Tarvik>> controls_;
 };
-
-using platform::Box;
 
 }  // namespace tarvik::testing

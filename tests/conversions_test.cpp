@@ -493,15 +493,16 @@ TEST_F(Conversions, FormatTheFirstOfAYear) {
     }
 }
 
-// A year-first locale reads "1/1/5" as 5 January 2001: only a last field that cannot be
-// a day, or has three or four digits, stays the year.
+// A year-first locale reads a short first field as a day, so "1/1/5" is the first day of
+// year 5 (2005) as under the other orders; a whole year first is read year-first.
 TEST_F(Conversions, FormatTheFirstOfAYearInAYearFirstLocale) {
     UseOrder(DateOrder::YearMonthDay);
     const struct {
         const char* text;
         const char* yyyy;
     } cases[] = {
-        {"1/1/5", "2001"}, {"1/1/ 31", "2001"}, {"1/1/0", "2000"}, {"1/1/32", "1932"},
+        {"1/1/5", "2005"}, {"1/1/ 31", "1931"}, {"1/1/0", "2000"}, {"1/1/32", "1932"},
+        {"1998/4/15", "1998"}, {"98/4/15", "1998"}, {"2005/1/2", "2005"},
         {"1/1/98", "1998"}, {"1/1/ 2005", "2005"}, {"1/1/100", "100"}, {"1/1/", "1998"},
         {"1/1/ ", "1998"}, {"1/1/-5", "1/1/-5"}, {"1/1/ 10000", "1/1/ 10000"},
     };

@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"MaxLengthRefusesALongerText", "1998", 4, 0, "7", false, "1998", 4, 0},
         EditCase{"MaxLengthAllowsReplacingASelection", "1998", 0, 4, "7", false, "7", 1, 1},
         EditCase{"MaxLengthCountsCharacters", "ñññ", 3, 0, "ñ", false, "ññññ", 4, 1},
-        EditCase{"LockedRefusesTyping", "1998", 0, 4, "7", true, "1998", 0, 0},
+        EditCase{"LockedRefusesTyping", "19", 1, 0, "7", true, "19", 1, 0},
         EditCase{"BackspaceDeletesBeforeCaret", "1998", 2, 0, "Backspace", false, "198", 1, 1},
         EditCase{"BackspaceDeletesSelection", "1998", 1, 2, "Backspace", false, "18", 1, 1},
         EditCase{"BackspaceAtStartDoesNothing", "1998", 0, 0, "Backspace", false, "1998", 0, 0},

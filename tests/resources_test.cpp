@@ -272,7 +272,7 @@ Bytes SlurpBytes(const fs::path& path) {
 
 std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
-class Generated : public testing::Test {
+class GeneratedFiles : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
@@ -431,7 +431,7 @@ private:
     std::string text_;
 };
 
-TEST_F(Generated, DecompiledResFileSaysWhatTheDescriptionSays) {
+TEST_F(GeneratedFiles, DecompiledResFileSaysWhatTheDescriptionSays) {
     WriteTypeLibrary();
     Gen("res tarvik.res Tarvikon.tlb");
     Windres("-i tarvik.res -o out.rc");
@@ -458,7 +458,7 @@ TEST_F(Generated, DecompiledResFileSaysWhatTheDescriptionSays) {
     EXPECT_EQ(rc.StringValues(), expected);
 }
 
-TEST_F(Generated, ResFileWithoutTypeLibraryDecompiles) {
+TEST_F(GeneratedFiles, ResFileWithoutTypeLibraryDecompiles) {
     Gen("res tarvik.res");
     Windres("-i tarvik.res -o out.rc");
     const Decompiled rc(Slurp(dir_ / "out.rc"));
@@ -468,7 +468,7 @@ TEST_F(Generated, ResFileWithoutTypeLibraryDecompiles) {
 
 // The script and the .res file are two spellings of one content: windres turns the script
 // into exactly our bytes.
-TEST_F(Generated, ScriptCompilesToTheSameResFile) {
+TEST_F(GeneratedFiles, ScriptCompilesToTheSameResFile) {
     WriteTypeLibrary();
     Gen("rc tarvikon.rc");
     Gen("res tarvik.res Tarvikon.tlb");
@@ -479,14 +479,14 @@ TEST_F(Generated, ScriptCompilesToTheSameResFile) {
 }
 
 #ifdef TARVIK_DLLTOOL
-TEST_F(Generated, ModuleDefinitionReadsAsExports) {
+TEST_F(GeneratedFiles, ModuleDefinitionReadsAsExports) {
     Gen("def tarvikon.def");
     ASSERT_EQ(Run(Quote(TARVIK_DLLTOOL) + " -d tarvikon.def -e tarvikon.exp -l libtarvikon.a"), 0)
         << Slurp(dir_ / "log.txt");
 }
 #endif
 
-TEST_F(Generated, GeneratorRefusesBadArguments) {
+TEST_F(GeneratedFiles, GeneratorRefusesBadArguments) {
     EXPECT_NE(Run(Quote(TARVIK_GEN)), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " tlb out"), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " res out.res missing.tlb"), 0);

@@ -159,7 +159,7 @@ Access AccessOf(const Member& member) {
     return member.writeArgument.passing == Passing::ByReference ? Access::ByReference : Access::ByValue;
 }
 
-TEST(DispatchInterface, MembersMatchThePublishedTable) {
+TEST(TarvikMembers, MembersMatchThePublishedTable) {
     const auto members = Members();
     ASSERT_EQ(members.size(), std::size(kTable));
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -177,12 +177,14 @@ TEST(DispatchInterface, MembersMatchThePublishedTable) {
             EXPECT_EQ(member.writeArgument.type, member.type);
             EXPECT_FALSE(member.writeArgument.optional);
         }
-        if (member.kind == MemberKind::Property) EXPECT_TRUE(member.arguments.empty());
+        if (member.kind == MemberKind::Property) {
+            EXPECT_TRUE(member.arguments.empty());
+        }
     }
 }
 
 // The write's argument is named New_ plus the property when passed by value, n_ plus it by reference.
-TEST(DispatchInterface, WriteArgumentsFollowTheNamingRule) {
+TEST(TarvikMembers, WriteArgumentsFollowTheNamingRule) {
     for (const Member& member : Members()) {
         if (member.write == Write::None) continue;
         SCOPED_TRACE(member.name);
@@ -191,7 +193,7 @@ TEST(DispatchInterface, WriteArgumentsFollowTheNamingRule) {
     }
 }
 
-TEST(DispatchInterface, PopupMenuArguments) {
+TEST(TarvikMembers, PopupMenuArguments) {
     const Member* popup = MemberNamed("PopupMenu");
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->arguments.size(), 5u);
@@ -211,7 +213,7 @@ TEST(DispatchInterface, PopupMenuArguments) {
     EXPECT_TRUE(MemberNamed("Acerca_De")->arguments.empty());
 }
 
-TEST(DispatchInterface, SlotsPutEachReadBeforeItsWrite) {
+TEST(TarvikMembers, SlotsPutEachReadBeforeItsWrite) {
     std::vector<std::string> seen;
     for (const Slot& slot : Slots()) {
         const char* kind = slot.invoke == InvokeKind::PropertyGet      ? "get"
@@ -234,7 +236,7 @@ TEST(DispatchInterface, SlotsPutEachReadBeforeItsWrite) {
     EXPECT_EQ(Slots().size(), 45u);
 }
 
-TEST(DispatchInterface, SlotSignatures) {
+TEST(TarvikMembers, SlotSignatures) {
     for (const Slot& slot : Slots()) {
         SCOPED_TRACE(std::string(slot.member->name));
         switch (slot.invoke) {
@@ -256,7 +258,7 @@ TEST(DispatchInterface, SlotSignatures) {
     }
 }
 
-TEST(DispatchInterface, LookupByNameFoldsCaseTheEnieIncluded) {
+TEST(TarvikMembers, LookupByNameFoldsCaseTheEnieIncluded) {
     struct Case {
         std::string_view asked;
         std::string_view found;  // empty: none
@@ -279,7 +281,7 @@ TEST(DispatchInterface, LookupByNameFoldsCaseTheEnieIncluded) {
     }
 }
 
-TEST(DispatchInterface, LookupByIdentifier) {
+TEST(TarvikMembers, LookupByIdentifier) {
     for (const Row& row : kTable) {
         const Member* member = MemberWithId(row.dispid);
         ASSERT_NE(member, nullptr) << row.name;
@@ -294,7 +296,7 @@ TEST(DispatchInterface, LookupByIdentifier) {
 
 // ---- __Tarvik
 
-TEST(EventInterface, EventsInOrder) {
+TEST(TarvikEvents, EventsInOrder) {
     const auto events = Events();
     ASSERT_EQ(events.size(), 4u);
     const auto names = [](const Event& e) {
@@ -317,7 +319,9 @@ TEST(EventInterface, EventsInOrder) {
     EXPECT_THAT(names(events[3]), testing::ElementsAre("KeyCode", "Shift"));
     for (const Event& event : events) {
         SCOPED_TRACE(std::string(event.name));
-        if (event.dispid != 1) EXPECT_TRUE(event.help.empty());
+        if (event.dispid != 1) {
+            EXPECT_TRUE(event.help.empty());
+        }
         for (const Parameter& p : event.parameters) {
             EXPECT_EQ(p.type, I2);
             EXPECT_EQ(p.passing, Passing::ByReference);
@@ -326,7 +330,7 @@ TEST(EventInterface, EventsInOrder) {
     }
 }
 
-TEST(EventInterface, Lookup) {
+TEST(TarvikEvents, Lookup) {
     EXPECT_EQ(EventNamed("keypress")->dispid, 3);
     EXPECT_EQ(EventNamed("Text"), nullptr);
     EXPECT_EQ(EventWithId(4)->name, "KeyUp");
@@ -335,7 +339,7 @@ TEST(EventInterface, Lookup) {
 
 // ---- Enumerations
 
-TEST(Enumerations, ConstantsValuesAndHelpStrings) {
+TEST(TypeLibraryEnumerations, ConstantsValuesAndHelpStrings) {
     struct Expected {
         std::string_view name;
         ValueType type;
@@ -367,7 +371,7 @@ TEST(Enumerations, ConstantsValuesAndHelpStrings) {
     }
 }
 
-TEST(Enumerations, AlignmentStandsInForTheFrameworkValues) {
+TEST(TypeLibraryEnumerations, AlignmentStandsInForTheFrameworkValues) {
     const Enumeration& alignment = AlignmentEnumeration();
     EXPECT_EQ(alignment.name, "AlignmentConstants");
     EXPECT_EQ(EnumerationOf(AlignmentConstants), &alignment);

@@ -10,9 +10,9 @@ Variant ContainerObject::Call(std::string_view member, std::span<const Variant> 
     if (site_.brokenExtender) throw *site_.brokenExtender;
     if (args.size() != 1) Raise(kInvalidProcedureCall);
     const std::string name = conv::ToText(args[0]);
-    for (HeadlessSite* site : site_.Form().sites) {
-        if (conv::NamesEqual(site->ControlName(), name)) return Variant(ObjectRef(site->impl().extender));
-    }
+    // A control nearly always asks for its own extender.
+    if (conv::NamesEqual(site_.name, name)) return Variant(ObjectRef(site_.extender));
+    if (HeadlessSite* site = site_.form.Find(name)) return Variant(ObjectRef(site->impl().extender));
     Raise(kInvalidProcedureCall);
 }
 

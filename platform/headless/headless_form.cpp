@@ -124,14 +124,20 @@ HeadlessSite& HeadlessForm::AddSite(std::string name) {
     if (Find(name)) Raise(kInvalidProcedureCall);
     impl_->owned.push_back(std::unique_ptr<HeadlessSite>(new HeadlessSite(*this, std::move(name))));
     impl_->sites.push_back(impl_->owned.back().get());
+    impl_->sitesByName.emplace(detail::FoldedName(impl_->sites.back()->ControlName()), impl_->sites.back());
     return *impl_->sites.back();
 }
 
 HeadlessSite* HeadlessForm::Find(std::string_view name) noexcept {
-    for (HeadlessSite* site : impl_->sites) {
-        if (conv::NamesEqual(site->ControlName(), name)) return site;
+    try {
+        const auto found = impl_->sitesByName.find(detail::FoldedName(name));
+        return found == impl_->sitesByName.end() ? nullptr : found->second;
+    } catch (const std::bad_alloc&) {
+        for (HeadlessSite* site : impl_->sites) {
+            if (conv::NamesEqual(site->ControlName(), name)) return site;
+        }
+        return nullptr;
     }
-    return nullptr;
 }
 
 std::span<HeadlessSite* const> HeadlessForm::Sites() const noexcept { return impl_->sites; }
@@ -149,3 +155,18 @@ void HeadlessForm::Select(HeadlessSite& site, Box box, int32_t start, int32_t le
 }
 
 }  // namespace tarvik::headless
+
+namespace tarvik::headless::detail {
+
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(folded[i]);
+        if (c >= 'A' && c <= 'Z') folded[i] = static_cast<char>(c - 'A' + 'a');
+        // Ñ (C3 91) folds to ñ (C3 B1), as NamesEqual compares them.
+        else if (c == 0x91 && i > 0 && static_cast<unsigned char>(folded[i - 1]) == 0xC3) folded[i] = '\xB1';
+    }
+    return folded;
+}
+
+}  // namespace tarvik::headless::detail

@@ -5,10 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/error.hpp"
@@ -320,6 +323,9 @@ std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
 
 class FormState;
 
+// A name folded so that two names NamesEqual compares equal fold to the same text.
+std::string FoldedName(std::string_view name);
+
 // Everything one site holds; HeadlessSite::Impl is this.
 class SiteState {
 public:
@@ -398,6 +404,9 @@ public:
     FontDescription ambientFont;
     std::vector<std::unique_ptr<HeadlessSite>> owned;
     std::vector<HeadlessSite*> sites;
+    // The sites by their names folded as NamesEqual compares them: every run-mode Text
+    // read looks its control up by name, so a form of many controls must not scan.
+    std::unordered_map<std::string, HeadlessSite*> sitesByName;
     FocusPlace focus;
     int handlerDepth = 0;
     int eventDepth = 0;

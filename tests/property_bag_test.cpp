@@ -1,0 +1,128 @@
+// The headless property bag: what it keeps, its text form, and its files.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/font.hpp"
+#include "platform/headless/property_bag.hpp"
+
+namespace tarvik::headless {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(MemoryBag, KeepsEveryKeyInTheOrderWrittenDefaultsIncluded) {
+    MemoryBag bag;
+    bag.WriteProperty("Formato", int32_t{0}, int32_t{0});
+    bag.WriteProperty("Separador", "/", "/");
+    bag.WriteProperty("DigitosAño", int32_t{4}, int32_t{4});
+    bag.WriteProperty("formato", int32_t{1}, int32_t{0});  // replaces in place
+    ASSERT_EQ(bag.Entries().size(), 3u);
+    EXPECT_EQ(bag.Entries()[0].first, "Formato");
+    EXPECT_EQ(bag.Entries()[0].second, Variant(int32_t{1}));
+    EXPECT_EQ(bag.Entries()[2].first, "DigitosAño");
+
+    EXPECT_EQ(bag.ReadProperty("SEPARADOR", "-"), Variant("/"));
+    EXPECT_EQ(bag.ReadProperty("Alignment", int32_t{2}), Variant(int32_t{2}));
+}
+
+TEST(MemoryBag, TextRoundTrips) {
+    MemoryBag bag;
+    bag.Set("Text", "15/4/1998");
+    bag.Set("DigitosAño", int16_t{4});
+    bag.Set("ForeColor", int32_t{-2147483640});
+    bag.Set("AutoSize", false);
+    bag.Set("Font", ObjectRef(MakeFont({"Arial", 9.5, true})));
+    bag.Set("Hoy", Date{35900});
+    bag.Set("Nota", "a = \"b\"");
+    const std::string text = BagText(bag);
+    EXPECT_EQ(text,
+              "Text = \"15/4/1998\"\n"
+              "DigitosAño = 4\n"
+              "ForeColor = -2147483640\n"
+              "AutoSize = False\n"
+              "Font = Font(\"Arial\", 9.5, Bold)\n"
+              "Hoy = #1998-04-15#\n"
+              "Nota = \"a = \"\"b\"\"\"\n");
+    EXPECT_EQ(BagText(ParseBag(text)), text);
+}
+
+TEST(MemoryBag, ParseSkipsBlankAndCommentLinesAndCarriageReturns) {
+    const MemoryBag bag = ParseBag("\xEF\xBB\xBF# saved\r\n\r\n  Dia = 5\r\n\t\nMes = &H3\n");
+    ASSERT_EQ(bag.Entries().size(), 2u);
+    EXPECT_EQ(bag.Entries()[0].second, Variant(int16_t{5}));
+    EXPECT_EQ(bag.Entries()[1].second, Variant(int32_t{3}));
+}
+
+TEST(MemoryBag, ParseNamesTheFaultyLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Dia = 5\nMes 3\n", 2, "line 2: expected KEY = VALUE"},
+        {"Dia = 5\n\nMes =3\n", 3, "line 3: expected KEY = VALUE"},
+        {" = 5\n", 1, "line 1: expected KEY = VALUE"},
+        {"Mi Dia = 5\n", 1, "line 1: expected KEY = VALUE"},
+        {"# c\nDia = \"5\nMes = 1", 2, "line 2: unterminated text"},
+        {"A = 1\nB = 2\nC = #1998-02-30#\n", 3, "line 3: not a valid date: #1998-02-30#"},
+        {"A = \n", 1, "line 1: expected a value"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseBag(c.text);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const BagFormatError& e) {
+            EXPECT_EQ(e.line, c.line) << c.text;
+            EXPECT_STREQ(e.what(), c.message) << c.text;
+        }
+    }
+}
+
+class BagFileTest : public ::testing::Test {
+protected:
+    BagFileTest() : dir(std::filesystem::temp_directory_path() / ("tarvik_bag_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir);
+    }
+    ~BagFileTest() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(BagFileTest, WritesThroughATemporaryFileAndReadsBack) {
+    MemoryBag bag;
+    bag.Set("Separador", "-");
+    const auto path = dir / "t1.bag";
+    WriteBagFile(path, bag);
+    bag.Set("Separador", ".");
+    WriteBagFile(path, bag);  // replaces the file
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    EXPECT_EQ(ReadBagFile(path).ReadProperty("Separador", ""), Variant("."));
+}
+
+TEST_F(BagFileTest, ReadingFailsClearly) {
+    try {
+        ReadBagFile(dir / "missing.bag");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("missing.bag"));
+    }
+    EXPECT_THROW(ReadBagFile(dir), std::runtime_error);
+
+    std::ofstream(dir / "bad.bag") << "Dia = 5\nnonsense\n";
+    try {
+        ReadBagFile(dir / "bad.bag");
+        ADD_FAILURE();
+    } catch (const BagFormatError& e) {
+        EXPECT_EQ(e.line, 2);
+        EXPECT_EQ(e.detail, "expected KEY = VALUE");
+    }
+}
+
+}  // namespace
+}  // namespace tarvik::headless
