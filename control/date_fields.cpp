@@ -51,7 +51,8 @@ void Tarvik::SetDia(int16_t n_Dia) {
     } else {
         site_.MsgBox("El valor máximo para el día es " + conv::NumberText(DaysInMonth()));
     }
-    // Sent also for a refused day: hosts have always seen it this way.
+    // Sent also for a refused day, so that a property browser showing the
+    // refused value reads the day back.
     site_.PropertyChanged("Dia");
 }
 
