@@ -37,6 +37,18 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
         static_cast<double>(tarvik::bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
+// Framework calls per operation, and the deepest nesting of resize handlers (each
+// runs a nested LayoutAll, so layouts nest one deeper than that).
+void ReportFrameworkCalls(benchmark::State& state, HeadlessForm& form) {
+    const tarvik::headless::FrameworkCounters& c = form.Counters();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["moves/op"] = static_cast<double>(c.moves) / n;
+    state.counters["widths/op"] = static_cast<double>(c.textWidths) / n;
+    state.counters["writes/op"] = static_cast<double>(c.textWrites) / n;
+    state.counters["resizes/op"] = static_cast<double>(c.resizes) / n;
+    state.counters["layoutDepth"] = 1 + c.deepestResizeNesting;
+}
+
 // One whole keystroke into `box` over its whole text, alternating two digits
 // so that every keystroke really changes the box.
 void TypeDigit(benchmark::State& state, Box box, const char* digits) {
@@ -44,6 +56,7 @@ void TypeDigit(benchmark::State& state, Box box, const char* digits) {
     f.form.Focus(*f.site, box);
     tarvik::platform::TextBox& target = f.site->BoxOf(box);
     size_t i = 0;
+    f.form.Counters() = {};
     const auto before = tarvik::bench::Allocations();
     for (auto _ : state) {
         f.form.Select(*f.site, box, 0, static_cast<int32_t>(target.Text().size()));
@@ -51,16 +64,19 @@ void TypeDigit(benchmark::State& state, Box box, const char* digits) {
         f.form.Type(digit);
     }
     ReportAllocations(state, before);
+    ReportFrameworkCalls(state, f.form);
 }
 
 void BM_TypeDayDigit(benchmark::State& state) { TypeDigit(state, Box::Text1, "78"); }
 void BM_TypeMonthDigit(benchmark::State& state) { TypeDigit(state, Box::Text2, "34"); }
 void BM_TypeYearDigit(benchmark::State& state) { TypeDigit(state, Box::Text3, "56"); }
 
-// "4" then "5" in the day box: the second digit is refused and the day restored.
+// "4" then "5" in the day box: the second digit is refused and the day restored
+// (two keystrokes an iteration).
 void BM_TypeRefusedDigit(benchmark::State& state) {
     Form f;
     f.form.Focus(*f.site, Box::Text1);
+    f.form.Counters() = {};
     const auto before = tarvik::bench::Allocations();
     for (auto _ : state) {
         f.form.Select(*f.site, Box::Text1, 0, 2);
@@ -68,6 +84,7 @@ void BM_TypeRefusedDigit(benchmark::State& state) {
         f.form.Type("5");
     }
     ReportAllocations(state, before);
+    ReportFrameworkCalls(state, f.form);
 }
 
 void BM_LayoutAll(benchmark::State& state) {

@@ -104,6 +104,16 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The calls a form's controls made into the framework, for benchmarks and tests that count them.
+struct FrameworkCounters {
+    uint64_t moves = 0;            // Move, Width and Height writes of constituents
+    uint64_t textWidths = 0;       // TextWidth measurements on surfaces
+    uint64_t textWrites = 0;       // box text writes by program, the same text included
+    uint64_t resizes = 0;          // resize notifications raised (surface and frame)
+    int resizeNesting = 0;         // resize handlers running now, one inside the other
+    int deepestResizeNesting = 0;  // the most of them at once so far
+};
+
 // Where the focus is: outside every control, on a control's surface, or in one of its boxes.
 struct FocusPlace {
     HeadlessSite* site = nullptr;  // null: outside every control
@@ -143,6 +153,8 @@ public:
     bool PressKey(std::string_view name, int16_t shift = 0);
     // Places the caret (and a selection) in a box, as a mouse would; raises nothing.
     void Select(HeadlessSite& site, Box box, int32_t start, int32_t length = 0);
+
+    FrameworkCounters& Counters() noexcept;
 
     struct Impl;
     Impl& impl() noexcept { return *impl_; }

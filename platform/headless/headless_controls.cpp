@@ -72,6 +72,7 @@ void HeadlessPictureBox::Build(const platform::PictureBoxDesign& design, FontRef
 }
 
 void HeadlessPictureBox::OnSizeChanged() {
+    const FormState::ResizeScope counted(site_.Form().counters);
     site_.Run("Picture1_Resize", [](platform::ControlHandlers& h) { h.Picture1_Resize(); });
 }
 

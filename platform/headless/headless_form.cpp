@@ -142,6 +142,8 @@ HeadlessSite* HeadlessForm::Find(std::string_view name) noexcept {
 
 std::span<HeadlessSite* const> HeadlessForm::Sites() const noexcept { return impl_->sites; }
 
+FrameworkCounters& HeadlessForm::Counters() noexcept { return impl_->counters; }
+
 void HeadlessForm::Focus(HeadlessSite& site, std::optional<Box> box) {
     impl_->MoveFocus(FocusPlace{&site, box});
 }

@@ -400,6 +400,19 @@ public:
         int& depth;
     };
 
+    // Counts a resize notification and how deep such notifications nest.
+    struct ResizeScope {
+        explicit ResizeScope(FrameworkCounters& c) noexcept : counters(c) {
+            ++counters.resizes;
+            if (++counters.resizeNesting > counters.deepestResizeNesting)
+                counters.deepestResizeNesting = counters.resizeNesting;
+        }
+        ~ResizeScope() { --counters.resizeNesting; }
+        ResizeScope(const ResizeScope&) = delete;
+        ResizeScope& operator=(const ResizeScope&) = delete;
+        FrameworkCounters& counters;
+    };
+
     bool userMode = true;
     FontDescription ambientFont;
     std::vector<std::unique_ptr<HeadlessSite>> owned;
@@ -410,6 +423,7 @@ public:
     FocusPlace focus;
     int handlerDepth = 0;
     int eventDepth = 0;
+    FrameworkCounters counters;
 
 private:
     void Report(SiteState& site, std::string_view handler, std::exception_ptr error);

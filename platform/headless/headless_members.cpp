@@ -100,6 +100,7 @@ void ElementCore::SetGeometry(std::string_view name, Twips left, Twips top, Twip
 
 bool ElementCore::Place(std::optional<Twips> left, std::optional<Twips> top,
                         std::optional<Twips> width, std::optional<Twips> height) noexcept {
+    ++site_.Form().counters.moves;
     if (left) left_ = *left;
     if (top) top_ = *top;
     const Twips w = width.value_or(width_);

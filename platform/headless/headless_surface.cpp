@@ -19,10 +19,12 @@ void HeadlessSurface::Size(Twips width, Twips height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    const FormState::ResizeScope counted(site_.Form().counters);
     site_.Run("UserControl_Resize", [](platform::ControlHandlers& h) { h.UserControl_Resize(); });
 }
 
 Twips HeadlessSurface::TextWidth(std::string_view text) {
+    ++site_.Form().counters.textWidths;
     return detail::TextWidth(font_->Description(), text);
 }
 

@@ -34,6 +34,7 @@ void HeadlessTextBox::Build(const platform::TextBoxDesign& design, FontRef font)
 }
 
 void HeadlessTextBox::SetText(std::string_view text) {
+    ++site_.Form().counters.textWrites;
     // The same text again is no change at all: the caret, the selection and the
     // change handler are left alone.
     if (text == text_) return;
