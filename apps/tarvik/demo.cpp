@@ -1,0 +1,91 @@
+// `tarvik demo`: the command line, today's date, and the terminal's lifetime.
+#include "apps/tarvik/demo.hpp"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "apps/tarvik/demo_app.hpp"
+#include "apps/tarvik/demo_form_file.hpp"
+#include "platform/conversions.hpp"
+#include "platform/error.hpp"
+
+namespace tarvik::demo {
+namespace {
+
+constexpr const char* kUsage = "usage: tarvik demo [--load FILE]\n";
+
+std::optional<int> Digits(std::string_view text) {
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return text.empty() ? std::nullopt : std::optional<int>(value);
+}
+
+// TARVIK_TODAY=YYYY-MM-DD fixes today's date, so that a run can be repeated.
+bool FixToday(std::string& problem) {
+    const char* value = std::getenv("TARVIK_TODAY");
+    if (value == nullptr || *value == '\0') return true;
+    const std::string_view text(value);
+    problem = "TARVIK_TODAY: expected a date as YYYY-MM-DD, got '" + std::string(text) + "'";
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    const auto year = Digits(text.substr(0, 4)), month = Digits(text.substr(5, 2)), day = Digits(text.substr(8, 2));
+    if (!year || !month || !day) return false;
+    try {
+        const Date date = conv::DateSerial(*year, *month, *day);
+        const conv::YearMonthDay parts = conv::Split(date);
+        // DateSerial carries a day 30 of February into March; such a date is no date here.
+        if (parts.year != *year || parts.month != *month || parts.day != *day) return false;
+        conv::CurrentSettings().fixedToday = date;
+    } catch (const Error&) {
+        return false;
+    }
+    problem.clear();
+    return true;
+}
+
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+    std::optional<std::filesystem::path> load;
+    if (args.size() == 2 && args[0] == "--load") {
+        load = args[1];
+    } else if (!args.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string problem;
+    if (!FixToday(problem)) {
+        std::cerr << "tarvik demo: " << problem << '\n';
+        return 1;
+    }
+    FormBags bags;
+    if (load) {
+        try {
+            bags = ReadFormFile(*load, ControlNames());
+        } catch (const FormFileError& e) {
+            std::cerr << "tarvik demo: " << e.what() << '\n';
+            return 1;
+        }
+    }
+    App app(load.value_or(std::filesystem::path(kDefaultFormFile)));
+    if (!app.Start(bags, problem)) {
+        std::cerr << "tarvik demo: " << (load ? load->string() : std::string("the form")) << ": " << problem << '\n';
+        return 1;
+    }
+    InstallQuitSignals();
+    try {
+        const Terminal terminal;
+        return app.Run();
+    } catch (const std::exception& e) {
+        std::cerr << "tarvik demo: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace tarvik::demo

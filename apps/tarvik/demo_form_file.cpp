@@ -1,0 +1,136 @@
+#include "apps/tarvik/demo_form_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "platform/conversions.hpp"
+
+namespace tarvik::demo {
+namespace {
+
+std::string_view Trimmed(std::string_view s) noexcept {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The name of a `[Name]` line, or nullopt for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) noexcept {
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
+    return Trimmed(line.substr(1, line.size() - 2));
+}
+
+struct Section {
+    std::string name;
+    int firstLine = 0;  // the line after the `[Name]` line
+    std::string text;
+};
+
+FormFileError ErrorAt(const std::string& fileName, int line, const std::string& message) {
+    return FormFileError(fileName + ":" + std::to_string(line) + ": " + message);
+}
+
+std::vector<Section> SplitSections(std::string_view text, std::span<const std::string_view> controls,
+                                   const std::string& fileName) {
+    std::vector<Section> sections;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        const std::string_view line = Trimmed(raw);
+        if (const auto name = SectionName(line)) {
+            const auto known = std::ranges::find_if(
+                controls, [&](std::string_view c) { return conv::NamesEqual(c, *name); });
+            if (known == controls.end())
+                throw ErrorAt(fileName, number, "no control named '" + std::string(*name) + "' on the form");
+            const bool repeated = std::ranges::any_of(
+                sections, [&](const Section& s) { return conv::NamesEqual(s.name, *known); });
+            if (repeated) throw ErrorAt(fileName, number, "a second [" + std::string(*known) + "] section");
+            sections.push_back(Section{std::string(*known), number + 1, {}});
+            continue;
+        }
+        if (sections.empty()) {
+            if (line.empty() || line.front() == '#') continue;
+            throw ErrorAt(fileName, number, "expected a [Control] line before the first KEY = VALUE");
+        }
+        sections.back().text += raw;
+        sections.back().text += '\n';
+    }
+    return sections;
+}
+
+}  // namespace
+
+const headless::MemoryBag* BagOf(const FormBags& bags, std::string_view control) noexcept {
+    for (const auto& [name, bag] : bags) {
+        if (conv::NamesEqual(name, control)) return &bag;
+    }
+    return nullptr;
+}
+
+std::string FormFileText(const FormBags& bags) {
+    std::string text = "# tarvik demo: the property bag of each control on the form\n";
+    for (const auto& [name, bag] : bags) {
+        text += "\n[" + name + "]\n";
+        text += headless::BagText(bag);
+    }
+    return text;
+}
+
+FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls,
+                       const std::string& fileName) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    FormBags bags;
+    for (const Section& section : SplitSections(text, controls, fileName)) {
+        try {
+            bags.emplace_back(section.name, headless::ParseBag(section.text));
+        } catch (const headless::BagFormatError& e) {
+            throw ErrorAt(fileName, section.firstLine + e.line - 1, e.detail);
+        }
+    }
+    if (bags.empty()) throw FormFileError(fileName + ": no [Control] section: not a form file of tarvik demo");
+    return bags;
+}
+
+FormBags ReadFormFile(const std::filesystem::path& path, std::span<const std::string_view> controls) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw FormFileError(path.string() + ": it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FormFileError(path.string() + ": cannot read it: " + std::strerror(errno));
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw FormFileError(path.string() + ": cannot read it: " + std::strerror(errno));
+    return ParseFormFile(content.str(), controls, path.string());
+}
+
+void WriteFormFile(const std::filesystem::path& path, const FormBags& bags) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    std::error_code ignored;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw FormFileError(temporary.string() + ": cannot write it: " + std::strerror(errno));
+        out << FormFileText(bags);
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temporary, ignored);
+            throw FormFileError(temporary.string() + ": cannot write it: " + std::strerror(errno));
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ignored);
+        throw FormFileError(path.string() + ": cannot write it: " + ec.message());
+    }
+}
+
+}  // namespace tarvik::demo

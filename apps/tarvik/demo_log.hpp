@@ -1,0 +1,45 @@
+#pragma once
+// The event log: one line for each thing the user did, holding everything the
+// controls told the host meanwhile (events with their arguments, property and
+// binding notices, message texts, errors that left a handler).
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik {
+class Error;
+}
+
+namespace tarvik::demo {
+
+// An error as a host shows it: "Error 13: Type mismatch".
+std::string ErrorText(const Error& e);
+
+class EventLog {
+public:
+    // Starts the line of one user action, shown as "[label]".
+    void Begin(std::string_view label);
+    // A notice of `control` (empty: the demo's own) on the current line.
+    void Add(std::string_view control, std::string_view notice);
+    void Clear() noexcept { lines_.clear(); }
+
+    // The last `rows` screen rows of the log, each line wrapped at `width` characters.
+    std::vector<std::string> Tail(int rows, int width) const;
+
+private:
+    struct Line {
+        std::string text;
+        std::string control;  // whose notice came last
+        bool empty = true;    // no notice yet
+    };
+    static constexpr std::size_t kKeptLines = 200;
+    std::deque<Line> lines_;
+};
+
+// Splits a UTF-8 text into rows of at most `width` characters, at spaces where it can;
+// rows after the first are indented by `indent`.
+std::vector<std::string> Wrap(std::string_view text, int width, int indent = 0);
+
+}  // namespace tarvik::demo
