@@ -1,0 +1,33 @@
+// The four exports of an in-process server, and the module's entry.
+#include <windows.h>
+#include <objbase.h>
+#include <olectl.h>
+
+#include "server/type_library.hpp"
+#include "server/win32/class_factory.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "server/win32/server_module.hpp"
+#include "server/win32/server_registration.hpp"
+
+using namespace tarvik::win32;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        SetServerModule(module);
+        DisableThreadLibraryCalls(module);
+    }
+    return TRUE;
+}
+
+STDAPI DllCanUnloadNow() { return ServerInUse() ? S_FALSE : S_OK; }
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out) {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (clsid != ToGuid(tarvik::server::ControlClass().guid)) return CLASS_E_CLASSNOTAVAILABLE;
+    return TarvikClassFactory().QueryInterface(iid, out);
+}
+
+STDAPI DllRegisterServer() { return RegisterServer(); }
+
+STDAPI DllUnregisterServer() { return UnregisterServer(); }

@@ -1,0 +1,62 @@
+#include "server/win32/error_barrier.hpp"
+
+#include <oleauto.h>
+
+#include "server/registration.hpp"
+#include "server/type_library.hpp"
+#include "server/win32/com_ptr.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "server/win32/wide_text.hpp"
+
+namespace tarvik::win32 {
+
+namespace {
+
+void SetErrorInformation(const Error& error) {
+    ComPtr<ICreateErrorInfo> created;
+    if (FAILED(CreateErrorInfo(created.Out()))) return;
+    std::wstring source = Widened(server::ProgId());
+    std::wstring description = Widened(error.Description());
+    created->SetGUID(ToGuid(server::DispatchInterface().guid));
+    created->SetSource(source.data());
+    created->SetDescription(description.data());
+    if (const auto info = created.As<IErrorInfo>(IID_IErrorInfo)) SetErrorInfo(0, info.Get());
+}
+
+}  // namespace
+
+HRESULT ControlErrorCode(int32_t number) noexcept {
+    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, static_cast<unsigned>(number) & 0xFFFF);
+}
+
+int32_t ControlErrorNumber(HRESULT hr) noexcept {
+    return FAILED(hr) && HRESULT_FACILITY(hr) == FACILITY_CONTROL ? HRESULT_CODE(hr) : 0;
+}
+
+HRESULT Report(const Error& error) noexcept {
+    // Our own wrappers of failed system calls carry the HRESULT itself as the number.
+    if (error.Number() < 0) return static_cast<HRESULT>(error.Number());
+    try {
+        SetErrorInformation(error);
+    } catch (...) {
+        // The code alone still tells the caller what failed.
+    }
+    return ControlErrorCode(error.Number());
+}
+
+HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept {
+    if (error.Number() < 0) return static_cast<HRESULT>(error.Number());
+    if (exception != nullptr) {
+        *exception = {};
+        exception->scode = ControlErrorCode(error.Number());
+        try {
+            exception->bstrSource = Bstr(server::ProgId()).Detach();
+            exception->bstrDescription = Bstr(std::string_view(error.Description())).Detach();
+        } catch (...) {
+            // The code alone still tells the caller what failed.
+        }
+    }
+    return DISP_E_EXCEPTION;
+}
+
+}  // namespace tarvik::win32

@@ -1,0 +1,16 @@
+#include "server/win32/message_box_observer.hpp"
+
+#include <windows.h>
+
+#include "server/type_library.hpp"
+#include "server/win32/wide_text.hpp"
+
+namespace tarvik::win32 {
+
+void MessageBoxObserver::OnMsgBox(std::string_view, std::string_view text) {
+    // No caption of the control's own: the project's name stands, as the framework's default.
+    const std::wstring caption = Widened(server::TypeLibrary().name);
+    MessageBoxW(GetActiveWindow(), Widened(text).c_str(), caption.c_str(), MB_OK);
+}
+
+}  // namespace tarvik::win32

@@ -1,0 +1,296 @@
+#include "server/win32/tarvik_object.hpp"
+
+#include <array>
+
+#include "platform/conversions.hpp"
+#include "server/dispatch.hpp"
+#include "server/type_library.hpp"
+#include "server/win32/connection_point_enumerator.hpp"
+#include "server/win32/dispatch_object.hpp"
+#include "server/win32/error_barrier.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "server/win32/hresult_error.hpp"
+#include "server/win32/variant_bridge.hpp"
+#include "server/win32/wide_text.hpp"
+
+namespace tarvik::win32 {
+
+namespace {
+
+// The name the control's site carries, which it reports as its display name.
+constexpr std::string_view kSiteName = "Tarvik1";
+// What a font is made of, copied from a host's font object that is not our own.
+constexpr std::array<std::string_view, 6> kFontMembers = {"Name", "Size", "Bold", "Italic", "Underline",
+                                                          "Strikethrough"};
+
+IID InterfaceId() noexcept { return ToGuid(server::DispatchInterface().guid); }
+IID EventInterfaceId() noexcept { return ToGuid(server::EventInterface().guid); }
+
+ComPtr<ITypeLib> LoadOwnLibrary() {
+    ComPtr<ITypeLib> library;
+    Check(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.Out()), "LoadTypeLibEx");
+    return library;
+}
+
+ComPtr<ITypeInfo> TypeInfoOf(ITypeLib& library, const IID& iid) {
+    ComPtr<ITypeInfo> info;
+    Check(library.GetTypeInfoOfGuid(iid, info.Out()), "ITypeLib::GetTypeInfoOfGuid");
+    return info;
+}
+
+// A dual interface is described twice; its vtable half is the dispatch half's implementation -1.
+ComPtr<ITypeInfo> VtableInfoOf(ITypeInfo& dispatch) {
+    HREFTYPE reference = 0;
+    ComPtr<ITypeInfo> vtable;
+    if (SUCCEEDED(dispatch.GetRefTypeOfImplType(static_cast<UINT>(-1), &reference)) &&
+        SUCCEEDED(dispatch.GetRefTypeInfo(reference, vtable.Out())))
+        return vtable;
+    return ComPtr<ITypeInfo>::Share(&dispatch);
+}
+
+template <class T>
+HRESULT Hand(T* out, const ComPtr<ITypeInfo>& info) {
+    if (out == nullptr) return E_POINTER;
+    *out = ComPtr<ITypeInfo>(info).Detach();
+    return S_OK;
+}
+
+Variant ArgumentOrMissing(VARIANT* value) { return value == nullptr ? Variant::Missing() : FromVariant(*value); }
+
+// Nothing stays nothing: the control's own write decides what no font means.
+ObjectRef FontFrom(const Variant& value) {
+    const ObjectRef* object = value.object();
+    if (object == nullptr || *object == nullptr) return nullptr;
+    if (std::dynamic_pointer_cast<Font>(*object)) return *object;
+    const FontRef copy = MakeFont();
+    for (const std::string_view member : kFontMembers) copy->Let(member, (*object)->Get(member));
+    return copy;
+}
+
+}  // namespace
+
+ComPtr<ITarvik> TarvikObject::Create() { return ComPtr<ITarvik>::Adopt(new TarvikObject()); }
+
+TarvikObject::TarvikObject()
+    : library_(LoadOwnLibrary()),
+      dispatchInfo_(TypeInfoOf(*library_.Get(), InterfaceId())),
+      interfaceInfo_(VtableInfoOf(*dispatchInfo_.Get())),
+      events_(*this),
+      form_(&observer_),
+      site_(form_.AddSite(std::string(kSiteName))),
+      control_(site_) {
+    site_.Advise([this](platform::EventId id, std::span<int16_t> args) { events_.Fire(id, args); });
+    site_.InitNew();
+}
+
+// ---- IUnknown
+
+HRESULT TarvikObject::QueryInterface(REFIID iid, void** out) {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == InterfaceId())
+        *out = static_cast<ITarvik*>(this);
+    else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
+        *out = static_cast<IProvideClassInfo2*>(this);
+    else if (iid == IID_ISupportErrorInfo)
+        *out = static_cast<ISupportErrorInfo*>(this);
+    else if (iid == IID_IConnectionPointContainer)
+        *out = static_cast<IConnectionPointContainer*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG TarvikObject::AddRef() { return ++references_; }
+
+ULONG TarvikObject::Release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+// ---- IDispatch
+
+HRESULT TarvikObject::GetTypeInfoCount(UINT* count) {
+    if (count == nullptr) return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT TarvikObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    if (index != 0) return DISP_E_BADINDEX;
+    return Hand(info, dispatchInfo_);
+}
+
+HRESULT TarvikObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    return DispGetIDsOfNames(interfaceInfo_.Get(), names, count, ids);
+}
+
+HRESULT TarvikObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                             EXCEPINFO* exception, UINT* argumentError) {
+    // The error information of an earlier call must not be taken for this one's.
+    SetErrorInfo(0, nullptr);
+    return DispInvoke(static_cast<ITarvik*>(this), interfaceInfo_.Get(), id, flags, params, result, exception,
+                      argumentError);
+}
+
+// ---- _Tarvik
+
+Variant TarvikObject::Get(std::string_view member) {
+    return server::Invoke(control_, server::IdOfName(member), server::InvokeKind::PropertyGet, {});
+}
+
+void TarvikObject::Put(std::string_view member, Variant value, server::InvokeKind kind) {
+    server::Invoke(control_, server::IdOfName(member), kind, std::span<Variant>(&value, 1));
+}
+
+template <class T, class Store>
+HRESULT TarvikObject::ReadInto(std::string_view member, T* value, Store store) {
+    return Guarded([&] {
+        if (value == nullptr) return E_POINTER;
+        store(Get(member), *value);
+        return S_OK;
+    });
+}
+
+HRESULT TarvikObject::Read(std::string_view member, short* value) {
+    return ReadInto(member, value, [](const Variant& v, short& out) { out = conv::ToI2(v); });
+}
+HRESULT TarvikObject::Read(std::string_view member, long* value) {
+    return ReadInto(member, value, [](const Variant& v, long& out) { out = conv::ToI4(v); });
+}
+HRESULT TarvikObject::Read(std::string_view member, OLE_COLOR* value) {
+    return ReadInto(member, value, [](const Variant& v, OLE_COLOR& out) {
+        out = static_cast<OLE_COLOR>(static_cast<uint32_t>(conv::ToI4(v)));
+    });
+}
+HRESULT TarvikObject::Read(std::string_view member, BSTR* value) {
+    return ReadInto(member, value, [](const Variant& v, BSTR& out) { out = Bstr(conv::ToText(v)).Detach(); });
+}
+HRESULT TarvikObject::Read(std::string_view member, VARIANT* value) {
+    return ReadInto(member, value, [](const Variant& v, VARIANT& out) { ToVariant(v, &out); });
+}
+HRESULT TarvikObject::Read(std::string_view member, DATE* value) {
+    return ReadInto(member, value, [](const Variant& v, DATE& out) { out = ToDate(conv::CDate(v)); });
+}
+HRESULT TarvikObject::Read(std::string_view member, IDispatch** value) {
+    return ReadInto(member, value, [](const Variant& v, IDispatch*& out) {
+        const ObjectRef* object = v.object();
+        out = object == nullptr ? nullptr : ToDispatch(*object).Detach();
+    });
+}
+HRESULT TarvikObject::ReadBoolean(std::string_view member, VARIANT_BOOL* value) {
+    return ReadInto(member, value, [](const Variant& v, VARIANT_BOOL& out) { out = conv::ToBoolean(v); });
+}
+
+HRESULT TarvikObject::Write(std::string_view member, short value) {
+    return Guarded([&] {
+        Put(member, Variant(static_cast<int16_t>(value)));
+        return S_OK;
+    });
+}
+HRESULT TarvikObject::Write(std::string_view member, long value) {
+    return Guarded([&] {
+        Put(member, Variant(static_cast<int32_t>(value)));
+        return S_OK;
+    });
+}
+HRESULT TarvikObject::Write(std::string_view member, OLE_COLOR value) {
+    return Guarded([&] {
+        Put(member, Variant(static_cast<int32_t>(value)));
+        return S_OK;
+    });
+}
+HRESULT TarvikObject::Write(std::string_view member, BSTR value) {
+    return Guarded([&] {
+        Put(member, Variant(Narrowed(value)));
+        return S_OK;
+    });
+}
+HRESULT TarvikObject::WriteRef(std::string_view member, short* value) {
+    return value == nullptr ? E_POINTER : Write(member, *value);
+}
+HRESULT TarvikObject::WriteRef(std::string_view member, long* value) {
+    return value == nullptr ? E_POINTER : Write(member, *value);
+}
+HRESULT TarvikObject::WriteRef(std::string_view member, OLE_COLOR* value) {
+    return value == nullptr ? E_POINTER : Write(member, *value);
+}
+HRESULT TarvikObject::WriteRef(std::string_view member, VARIANT* value) {
+    return Guarded([&] {
+        if (value == nullptr) return E_POINTER;
+        Put(member, FromVariant(*value));
+        return S_OK;
+    });
+}
+HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) {
+    return Guarded([&] {
+        Put(member, Variant(Boolean{value}));
+        return S_OK;
+    });
+}
+
+HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
+    return Guarded([&] {
+        Put("Font", Variant(FontFrom(Variant(FromDispatch(New_Font)))), server::InvokeKind::PropertyPutRef);
+        return S_OK;
+    });
+}
+
+HRESULT TarvikObject::Call(std::string_view member) {
+    return Guarded([&] {
+        server::Invoke(control_, server::IdOfName(member), server::InvokeKind::Method, {});
+        return S_OK;
+    });
+}
+
+HRESULT TarvikObject::PopupMenu(IDispatch** Menu, VARIANT* Flags, VARIANT* X, VARIANT* Y, VARIANT* DefaultMenu) {
+    return Guarded([&] {
+        if (Menu == nullptr) return E_POINTER;
+        std::array<Variant, 5> args = {Variant(FromDispatch(*Menu)), ArgumentOrMissing(Flags), ArgumentOrMissing(X),
+                                       ArgumentOrMissing(Y), ArgumentOrMissing(DefaultMenu)};
+        server::Invoke(control_, server::IdOfName("PopupMenu"), server::InvokeKind::Method, args);
+        return S_OK;
+    });
+}
+
+// ---- IProvideClassInfo2
+
+HRESULT TarvikObject::GetClassInfo(ITypeInfo** info) {
+    return Guarded([&] { return Hand(info, TypeInfoOf(*library_.Get(), ToGuid(server::ControlClass().guid))); });
+}
+
+HRESULT TarvikObject::GetGUID(DWORD kind, GUID* guid) {
+    if (guid == nullptr) return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    *guid = EventInterfaceId();
+    return S_OK;
+}
+
+// ---- ISupportErrorInfo
+
+HRESULT TarvikObject::InterfaceSupportsErrorInfo(REFIID iid) {
+    return iid == InterfaceId() || iid == IID_IDispatch ? S_OK : S_FALSE;
+}
+
+// ---- IConnectionPointContainer
+
+HRESULT TarvikObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
+    return Guarded([&] {
+        if (points == nullptr) return E_POINTER;
+        *points = NewConnectionPointEnumerator({ComPtr<IConnectionPoint>::Share(&events_)}).Detach();
+        return S_OK;
+    });
+}
+
+HRESULT TarvikObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+    if (point == nullptr) return E_POINTER;
+    *point = nullptr;
+    if (iid != EventInterfaceId()) return CONNECT_E_NOCONNECTION;
+    events_.AddRef();
+    *point = &events_;
+    return S_OK;
+}
+
+}  // namespace tarvik::win32

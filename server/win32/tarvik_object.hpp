@@ -1,0 +1,149 @@
+#pragma once
+// One Tarvik as a COM object: the dual interface _Tarvik forwarding to the
+// control, IDispatch through the embedded type library, the events of __Tarvik,
+// class information and error information. The control runs on the windowless
+// framework inside the server and is initialised as newly placed when created.
+#include <windows.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <atomic>
+#include <span>
+#include <string_view>
+
+#include "control/tarvik.hpp"
+#include "platform/headless/headless.hpp"
+#include "server/type_library.hpp"
+#include "server/win32/com_ptr.hpp"
+#include "server/win32/event_connection.hpp"
+#include "server/win32/message_box_observer.hpp"
+#include "server/win32/server_module.hpp"
+#include "server/win32/tarvik_interface.hpp"
+
+namespace tarvik::win32 {
+
+class TarvikObject final : public ITarvik,
+                           public IProvideClassInfo2,
+                           public ISupportErrorInfo,
+                           public IConnectionPointContainer {
+public:
+    // A new object with one reference, its control initialised.
+    static ComPtr<ITarvik> Create();
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+
+    // _Tarvik
+    HRESULT STDMETHODCALLTYPE get_Alignment(long* value) override { return Read("Alignment", value); }
+    HRESULT STDMETHODCALLTYPE put_Alignment(long* n_Alignment) override { return WriteRef("Alignment", n_Alignment); }
+    HRESULT STDMETHODCALLTYPE get_AlignmentV(long* value) override { return Read("AlignmentV", value); }
+    HRESULT STDMETHODCALLTYPE put_AlignmentV(long New_AlignmentV) override { return Write("AlignmentV", New_AlignmentV); }
+    HRESULT STDMETHODCALLTYPE get_Año(short* value) override { return Read("Año", value); }
+    HRESULT STDMETHODCALLTYPE put_Año(short New_Año) override { return Write("Año", New_Año); }
+    HRESULT STDMETHODCALLTYPE get_Appearance(long* value) override { return Read("Appearance", value); }
+    HRESULT STDMETHODCALLTYPE put_Appearance(long* n_Appearance) override { return WriteRef("Appearance", n_Appearance); }
+    HRESULT STDMETHODCALLTYPE get_DigitosAño(long* value) override { return Read("DigitosAño", value); }
+    HRESULT STDMETHODCALLTYPE put_DigitosAño(long New_DigitosAño) override { return Write("DigitosAño", New_DigitosAño); }
+    HRESULT STDMETHODCALLTYPE get_DigitosDiaMes(long* value) override { return Read("DigitosDiaMes", value); }
+    HRESULT STDMETHODCALLTYPE put_DigitosDiaMes(long New_DigitosDiaMes) override {
+        return Write("DigitosDiaMes", New_DigitosDiaMes);
+    }
+    HRESULT STDMETHODCALLTYPE get_Text(VARIANT* value) override { return Read("Text", value); }
+    HRESULT STDMETHODCALLTYPE put_Text(VARIANT* n_Text) override { return WriteRef("Text", n_Text); }
+    HRESULT STDMETHODCALLTYPE get_Crystal(BSTR* value) override { return Read("Crystal", value); }
+    HRESULT STDMETHODCALLTYPE get_Dia(short* value) override { return Read("Dia", value); }
+    HRESULT STDMETHODCALLTYPE put_Dia(short* n_Dia) override { return WriteRef("Dia", n_Dia); }
+    HRESULT STDMETHODCALLTYPE get_Font(IDispatch** value) override { return Read("Font", value); }
+    HRESULT STDMETHODCALLTYPE putref_Font(IDispatch* New_Font) override;
+    HRESULT STDMETHODCALLTYPE get_ForeColor(OLE_COLOR* value) override { return Read("ForeColor", value); }
+    HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR* n_ForeColor) override { return WriteRef("ForeColor", n_ForeColor); }
+    HRESULT STDMETHODCALLTYPE get_Mes(short* value) override { return Read("Mes", value); }
+    HRESULT STDMETHODCALLTYPE put_Mes(short* n_Mes) override { return WriteRef("Mes", n_Mes); }
+    HRESULT STDMETHODCALLTYPE get_Separador(BSTR* value) override { return Read("Separador", value); }
+    HRESULT STDMETHODCALLTYPE put_Separador(BSTR New_Separador) override { return Write("Separador", New_Separador); }
+    HRESULT STDMETHODCALLTYPE get_BorderStyle(long* value) override { return Read("BorderStyle", value); }
+    HRESULT STDMETHODCALLTYPE put_BorderStyle(long New_BorderStyle) override { return Write("BorderStyle", New_BorderStyle); }
+    HRESULT STDMETHODCALLTYPE get_AutoSize(VARIANT_BOOL* value) override { return ReadBoolean("AutoSize", value); }
+    HRESULT STDMETHODCALLTYPE put_AutoSize(VARIANT_BOOL New_AutoSize) override { return WriteBoolean("AutoSize", New_AutoSize); }
+    HRESULT STDMETHODCALLTYPE get_Enabled(VARIANT_BOOL* value) override { return ReadBoolean("Enabled", value); }
+    HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL New_Enabled) override { return WriteBoolean("Enabled", New_Enabled); }
+    HRESULT STDMETHODCALLTYPE get_Locked(VARIANT_BOOL* value) override { return ReadBoolean("Locked", value); }
+    HRESULT STDMETHODCALLTYPE put_Locked(VARIANT_BOOL New_Locked) override { return WriteBoolean("Locked", New_Locked); }
+    HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* value) override { return Read("BackColor", value); }
+    HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR New_BackColor) override { return Write("BackColor", New_BackColor); }
+    HRESULT STDMETHODCALLTYPE PopupMenu(IDispatch** Menu, VARIANT* Flags, VARIANT* X, VARIANT* Y,
+                                        VARIANT* DefaultMenu) override;
+    HRESULT STDMETHODCALLTYPE Reset() override { return Call("Reset"); }
+    HRESULT STDMETHODCALLTYPE get_SelFocus(VARIANT_BOOL* value) override { return ReadBoolean("SelFocus", value); }
+    HRESULT STDMETHODCALLTYPE put_SelFocus(VARIANT_BOOL New_SelFocus) override { return WriteBoolean("SelFocus", New_SelFocus); }
+    HRESULT STDMETHODCALLTYPE Acerca_De() override { return Call("Acerca_De"); }
+    HRESULT STDMETHODCALLTYPE get_SelStart(short* value) override { return Read("SelStart", value); }
+    HRESULT STDMETHODCALLTYPE get_SQL(VARIANT* value) override { return Read("SQL", value); }
+    HRESULT STDMETHODCALLTYPE get_DText(DATE* value) override { return Read("DText", value); }
+    HRESULT STDMETHODCALLTYPE get_Formato(long* value) override { return Read("Formato", value); }
+    HRESULT STDMETHODCALLTYPE put_Formato(long New_Formato) override { return Write("Formato", New_Formato); }
+
+    // IProvideClassInfo2
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) override;
+
+    // ISupportErrorInfo
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
+
+    // IConnectionPointContainer
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+
+private:
+    TarvikObject();
+    ~TarvikObject() = default;
+
+    HRESULT Read(std::string_view member, short* value);
+    HRESULT Read(std::string_view member, long* value);
+    HRESULT Read(std::string_view member, OLE_COLOR* value);
+    HRESULT Read(std::string_view member, BSTR* value);
+    HRESULT Read(std::string_view member, VARIANT* value);
+    HRESULT Read(std::string_view member, DATE* value);
+    HRESULT Read(std::string_view member, IDispatch** value);
+    HRESULT ReadBoolean(std::string_view member, VARIANT_BOOL* value);
+    HRESULT Write(std::string_view member, short value);
+    HRESULT Write(std::string_view member, long value);
+    HRESULT Write(std::string_view member, OLE_COLOR value);
+    HRESULT Write(std::string_view member, BSTR value);
+    HRESULT WriteRef(std::string_view member, short* value);
+    HRESULT WriteRef(std::string_view member, long* value);
+    HRESULT WriteRef(std::string_view member, OLE_COLOR* value);
+    HRESULT WriteRef(std::string_view member, VARIANT* value);
+    HRESULT WriteBoolean(std::string_view member, VARIANT_BOOL value);
+    HRESULT Call(std::string_view member);
+
+    // The member's value as the control gives it; the caller converts it at the edge.
+    Variant Get(std::string_view member);
+    void Put(std::string_view member, Variant value, server::InvokeKind kind = server::InvokeKind::PropertyPut);
+    // Runs `store` with the read value into a non-null out-parameter, behind the barrier.
+    template <class T, class Store>
+    HRESULT ReadInto(std::string_view member, T* value, Store store);
+
+    ServerReference server_;
+    std::atomic<ULONG> references_{1};
+    ComPtr<ITypeLib> library_;
+    ComPtr<ITypeInfo> dispatchInfo_;   // _Tarvik's dispatch view, for hosts that browse
+    ComPtr<ITypeInfo> interfaceInfo_;  // the vtable view, which DispInvoke calls through
+    EventConnection events_;
+    MessageBoxObserver observer_;
+    headless::HeadlessForm form_;
+    headless::HeadlessSite& site_;
+    Tarvik control_;
+};
+
+}  // namespace tarvik::win32

@@ -1,0 +1,35 @@
+#pragma once
+// Texts between the control (UTF-8) and COM (UTF-16, BSTR).
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+#include <string_view>
+
+namespace tarvik::win32 {
+
+std::wstring Widened(std::string_view utf8);
+std::string Narrowed(std::wstring_view utf16);
+std::string Narrowed(BSTR text);  // a null BSTR is the empty text
+
+// An owned BSTR.
+class Bstr {
+public:
+    Bstr() = default;
+    explicit Bstr(std::string_view utf8);
+    explicit Bstr(std::wstring_view utf16);
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    Bstr(Bstr&& other) noexcept;
+    Bstr& operator=(Bstr&& other) noexcept;
+    ~Bstr();
+
+    BSTR Get() const noexcept { return text_; }
+    BSTR* Out() noexcept;
+    BSTR Detach() noexcept;
+
+private:
+    BSTR text_ = nullptr;
+};
+
+}  // namespace tarvik::win32

@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""Compares the registry under Wine with the registration data of the description.
+
+usage: check_registry.py present|absent REGISTRY.reg SERVER_PATH
+  REGISTRY.reg  the keys as written by `tarvik-gen registry` (REGEDIT4, %SERVER% for the path)
+  SERVER_PATH   the server's Windows path, as the registration writes it
+"""
+import re
+import subprocess
+import sys
+
+failures = []
+
+
+def expect(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def unquote(text):
+    return re.sub(r"\\(.)", r"\1", text[1:-1])
+
+
+def read_script(path, server):
+    """[(key, {value name: data})] in writing order; '' names the default value."""
+    keys = []
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        if line.startswith("[HKEY_CLASSES_ROOT\\"):
+            keys.append((line[len("[HKEY_CLASSES_ROOT\\"):-1], {}))
+        elif "=" in line and keys:
+            name, data = re.match(r'(@|"(?:[^"\\]|\\.)*")=("(?:[^"\\]|\\.)*")$', line).groups()
+            keys[-1][1]["" if name == "@" else unquote(name)] = unquote(data).replace("%SERVER%", server)
+    return keys
+
+
+def query(key):
+    """The values of a key, or None when it does not exist."""
+    run = subprocess.run(["wine", "reg", "query", "HKCR\\" + key], capture_output=True, text=True,
+                         encoding="utf-8", errors="replace")
+    if run.returncode != 0:
+        return None
+    values = {}
+    for line in run.stdout.splitlines():
+        parts = re.split(r" {4}", line.strip("\r"))
+        if len(parts) >= 3 and parts[0] == "" and parts[2].startswith("REG_"):
+            name = "" if parts[1] == "(Default)" else parts[1]
+            values[name] = parts[3] if len(parts) > 3 else ""
+    return values
+
+
+def main(mode, script, server):
+    keys = read_script(script, server)
+    expect(len(keys) > 0, "no keys in the registration data")
+    for key, values in keys:
+        found = query(key)
+        if mode == "absent":
+            expect(found is None, f"{key} is still there")
+            continue
+        expect(found is not None, f"{key} is missing")
+        for name, data in values.items():
+            expect(found is not None and found.get(name) == data,
+                   f"{key} [{name or '(Default)'}] = {None if found is None else found.get(name)!r}, want {data!r}")
+    # The type library's own registration, which the system writes.
+    library = next(values[""] for key, values in keys if key.endswith("\\TypeLib") and key.startswith("CLSID"))
+    version = next(values[""] for key, values in keys if key.endswith("\\Version") and key.startswith("CLSID"))
+    registered = query(f"TypeLib\\{library}\\{version}")
+    expect((registered is not None) == (mode == "present"), f"TypeLib\\{library}\\{version} {mode}?")
+
+    for failure in failures:
+        print("check_registry:", failure, file=sys.stderr)
+    print(f"check_registry ({mode}): {len(keys)} keys, {len(failures)} failure(s)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

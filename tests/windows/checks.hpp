@@ -1,0 +1,15 @@
+#pragma once
+// The groups of checks the client runs against a registered Tarvikon.ocx.
+#include <windows.h>
+#include <oaidl.h>
+
+namespace tarvik::wintest {
+
+// The registered library against the description: every type, member, identifier, flag and help string.
+void CheckTypeLibrary();
+// Every member called through IDispatch, by name and by identifier; a control error as an exception.
+void CheckAutomation(IDispatch& control);
+// Change and the key events reach every connected sink.
+void CheckEvents(IDispatch& control);
+
+}  // namespace tarvik::wintest

@@ -1,0 +1,48 @@
+#pragma once
+// Late-bound calls on an IDispatch as a script host makes them, with what came back.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::wintest {
+
+// The result of one Invoke; its VARIANT and exception texts are freed with it.
+struct Outcome {
+    HRESULT hr = E_FAIL;
+    VARIANT value{};
+    EXCEPINFO exception{};
+    Outcome() { VariantInit(&value); }
+    Outcome(const Outcome&) = delete;
+    Outcome& operator=(const Outcome&) = delete;
+    Outcome(Outcome&& other) noexcept;
+    ~Outcome();
+    std::string Text() const;  // the value as a BSTR, or empty
+};
+
+class Dispatcher {
+public:
+    explicit Dispatcher(IDispatch& target) : target_(target) {}
+
+    // DISPID_UNKNOWN when the name is not found.
+    DISPID Id(std::wstring_view name);
+    Outcome Get(DISPID id);
+    // `value` is passed as given: by reference when it carries VT_BYREF.
+    Outcome Put(DISPID id, VARIANT value, WORD flags = DISPATCH_PROPERTYPUT);
+    // Arguments first to last.
+    Outcome Method(DISPID id, std::vector<VARIANT> args = {});
+
+private:
+    Outcome Invoke(DISPID id, WORD flags, std::vector<VARIANT>& reversed, bool put);
+    IDispatch& target_;
+};
+
+VARIANT Short(short value);
+VARIANT Long(long value);
+VARIANT Bool(bool value);
+VARIANT Text(const wchar_t* value);  // the caller's BSTR: freed by the caller
+VARIANT ByRef(VARIANT& value);       // a reference to the caller's variable
+
+}  // namespace tarvik::wintest

@@ -1,0 +1,51 @@
+// tarvik-com-test: drives the registered Tarvikon.ocx as a host would, through COM.
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstdio>
+
+#include "server/guids.hpp"
+#include "server/registration.hpp"
+#include "server/type_library.hpp"
+#include "server/win32/com_ptr.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "server/win32/wide_text.hpp"
+#include "tests/windows/check.hpp"
+#include "tests/windows/checks.hpp"
+
+namespace tarvik::wintest {
+
+int& Failures() noexcept {
+    static int failures = 0;
+    return failures;
+}
+
+namespace {
+
+void Run() {
+    CLSID clsid{};
+    EXPECT_OK(CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid));
+    EXPECT_TRUE(clsid == win32::ToGuid(server::ControlClass().guid));
+
+    CheckTypeLibrary();
+
+    win32::ComPtr<IDispatch> control;
+    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(control.Out())));
+    if (!control) return;
+    CheckAutomation(*control.Get());
+    CheckEvents(*control.Get());
+}
+
+}  // namespace
+
+}  // namespace tarvik::wintest
+
+int main() {
+    if (FAILED(CoInitialize(nullptr))) return 2;
+    tarvik::wintest::Run();
+    CoUninitialize();
+    const int failures = tarvik::wintest::Failures();
+    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}
