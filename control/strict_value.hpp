@@ -5,19 +5,14 @@
 #include <string_view>
 
 #include "platform/conversions.hpp"
-#include "platform/error.hpp"
 
 namespace tarvik {
 
-inline std::optional<double> StrictValueOf(std::string_view text) {
-    try {
-        return conv::StrictDouble(text);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+inline std::optional<double> StrictValueOf(std::string_view text) noexcept {
+    return conv::TryStrictDouble(text);
 }
 
-inline bool StrictlyWithin(std::string_view text, double low, double high) {
+inline bool StrictlyWithin(std::string_view text, double low, double high) noexcept {
     const auto v = StrictValueOf(text);
     return v && *v >= low && *v <= high;
 }

@@ -10,6 +10,7 @@
 #include "control/strict_value.hpp"
 #include "control/tarvik.hpp"
 #include "platform/conversions.hpp"
+#include "platform/error.hpp"
 
 namespace tarvik {
 
