@@ -5,6 +5,7 @@
 #include "control/tarvik.hpp"
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
+#include "platform/utf8.hpp"
 
 namespace tarvik {
 
@@ -14,14 +15,6 @@ namespace {
 // one) still makes a pattern, but never a runaway one.
 std::string Repeat(char c, int32_t count) {
     return std::string(static_cast<size_t>(std::clamp<int32_t>(count, 0, 10)), c);
-}
-
-// The first character of a text, a whole UTF-8 sequence, so "·" survives.
-std::string_view FirstCharacter(std::string_view s) {
-    if (s.empty()) return s;
-    size_t n = 1;
-    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
-    return s.substr(0, n);
 }
 
 }  // namespace
@@ -124,7 +117,8 @@ void Tarvik::SetFormato(int32_t New_Formato) {
 std::string Tarvik::Separador() { return Label1.Caption(); }
 
 void Tarvik::SetSeparador(std::string_view New_Separador) {
-    const std::string_view first = FirstCharacter(New_Separador);
+    // A character, not a byte, so a separator such as "·" survives.
+    const std::string_view first = utf8::FirstCharacter(New_Separador);
     state_.Separador = first.empty() ? std::string("/") : std::string(first);
     Label1.SetCaption(state_.Separador);
     Label2.SetCaption(Label1.Caption());

@@ -5,6 +5,7 @@
 #include "control/tarvik.hpp"
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
+#include "platform/utf8.hpp"
 
 namespace tarvik {
 
@@ -13,15 +14,9 @@ namespace {
 constexpr int16_t kLeft = 37;
 constexpr int16_t kRight = 39;
 
-int32_t CharacterCount(std::string_view s) {
-    int32_t n = 0;
-    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
 // An empty box is at both edges; a whole selection starts at 0, so it is at the start only.
 bool AtStart(const platform::TextBox& box) { return box.SelStart() == 0; }
-bool AtEnd(const platform::TextBox& box) { return box.SelStart() == CharacterCount(box.Text()); }
+bool AtEnd(const platform::TextBox& box) { return box.SelStart() == utf8::CharCount(box.Text()); }
 
 }  // namespace
 
@@ -108,7 +103,7 @@ void Tarvik::SelectAllActive() {
     }
     try {
         const std::string text = conv::ToText(active->Get("Text"));
-        active->Let("SelLength", Variant(CharacterCount(text)));
+        active->Let("SelLength", Variant(utf8::CharCount(text)));
     } catch (const Error&) {
     }
 }

@@ -15,6 +15,17 @@
 namespace tarvik::testing {
 
 using platform::Box;
+using Lines = std::vector<std::string>;
+
+// The number of the error that `f` raises, or 0 when it raises none.
+template <class F> int32_t ErrorNumberOf(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 class Recorder : public headless::Observer {
 public:

@@ -13,17 +13,6 @@
 namespace tarvik::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-template <class F> int32_t ErrorNumberOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 class DateFieldsTest : public ControlTest {
 protected:
     Tarvik& t = Place();  // 15/4/1998, one digit for day and month, four for the year

@@ -21,7 +21,6 @@ namespace tarvik::testing {
 namespace {
 
 using headless::View;
-using Lines = std::vector<std::string>;
 
 constexpr int32_t kAtEnd = -1;
 

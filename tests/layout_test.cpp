@@ -16,17 +16,6 @@
 namespace tarvik::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-template <class F> int32_t ErrorNumberOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 // A font in which a digit is 100 twips wide, "/" 57.14 and a space 42.86: with
 // "15", "04" and "1998" shown the row is 1000 wide.
 FontRef HundredTwipDigits() { return MakeFont({.name = "MS Sans Serif", .size = 8.25 * 20 / 21}); }

@@ -20,7 +20,6 @@ namespace tarvik::testing {
 namespace {
 
 using headless::View;
-using Lines = std::vector<std::string>;
 using RememberedField = int16_t Tarvik::Remembered::*;
 
 constexpr headless::Twips kDigit = 105;  // a digit of the default font

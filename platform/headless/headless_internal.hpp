@@ -18,6 +18,7 @@
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/utf8.hpp"
 
 namespace tarvik::headless::detail {
 
@@ -31,12 +32,11 @@ inline constexpr Twips kSurfaceBorder = 30;
 inline constexpr int kMaxEventDepth = 64;
 inline constexpr int kMaxHandlerDepth = 200;
 
-// ---- UTF-8 (utf8.cpp): positions in boxes count characters, texts are stored as UTF-8.
-int32_t CharCount(std::string_view text) noexcept;
-std::size_t ByteOffset(std::string_view text, int32_t chars) noexcept;
-void AppendUtf8(std::string& out, char32_t c);
-// The code point at `pos`, advancing it; a malformed byte reads as U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept;
+// Positions in boxes count characters; texts are stored as UTF-8.
+using utf8::AppendUtf8;
+using utf8::ByteOffset;
+using utf8::CharCount;
+using utf8::NextCodePoint;
 
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;

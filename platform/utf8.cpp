@@ -1,6 +1,6 @@
-#include "platform/headless/headless_internal.hpp"
+#include "platform/utf8.hpp"
 
-namespace tarvik::headless::detail {
+namespace tarvik::utf8 {
 namespace {
 
 constexpr bool IsContinuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
@@ -66,4 +66,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept {
     return c;
 }
 
-}  // namespace tarvik::headless::detail
+std::string_view FirstCharacter(std::string_view text) noexcept {
+    return text.substr(0, ByteOffset(text, 1));
+}
+
+}  // namespace tarvik::utf8

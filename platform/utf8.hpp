@@ -1,0 +1,19 @@
+#pragma once
+// Texts are UTF-8; positions in boxes and separators count characters, not bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarvik::utf8 {
+
+int32_t CharCount(std::string_view text) noexcept;
+// The byte offset of the character at index `chars` (the end when the text is shorter).
+std::size_t ByteOffset(std::string_view text, int32_t chars) noexcept;
+void AppendUtf8(std::string& out, char32_t c);
+// The code point at `pos`, advancing it; a malformed byte reads as U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept;
+// The first character, a whole sequence (empty for an empty text).
+std::string_view FirstCharacter(std::string_view text) noexcept;
+
+}  // namespace tarvik::utf8
