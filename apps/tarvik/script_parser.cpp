@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <tuple>
 
@@ -94,7 +95,7 @@ Variant Value(const std::string& token) {
 double Number(const std::string& token, const char* what) {
     double v = 0;
     const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-    Expect(ec == std::errc() && end == token.data() + token.size(),
+    Expect(ec == std::errc() && end == token.data() + token.size() && std::isfinite(v),
            std::string("expected a number for ") + what + ", got '" + token + "'");
     return v;
 }
@@ -214,6 +215,10 @@ Command ParseCommand(const std::string& line) {
         std::tie(c.control, c.member) = Dotted(t[1], "box");
         c.values.push_back(Variant(Number(t[2], "START")));
         c.values.push_back(Variant(n == 4 ? Number(t[3], "LENGTH") : 0.0));
+        for (const Variant& v : c.values) {
+            const double x = *v.get_if<double>();
+            Expect(x >= 0 && x <= 65535 && x == std::floor(x), "START and LENGTH are whole numbers from 0 to 65535");
+        }
     } else if (verb == "resize") {
         args(3, 3);
         c.kind = Command::Kind::Resize;
