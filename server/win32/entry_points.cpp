@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <olectl.h>
 
+#include "platform/win32/window_site.hpp"
 #include "server/type_library.hpp"
 #include "server/win32/class_factory.hpp"
 #include "server/win32/guid_conversion.hpp"
@@ -15,6 +16,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         SetServerModule(module);
         DisableThreadLibraryCalls(module);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        // A later load of the module registers its window classes afresh.
+        tarvik::win32::UnregisterWindowClasses();
     }
     return TRUE;
 }

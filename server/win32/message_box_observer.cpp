@@ -14,3 +14,11 @@ void MessageBoxObserver::OnMsgBox(std::string_view, std::string_view text) {
 }
 
 }  // namespace tarvik::win32
+
+namespace tarvik::win32 {
+
+void MessageBoxObserver::OnPropertyChanged(std::string_view, std::string_view property) {
+    if (propertyChanged_) propertyChanged_(property);
+}
+
+}  // namespace tarvik::win32

@@ -1,13 +1,22 @@
 #pragma once
 // What the windowless framework inside the server shows the user: its message
-// boxes, as the system's own. Everything else a host could watch stays inside.
+// boxes, as the system's own; and the property notices it passes on to the host.
+#include <functional>
+#include <string_view>
+
 #include "platform/headless/headless.hpp"
 
 namespace tarvik::win32 {
 
 class MessageBoxObserver final : public headless::Observer {
 public:
+    explicit MessageBoxObserver(std::function<void(std::string_view)> propertyChanged = {})
+        : propertyChanged_(std::move(propertyChanged)) {}
     void OnMsgBox(std::string_view control, std::string_view text) override;
+    void OnPropertyChanged(std::string_view control, std::string_view property) override;
+
+private:
+    std::function<void(std::string_view)> propertyChanged_;
 };
 
 }  // namespace tarvik::win32

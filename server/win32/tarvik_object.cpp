@@ -5,6 +5,7 @@
 #include "platform/conversions.hpp"
 #include "server/dispatch.hpp"
 #include "server/type_library.hpp"
+#include "server/win32/ambient_properties.hpp"
 #include "server/win32/connection_point_enumerator.hpp"
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/error_barrier.hpp"
@@ -17,7 +18,7 @@ namespace tarvik::win32 {
 
 namespace {
 
-// The name the control's site carries, which it reports as its display name.
+// The name the control reports when its container has none for it.
 constexpr std::string_view kSiteName = "Tarvik1";
 // What a font is made of, copied from a host's font object that is not our own.
 constexpr std::array<std::string_view, 6> kFontMembers = {"Name", "Size", "Bold", "Italic", "Underline",
@@ -76,11 +77,12 @@ TarvikObject::TarvikObject()
       dispatchInfo_(TypeInfoOf(*library_.Get(), InterfaceId())),
       interfaceInfo_(VtableInfoOf(*dispatchInfo_.Get())),
       events_(*this),
-      form_(&observer_),
-      site_(form_.AddSite(std::string(kSiteName))),
-      control_(site_) {
-    site_.Advise([this](platform::EventId id, std::span<int16_t> args) { events_.Fire(id, args); });
-    site_.InitNew();
+      notices_(*this),
+      observer_([this](std::string_view property) { PropertyChanged(property); }),
+      holder_(observer_, [this](platform::EventId id, std::span<int16_t> args) { Fire(id, args); }, *this),
+      embedding_(*static_cast<ITarvik*>(this), holder_),
+      persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }) {
+    SetMessageBoxCaption(Widened(server::TypeLibrary().name));
 }
 
 // ---- IUnknown
@@ -96,9 +98,23 @@ HRESULT TarvikObject::QueryInterface(REFIID iid, void** out) {
         *out = static_cast<ISupportErrorInfo*>(this);
     else if (iid == IID_IConnectionPointContainer)
         *out = static_cast<IConnectionPointContainer*>(this);
+    else if (iid == IID_IOleObject)
+        *out = static_cast<IOleObject*>(&embedding_);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
+        *out = static_cast<IOleInPlaceObject*>(&embedding_);
+    else if (iid == IID_IOleInPlaceActiveObject)
+        *out = static_cast<IOleInPlaceActiveObject*>(&embedding_);
+    else if (iid == IID_IOleControl)
+        *out = static_cast<IOleControl*>(&embedding_);
+    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
+        *out = static_cast<IViewObject2*>(&embedding_);
+    else if (iid == IID_IPersist || iid == IID_IPersistPropertyBag)
+        *out = static_cast<IPersistPropertyBag*>(&persistence_);
+    else if (iid == IID_IPersistStreamInit)
+        *out = static_cast<IPersistStreamInit*>(&persistence_);
     else
         return E_NOINTERFACE;
-    AddRef();
+    static_cast<IUnknown*>(*out)->AddRef();
     return S_OK;
 }
 
@@ -138,11 +154,11 @@ HRESULT TarvikObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
 // ---- _Tarvik
 
 Variant TarvikObject::Get(std::string_view member) {
-    return server::Invoke(control_, server::IdOfName(member), server::InvokeKind::PropertyGet, {});
+    return server::Invoke(holder_.Control(), server::IdOfName(member), server::InvokeKind::PropertyGet, {});
 }
 
 void TarvikObject::Put(std::string_view member, Variant value, server::InvokeKind kind) {
-    server::Invoke(control_, server::IdOfName(member), kind, std::span<Variant>(&value, 1));
+    server::Invoke(holder_.Control(), server::IdOfName(member), kind, std::span<Variant>(&value, 1));
 }
 
 template <class T, class Store>
@@ -240,7 +256,7 @@ HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
 
 HRESULT TarvikObject::Call(std::string_view member) {
     return Guarded([&] {
-        server::Invoke(control_, server::IdOfName(member), server::InvokeKind::Method, {});
+        server::Invoke(holder_.Control(), server::IdOfName(member), server::InvokeKind::Method, {});
         return S_OK;
     });
 }
@@ -250,7 +266,7 @@ HRESULT TarvikObject::PopupMenu(IDispatch** Menu, VARIANT* Flags, VARIANT* X, VA
         if (Menu == nullptr) return E_POINTER;
         std::array<Variant, 5> args = {Variant(FromDispatch(*Menu)), ArgumentOrMissing(Flags), ArgumentOrMissing(X),
                                        ArgumentOrMissing(Y), ArgumentOrMissing(DefaultMenu)};
-        server::Invoke(control_, server::IdOfName("PopupMenu"), server::InvokeKind::Method, args);
+        server::Invoke(holder_.Control(), server::IdOfName("PopupMenu"), server::InvokeKind::Method, args);
         return S_OK;
     });
 }
@@ -279,7 +295,9 @@ HRESULT TarvikObject::InterfaceSupportsErrorInfo(REFIID iid) {
 HRESULT TarvikObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
     return Guarded([&] {
         if (points == nullptr) return E_POINTER;
-        *points = NewConnectionPointEnumerator({ComPtr<IConnectionPoint>::Share(&events_)}).Detach();
+        *points = NewConnectionPointEnumerator(
+                      {ComPtr<IConnectionPoint>::Share(&events_), ComPtr<IConnectionPoint>::Share(&notices_)})
+                      .Detach();
         return S_OK;
     });
 }
@@ -287,10 +305,65 @@ HRESULT TarvikObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
 HRESULT TarvikObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     if (point == nullptr) return E_POINTER;
     *point = nullptr;
+    if (iid == IID_IPropertyNotifySink) {
+        notices_.AddRef();
+        *point = &notices_;
+        return S_OK;
+    }
     if (iid != EventInterfaceId()) return CONNECT_E_NOCONNECTION;
     events_.AddRef();
     *point = &events_;
     return S_OK;
+}
+
+// ---- What the framework asks of the container
+
+bool TarvikObject::AmbientUserMode() { return win32::AmbientUserMode(embedding_.ClientSite()); }
+
+std::string TarvikObject::AmbientDisplayName() {
+    return win32::AmbientDisplayName(embedding_.ClientSite(), kSiteName);
+}
+
+FontRef TarvikObject::AmbientFont() { return win32::AmbientFont(embedding_.ClientSite()); }
+
+// Moving onto the windows replays the settings: the container hears nothing of it.
+void TarvikObject::PropertyChanged(std::string_view propertyName) {
+    if (holder_.Moving()) return;
+    persistence_.MarkDirty();
+    DISPID id = DISPID_UNKNOWN;
+    try {
+        id = static_cast<DISPID>(server::IdOfName(propertyName));
+    } catch (const Error&) {
+    }
+    notices_.Changed(id);
+}
+
+void TarvikObject::RaiseEvent(platform::EventId id, std::span<int16_t> args) { Fire(id, args); }
+
+void TarvikObject::Fire(platform::EventId id, std::span<int16_t> args) {
+    if (holder_.Moving() || embedding_.EventsFrozen()) return;
+    events_.Fire(id, args);
+}
+
+ObjectRef TarvikObject::Extender() {
+    if (holder_.Moving()) return nullptr;
+    IOleClientSite* site = embedding_.ClientSite();
+    if (site == nullptr) return nullptr;
+    auto control = ComPtr<IOleClientSite>::Share(site).As<IOleControlSite>(IID_IOleControlSite);
+    ComPtr<IDispatch> extender;
+    if (!control || FAILED(control->GetExtendedControl(extender.Out())) || !extender) return nullptr;
+    return FromDispatch(extender.Get());
+}
+
+void TarvikObject::SizeRequested(SIZE pixels) { embedding_.SizeRequested(pixels); }
+
+void TarvikObject::FocusEntered() { embedding_.FocusEntered(); }
+
+void TarvikObject::FocusLeft() { embedding_.FocusLeft(); }
+
+void TarvikObject::Unhandled(std::string_view handler, const Error& error) {
+    const std::wstring text = Widened(std::string(handler) + ": " + error.Description() + "\n");
+    OutputDebugStringW(text.c_str());
 }
 
 }  // namespace tarvik::win32

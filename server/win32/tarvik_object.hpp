@@ -1,8 +1,10 @@
 #pragma once
 // One Tarvik as a COM object: the dual interface _Tarvik forwarding to the
-// control, IDispatch through the embedded type library, the events of __Tarvik,
-// class information and error information. The control runs on the windowless
-// framework inside the server and is initialised as newly placed when created.
+// control, IDispatch through the embedded type library, the events of __Tarvik
+// and the property notices, class information and error information, and the
+// embedding and persistence interfaces of a control. The control is initialised
+// as newly placed when created; it runs on the windowless framework until a
+// container gives it a site, and on the Win32 framework from then on.
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -12,11 +14,15 @@
 #include <string_view>
 
 #include "control/tarvik.hpp"
-#include "platform/headless/headless.hpp"
+#include "platform/win32/window_site.hpp"
 #include "server/type_library.hpp"
 #include "server/win32/com_ptr.hpp"
+#include "server/win32/control_holder.hpp"
+#include "server/win32/control_persistence.hpp"
 #include "server/win32/event_connection.hpp"
 #include "server/win32/message_box_observer.hpp"
+#include "server/win32/ole_embedding.hpp"
+#include "server/win32/property_notice_connection.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/tarvik_interface.hpp"
 
@@ -25,7 +31,8 @@ namespace tarvik::win32 {
 class TarvikObject final : public ITarvik,
                            public IProvideClassInfo2,
                            public ISupportErrorInfo,
-                           public IConnectionPointContainer {
+                           public IConnectionPointContainer,
+                           private WindowHost {
 public:
     // A new object with one reference, its control initialised.
     static ComPtr<ITarvik> Create();
@@ -106,7 +113,20 @@ public:
 
 private:
     TarvikObject();
-    ~TarvikObject() = default;
+    ~TarvikObject() override = default;
+
+    // WindowHost: what the Win32 framework asks of the container.
+    bool AmbientUserMode() override;
+    std::string AmbientDisplayName() override;
+    FontRef AmbientFont() override;
+    void PropertyChanged(std::string_view propertyName) override;
+    void RaiseEvent(platform::EventId id, std::span<int16_t> args) override;
+    ObjectRef Extender() override;
+    void SizeRequested(SIZE pixels) override;
+    void FocusEntered() override;
+    void FocusLeft() override;
+    void Unhandled(std::string_view handler, const Error& error) override;
+    void Fire(platform::EventId id, std::span<int16_t> args);
 
     HRESULT Read(std::string_view member, short* value);
     HRESULT Read(std::string_view member, long* value);
@@ -140,10 +160,11 @@ private:
     ComPtr<ITypeInfo> dispatchInfo_;   // _Tarvik's dispatch view, for hosts that browse
     ComPtr<ITypeInfo> interfaceInfo_;  // the vtable view, which DispInvoke calls through
     EventConnection events_;
+    PropertyNoticeConnection notices_;
     MessageBoxObserver observer_;
-    headless::HeadlessForm form_;
-    headless::HeadlessSite& site_;
-    Tarvik control_;
+    ControlHolder holder_;
+    OleEmbedding embedding_;
+    ControlPersistence persistence_;
 };
 
 }  // namespace tarvik::win32

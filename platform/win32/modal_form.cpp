@@ -1,0 +1,156 @@
+// A form of the server's own (the About form) as a real modal window: a
+// borderless popup drawn from its elements, its command buttons as BUTTON
+// controls, Enter and Esc pressing the default and the cancel button.
+#include <vector>
+
+#include "platform/win32/window_internal.hpp"
+
+namespace tarvik::win32::detail {
+namespace {
+
+struct ModalForm {
+    platform::Form& form;
+    std::vector<HWND> buttons;  // by element index; null for the other elements
+};
+
+ModalForm* FormOf(HWND window) noexcept {
+    return reinterpret_cast<ModalForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+// An element's place on the form: its own offset plus those of the elements it sits in.
+POINT Origin(const platform::Form& form, const platform::FormElement& element) {
+    POINT origin{0, 0};
+    const platform::FormElement* at = &element;
+    for (int depth = 0; depth < 16 && !at->container.empty(); ++depth) {
+        const platform::FormElement* outer = nullptr;
+        for (const platform::FormElement& e : form.Elements()) {
+            if (e.name == at->container) outer = &e;
+        }
+        if (outer == nullptr) break;
+        origin.x += PixelsX(outer->left);
+        origin.y += PixelsY(outer->top);
+        at = outer;
+    }
+    return origin;
+}
+
+RECT Bounds(const platform::Form& form, const platform::FormElement& e) {
+    const POINT o = Origin(form, e);
+    const int x = o.x + PixelsX(e.left);
+    const int y = o.y + PixelsY(e.top);
+    return RECT{x, y, x + PixelsX(e.width), y + PixelsY(e.height)};
+}
+
+HFONT ElementFont(const platform::FormElement& e) { return FontHandle(e.font.value_or(FontDescription{})); }
+
+void PaintElement(HDC dc, const platform::Form& form, const platform::FormElement& e) {
+    RECT r = Bounds(form, e);
+    switch (e.kind) {
+    case platform::FormElement::Kind::PictureBox:
+    case platform::FormElement::Kind::Label: {
+        const HBRUSH brush = CreateSolidBrush(ColorRefOf(e.backColor));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        if (e.kind == platform::FormElement::Kind::PictureBox) return;
+        const HGDIOBJ old = SelectObject(dc, ElementFont(e));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorRefOf(e.foreColor));
+        const UINT align = e.alignment == 1 ? DT_RIGHT : e.alignment == 2 ? DT_CENTER : DT_LEFT;
+        const std::wstring text = Wide(e.caption);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        return;
+    }
+    case platform::FormElement::Kind::Line: {
+        // A line's width and height are its second point.
+        const POINT o = Origin(form, e);
+        const HPEN pen = CreatePen(PS_SOLID, e.borderWidth, ColorRefOf(e.foreColor));
+        const HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, o.x + PixelsX(e.left), o.y + PixelsY(e.top), nullptr);
+        LineTo(dc, o.x + PixelsX(e.width), o.y + PixelsY(e.height));
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        return;
+    }
+    case platform::FormElement::Kind::CommandButton: return;
+    }
+}
+
+void CreateButtons(HWND window, ModalForm& modal) {
+    const auto elements = modal.form.Elements();
+    modal.buttons.assign(elements.size(), nullptr);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const platform::FormElement& e = elements[i];
+        if (e.kind != platform::FormElement::Kind::CommandButton) continue;
+        const RECT r = Bounds(modal.form, e);
+        HWND button = CreateWindowExW(0, L"BUTTON", Wide(e.caption).c_str(),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | (e.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                                      r.left, r.top, r.right - r.left, r.bottom - r.top, window,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), FrameworkModule(), nullptr);
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(ElementFont(e)), FALSE);
+        modal.buttons[i] = button;
+    }
+}
+
+bool IsFormKey(const MSG& msg, HWND form) {
+    return msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+           (msg.hwnd == form || IsChild(form, msg.hwnd));
+}
+
+}  // namespace
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    ModalForm* modal = FormOf(window);
+    if (modal == nullptr) return DefWindowProcW(window, message, w, l);
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(window, &ps);
+        for (const platform::FormElement& e : modal->form.Elements()) PaintElement(dc, modal->form, e);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (HIWORD(w) == BN_CLICKED && LOWORD(w) >= 1 && LOWORD(w) <= modal->buttons.size())
+            modal->form.Click(modal->form.Elements()[LOWORD(w) - 1].name);
+        return 0;
+    case WM_CLOSE: modal->form.KeyPress(27); return 0;
+    default: return DefWindowProcW(window, message, w, l);
+    }
+}
+
+void RunModalForm(State& site, platform::Form& form) {
+    form.Load(site.self.ScreenWidth(), site.self.ScreenHeight());
+    ModalForm modal{form, {}};
+    HWND owner = site.attached ? GetAncestor(site.surface.Window(), GA_ROOT) : nullptr;
+    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, FormClass(), Wide(form.Name()).c_str(), WS_POPUP,
+                                  PixelsX(form.Left()), PixelsY(form.Top()), PixelsX(form.Width()),
+                                  PixelsY(form.Height()), owner, nullptr, FrameworkModule(), &modal);
+    if (!window) Raise(kInvalidProcedureCall);
+    CreateButtons(window, modal);
+    if (owner) EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    for (HWND button : modal.buttons) {
+        if (button && (GetWindowLongW(button, GWL_STYLE) & BS_DEFPUSHBUTTON)) SetFocus(button);
+    }
+    MSG msg{};
+    while (form.IsLoaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (IsFormKey(msg, window)) {
+            form.KeyPress(msg.wParam == VK_RETURN ? 13 : 27);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (msg.message == WM_QUIT) PostQuitMessage(static_cast<int>(msg.wParam));
+    if (owner) EnableWindow(owner, TRUE);
+    DestroyWindow(window);
+    // A form left loaded by a quit: close it as the user would.
+    if (form.IsLoaded()) form.KeyPress(27);
+}
+
+}  // namespace tarvik::win32::detail

@@ -1,0 +1,41 @@
+// Twips through the screen's pixels per inch, and OLE colours as GDI colours.
+#include <olectl.h>
+
+#include <cmath>
+
+#include "platform/win32/window_internal.hpp"
+
+namespace tarvik::win32::detail {
+namespace {
+
+int PixelsPerInch(int axis) noexcept {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+Twips TwipsPerPixelX() noexcept {
+    static const Twips perPixel = 1440.0f / static_cast<Twips>(PixelsPerInch(LOGPIXELSX));
+    return perPixel;
+}
+
+Twips TwipsPerPixelY() noexcept {
+    static const Twips perPixel = 1440.0f / static_cast<Twips>(PixelsPerInch(LOGPIXELSY));
+    return perPixel;
+}
+
+int PixelsX(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelX())); }
+int PixelsY(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelY())); }
+
+// A system colour (high bit set) is looked up now, so a theme change shows at the next paint.
+COLORREF ColorRefOf(Colour c) noexcept {
+    COLORREF out = 0;
+    if (FAILED(OleTranslateColor(static_cast<OLE_COLOR>(static_cast<uint32_t>(c)), nullptr, &out)))
+        return GetSysColor(COLOR_WINDOW);
+    return out;
+}
+
+}  // namespace tarvik::win32::detail

@@ -1,0 +1,91 @@
+// The framework's window classes, registered once per module load. A class a
+// previous load of the module left behind points into code that is gone, so it
+// is replaced.
+#include <mutex>
+
+#include "platform/win32/window_internal.hpp"
+
+namespace tarvik::win32 {
+namespace detail {
+namespace {
+
+constexpr const wchar_t* kSurface = L"TarvikSurface";
+constexpr const wchar_t* kFrame = L"TarvikFrame";
+constexpr const wchar_t* kParking = L"TarvikParking";
+constexpr const wchar_t* kForm = L"TarvikForm";
+
+LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    return DefWindowProcW(window, message, w, l);
+}
+
+void Register(const wchar_t* name, WNDPROC proc, HBRUSH background) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(FrameworkModule(), name, &existing)) {
+        if (existing.lpfnWndProc == proc) return;
+        UnregisterClassW(name, FrameworkModule());
+    }
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = FrameworkModule();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) Raise(kInvalidProcedureCall);
+}
+
+void RegisterAll() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Register(kSurface, SurfaceProc, nullptr);
+        Register(kFrame, FrameProc, nullptr);
+        Register(kParking, ParkingProc, nullptr);
+        Register(kForm, FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    });
+}
+
+void Anchor() {}
+
+}  // namespace
+
+HINSTANCE FrameworkModule() noexcept {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&Anchor), &module);
+    return module;
+}
+
+const wchar_t* SurfaceClass() {
+    RegisterAll();
+    return kSurface;
+}
+const wchar_t* FrameClass() {
+    RegisterAll();
+    return kFrame;
+}
+const wchar_t* ParkingClass() {
+    RegisterAll();
+    return kParking;
+}
+const wchar_t* FormClass() {
+    RegisterAll();
+    return kForm;
+}
+
+HWND CreateParking() {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, ParkingClass(), L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  FrameworkModule(), nullptr);
+    if (!window) Raise(kInvalidProcedureCall);
+    return window;
+}
+
+}  // namespace detail
+
+void UnregisterWindowClasses() noexcept {
+    for (const wchar_t* name : {detail::kSurface, detail::kFrame, detail::kParking, detail::kForm})
+        UnregisterClassW(name, detail::FrameworkModule());
+}
+
+}  // namespace tarvik::win32

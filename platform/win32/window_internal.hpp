@@ -1,0 +1,441 @@
+#pragma once
+// The Win32 framework's inner classes: units and colours, fonts, the
+// constituents and the surface as windows, the focus, and a site's state. Only
+// the sources of platform/win32 include this.
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/error.hpp"
+#include "platform/font.hpp"
+#include "platform/framework.hpp"
+#include "platform/win32/window_site.hpp"
+
+namespace tarvik::win32::detail {
+
+using platform::Colour;
+
+inline constexpr Colour kSystemWindowBackground = static_cast<Colour>(0x80000005u);
+inline constexpr Colour kSystemWindowText = static_cast<Colour>(0x80000008u);
+inline constexpr Colour kSystemButtonText = static_cast<Colour>(0x80000012u);
+inline constexpr int kMaxEventDepth = 64;
+inline constexpr int kMaxHandlerDepth = 200;
+// Posted to the surface: bring the window focus to where the control's focus is.
+inline constexpr UINT kSyncFocusMessage = WM_APP + 0x71;
+
+// ---- Units and colours (units.cpp)
+Twips TwipsPerPixelX() noexcept;
+Twips TwipsPerPixelY() noexcept;
+int PixelsX(Twips t) noexcept;
+int PixelsY(Twips t) noexcept;
+COLORREF ColorRefOf(Colour c) noexcept;
+
+// ---- Texts between the control (UTF-8) and the windows (UTF-16) (wide_text.cpp)
+std::wstring Wide(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+
+// ---- Fonts (font_handles.cpp): one GDI font for each description, kept for the module's life.
+HFONT FontHandle(const FontDescription& font);
+// The width of a text in a font, in twips.
+Twips MeasureText(const FontDescription& font, std::string_view text);
+
+// ---- Window classes (window_classes.cpp)
+HINSTANCE FrameworkModule() noexcept;
+const wchar_t* SurfaceClass();
+const wchar_t* FrameClass();
+const wchar_t* ParkingClass();
+const wchar_t* FormClass();
+
+// ---- Members reached by name (members.cpp)
+enum class Member : uint8_t {
+    Text, Caption, SelStart, SelLength, Locked, BackColor, ForeColor, Font, BorderStyle,
+    Width, Height, Left, Top, Enabled, Name, ScaleWidth, ScaleHeight, Move, SetFocus,
+};
+constexpr uint32_t Bit(Member m) noexcept { return 1u << static_cast<unsigned>(m); }
+inline constexpr uint32_t kGeometryMembers = Bit(Member::Width) | Bit(Member::Height) | Bit(Member::Left) |
+                                             Bit(Member::Top) | Bit(Member::Enabled) | Bit(Member::Name) |
+                                             Bit(Member::Move);
+Member RequireMember(std::string_view name, uint32_t supported);
+std::optional<Variant> GetCommon(const platform::Constituent& c, Member m);
+bool LetCommon(platform::Constituent& c, Member m, const Variant& value);
+std::optional<Variant> CallCommon(platform::Constituent& c, Member m, std::span<const Variant> args);
+FontRef FontArgument(const Variant& value);
+
+using State = WindowSite::State;
+
+// What every constituent shares: geometry in twips as written, placed in whole pixels.
+class ElementCore {
+public:
+    explicit ElementCore(State& site) : site_(site) {}
+    std::string_view ElementName() const noexcept { return name_; }
+    const FontRef& FontObject() const noexcept { return font_; }
+    RECT PixelRect() const noexcept;
+
+protected:
+    void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
+    // Returns whether the size changed, compared as written.
+    bool Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
+               std::optional<Twips> height) noexcept;
+
+    State& site_;
+    std::string name_;
+    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool enabled_ = true;
+    FontRef font_;
+};
+
+template <class Interface>
+class Element : public Interface, public ElementCore {
+public:
+    using ElementCore::ElementCore;
+
+    std::string_view Name() const override { return name_; }
+    Twips Left() const override { return left_; }
+    Twips Top() const override { return top_; }
+    Twips Width() const override { return width_; }
+    Twips Height() const override { return height_; }
+    void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
+    void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
+    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width,
+              std::optional<Twips> height) override {
+        Resize(left, top, width, height);
+    }
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override {
+        enabled_ = enabled;
+        OnEnabledChanged();
+    }
+
+    Variant Get(std::string_view member) override { return GetMember(RequireMember(member, Supported())); }
+    void Let(std::string_view member, const Variant& value) override {
+        LetMember(RequireMember(member, Supported()), value);
+    }
+    Variant Call(std::string_view member, std::span<const Variant> args) override {
+        const Member m = RequireMember(member, Supported());
+        if (auto result = CallCommon(*this, m, args)) return *std::move(result);
+        if (auto result = CallMember(m, args)) return *std::move(result);
+        if (!args.empty()) Raise(kInvalidProcedureCall);
+        return GetMember(m);
+    }
+
+protected:
+    virtual uint32_t Supported() const noexcept = 0;
+    virtual Variant GetMember(Member m) = 0;
+    virtual void LetMember(Member m, const Variant& value) = 0;
+    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
+    virtual void OnPlaced() {}
+    virtual void OnSizeChanged() {}
+    virtual void OnEnabledChanged() {}
+
+private:
+    void Resize(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
+                std::optional<Twips> height) {
+        const bool sized = Place(left, top, width, height);
+        OnPlaced();
+        if (sized) OnSizeChanged();
+    }
+};
+
+// A GDI brush of one colour, remade when the colour changes.
+class SolidBrush {
+public:
+    SolidBrush() = default;
+    SolidBrush(const SolidBrush&) = delete;
+    SolidBrush& operator=(const SolidBrush&) = delete;
+    ~SolidBrush() { Reset(); }
+    HBRUSH For(Colour colour);
+
+private:
+    void Reset() noexcept;
+    HBRUSH brush_ = nullptr;
+    std::optional<Colour> colour_;
+};
+
+class WindowTextBox final : public Element<platform::TextBox> {
+public:
+    WindowTextBox(State& site, Box box) : Element(site), box_(box) {}
+    void Build(const platform::TextBoxDesign& design, FontRef font, HWND frame);
+
+    std::string_view TypeName() const override { return "TextBox"; }
+    Variant DefaultValue() override { return Variant(text_); }
+
+    const std::string& Text() const override { return text_; }
+    void SetText(std::string_view text) override;
+    int32_t SelStart() const override;
+    void SetSelStart(int32_t start) override;
+    int32_t SelLength() const override;
+    void SetSelLength(int32_t length) override;
+    bool Locked() const override { return locked_; }
+    void SetLocked(bool locked) override;
+    Colour BackColor() const override { return backColor_; }
+    void SetBackColor(Colour c) override;
+    void SetFocus() override;
+
+    Box Which() const noexcept { return box_; }
+    HWND Window() const noexcept { return window_; }
+    State& Site() const noexcept { return site_; }
+    // The EDIT's own handling of a message, behind the key preview.
+    LRESULT Default(UINT message, WPARAM w, LPARAM l);
+    // EN_CHANGE: a notice only when the text really changed.
+    void OnEditChanged();
+    // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC from the frame.
+    HBRUSH Paint(HDC dc);
+    void ApplyFont();
+
+protected:
+    uint32_t Supported() const noexcept override;
+    Variant GetMember(Member m) override;
+    void LetMember(Member m, const Variant& value) override;
+    std::optional<Variant> CallMember(Member m, std::span<const Variant> args) override;
+    void OnPlaced() override;
+    void OnEnabledChanged() override;
+
+private:
+    std::pair<int32_t, int32_t> Selection() const;  // start and end, in characters
+    void Select(int32_t start, int32_t end);
+
+    Box box_;
+    HWND window_ = nullptr;
+    WNDPROC editProc_ = nullptr;
+    std::string text_;
+    int32_t maxLength_ = 0;
+    bool locked_ = false;
+    bool writing_ = false;
+    Colour backColor_ = kSystemWindowBackground;
+    Colour foreColor_ = kSystemWindowText;
+    SolidBrush brush_;
+};
+
+class WindowLabel final : public Element<platform::Label> {
+public:
+    using Element::Element;
+    void Build(const platform::LabelDesign& design, FontRef font);
+
+    std::string_view TypeName() const override { return "Label"; }
+    Variant DefaultValue() override { return Variant(caption_); }
+    const std::string& Caption() const override { return caption_; }
+    void SetCaption(std::string_view caption) override;
+    // Drawn on the frame with no background of its own.
+    void Paint(HDC dc) const;
+
+protected:
+    uint32_t Supported() const noexcept override;
+    Variant GetMember(Member m) override;
+    void LetMember(Member m, const Variant& value) override;
+    void OnPlaced() override;
+
+private:
+    void FitCaption();
+    void Invalidate() const;
+
+    std::string caption_;
+    bool autoSize_ = false;
+    Colour foreColor_ = kSystemButtonText;
+};
+
+class WindowPictureBox final : public Element<platform::PictureBox> {
+public:
+    using Element::Element;
+    void Build(const platform::PictureBoxDesign& design, FontRef font, HWND surface);
+
+    std::string_view TypeName() const override { return "PictureBox"; }
+    Twips ScaleWidth() const override { return width_; }
+    Twips ScaleHeight() const override { return height_; }
+    int32_t BorderStyle() const override { return borderStyle_; }
+    void SetBorderStyle(int32_t style) override;
+    Colour BackColor() const override { return backColor_; }
+    void SetBackColor(Colour c) override;
+
+    HWND Window() const noexcept { return window_; }
+    void Paint(HDC dc, const RECT& client);
+
+protected:
+    uint32_t Supported() const noexcept override;
+    Variant GetMember(Member m) override;
+    void LetMember(Member m, const Variant& value) override;
+    void OnPlaced() override;
+    void OnSizeChanged() override;
+    void OnEnabledChanged() override;
+
+private:
+    HWND window_ = nullptr;
+    int32_t borderStyle_ = 0;
+    Colour backColor_ = kSystemWindowBackground;
+    Colour foreColor_ = kSystemWindowText;
+};
+
+class WindowSurface final : public platform::Surface {
+public:
+    explicit WindowSurface(State& site) : site_(site), font_(MakeFont()) {}
+    void Build(const platform::ControlDesign& design, HWND parking);
+
+    Twips Width() const override { return width_; }
+    Twips Height() const override { return height_; }
+    Twips ScaleWidth() const override;
+    Twips ScaleHeight() const override;
+    void Size(Twips width, Twips height) override;
+    Twips TextWidth(std::string_view text) override;
+    int32_t BorderStyle() const override { return borderStyle_; }
+    void SetBorderStyle(int32_t style) override;
+    Colour BackColor() const override { return backColor_; }
+    void SetBackColor(Colour c) override;
+    FontRef Font() const override { return font_; }
+    void SetFont(FontRef font) override;
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool enabled) override;
+    void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
+                   const Variant& defaultMenu) override;
+    platform::Constituent* ActiveControl() override;
+    Object& Parent() override;
+    std::span<platform::Constituent* const> Controls() override;
+
+    HWND Window() const noexcept { return window_; }
+    // The container sized the window: Resize runs when the size in twips changed.
+    void Sized(int widthPixels, int heightPixels);
+    void Paint(HDC dc, const RECT& client);
+    int BorderPixels() const noexcept { return borderStyle_ != 0 ? 1 : 0; }
+
+private:
+    void RunResize();
+
+    State& site_;
+    HWND window_ = nullptr;
+    Twips width_ = 0, height_ = 0;
+    int32_t borderStyle_ = 0;
+    Colour backColor_ = 0;
+    FontRef font_;
+    bool enabled_ = true;
+    bool sizing_ = false;
+};
+
+// The surface's Parent: its "Controls" by the control's name gives the container's extender.
+class ContainerObject final : public Object {
+public:
+    explicit ContainerObject(State& site) : site_(site) {}
+    std::string_view TypeName() const override { return "Form"; }
+    Variant Call(std::string_view member, std::span<const Variant> args) override;
+
+private:
+    State& site_;
+};
+
+// Where the control's focus is: outside it, on its surface, or in a box.
+struct FocusPlace {
+    bool inside = false;
+    std::optional<Box> box;
+    friend bool operator==(const FocusPlace&, const FocusPlace&) = default;
+};
+struct FocusMove {
+    bool replaced = false;
+};
+
+// The control's focus. The windows' focus messages drive it; a move the control asks
+// for while a LostFocus handler runs replaces the move in progress, and the window
+// focus is brought to it once the message that started the move is done.
+class FocusModel {
+public:
+    explicit FocusModel(State& site) : site_(site) {}
+    FocusPlace Place() const noexcept { return focus_; }
+    void MoveTo(FocusPlace target);
+    // A box asks for the focus (TextBox::SetFocus).
+    void Request(Box box);
+    // The window focus moved: `gained` is ours, or `lost` went to a window outside.
+    void WindowGained(FocusPlace place);
+    void WindowLost(HWND next);
+    // Focus messages are not the user's while a message box or a form is up.
+    void Suspend() noexcept { ++suspended_; }
+    void Resume() noexcept { --suspended_; }
+    void PostSync();
+    void Sync();
+
+private:
+    void LoseBox(Box box, FocusMove& move);
+    void LoseSurface(FocusMove& move);
+    void Enter(FocusPlace target, bool fromSameControl);
+    HWND WindowOf(FocusPlace place) const;
+
+    State& site_;
+    FocusPlace focus_;
+    FocusMove* losing_ = nullptr;
+    int suspended_ = 0;
+    bool syncPending_ = false;
+    unsigned moves_ = 0;  // counts the moves, so a request sees whether its window message moved the focus
+};
+
+// A window that holds no focus of the user's: the parking window.
+HWND CreateParking();
+
+// Window procedures (window_procs.cpp).
+LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l);
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l);
+LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l);
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);  // modal_form.cpp
+
+// Key preview (key_preview.cpp): the surface's handlers before the focused box's.
+void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
+void PreviewChar(State& site, WPARAM w, LPARAM l);
+void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
+
+// The names under which a box handler's unhandled error is reported.
+enum class BoxEvent : uint8_t { Change, GotFocus, LostFocus, KeyDown };
+std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
+
+}  // namespace tarvik::win32::detail
+
+namespace tarvik::win32 {
+
+struct WindowSite::State {
+    explicit State(WindowSite& self, WindowHost& host);
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // Runs one of the control's handlers behind the framework's barrier.
+    template <class F>
+    void Run(std::string_view handler, F&& call) {
+        if (!handlers) return;
+        if (handlerDepth >= detail::kMaxHandlerDepth) Raise(kOutOfStackSpace);
+        ++handlerDepth;
+        try {
+            call(*handlers);
+        } catch (...) {
+            --handlerDepth;
+            Report(handler, std::current_exception());
+            return;
+        }
+        --handlerDepth;
+    }
+    void Report(std::string_view handler, std::exception_ptr error);
+
+    detail::WindowTextBox& BoxOf(Box box) noexcept;
+    detail::WindowTextBox* BoxOfWindow(HWND window) noexcept;
+    bool AcceptsKeys(std::optional<Box> box) const noexcept;
+    bool Owns(HWND window) const noexcept;
+
+    WindowSite& self;
+    WindowHost& host;
+    platform::ControlHandlers* handlers = nullptr;
+    HWND parking = nullptr;
+    detail::WindowSurface surface{*this};
+    detail::WindowPictureBox picture1{*this};
+    detail::WindowTextBox text1{*this, Box::Text1};
+    detail::WindowTextBox text2{*this, Box::Text2};
+    detail::WindowTextBox text3{*this, Box::Text3};
+    detail::WindowLabel label1{*this};
+    detail::WindowLabel label2{*this};
+    const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
+    detail::ContainerObject parent{*this};
+    detail::FocusModel focus{*this};
+    int handlerDepth = 0;
+    int eventDepth = 0;
+    bool attached = false;
+};
+
+}  // namespace tarvik::win32

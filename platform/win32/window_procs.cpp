@@ -1,0 +1,105 @@
+// The window procedures of the surface, the frame and the boxes: painting,
+// sizes, change notices, colours, focus messages and key messages.
+#include "platform/win32/window_internal.hpp"
+
+namespace tarvik::win32::detail {
+namespace {
+
+State* SiteOf(HWND window) noexcept { return reinterpret_cast<State*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+void Remember(HWND window, LPARAM l) noexcept {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+}
+
+template <class PaintFn>
+LRESULT Painted(HWND window, UINT message, WPARAM w, PaintFn paint) {
+    RECT client{};
+    GetClientRect(window, &client);
+    if (message == WM_PRINTCLIENT) {
+        paint(reinterpret_cast<HDC>(w), client);
+        return 0;
+    }
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    paint(dc, client);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) Remember(window, l);
+    State* site = SiteOf(window);
+    if (site == nullptr || site->surface.Window() != window) return DefWindowProcW(window, message, w, l);
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        return Painted(window, message, w, [site](HDC dc, const RECT& r) { site->surface.Paint(dc, r); });
+    case WM_SIZE: {
+        RECT r{};
+        GetWindowRect(window, &r);
+        site->surface.Sized(r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    case WM_SETFOCUS: site->focus.WindowGained(FocusPlace{true, std::nullopt}); return 0;
+    case WM_KILLFOCUS: site->focus.WindowLost(reinterpret_cast<HWND>(w)); return 0;
+    case WM_LBUTTONDOWN: ::SetFocus(window); return 0;
+    case WM_KEYDOWN: PreviewKeyDown(*site, nullptr, w, l); return 0;
+    case WM_CHAR: PreviewChar(*site, w, l); return 0;
+    case WM_KEYUP: PreviewKeyUp(*site, nullptr, w, l); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case kSyncFocusMessage: site->focus.Sync(); return 0;
+    default: return DefWindowProcW(window, message, w, l);
+    }
+}
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) Remember(window, l);
+    State* site = SiteOf(window);
+    if (site == nullptr || site->picture1.Window() != window) return DefWindowProcW(window, message, w, l);
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        return Painted(window, message, w, [site](HDC dc, const RECT& r) { site->picture1.Paint(dc, r); });
+    case WM_COMMAND:
+        if (HIWORD(w) == EN_CHANGE) {
+            if (WindowTextBox* box = site->BoxOfWindow(reinterpret_cast<HWND>(l))) box->OnEditChanged();
+        }
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        if (WindowTextBox* box = site->BoxOfWindow(reinterpret_cast<HWND>(l)))
+            return reinterpret_cast<LRESULT>(box->Paint(reinterpret_cast<HDC>(w)));
+        return DefWindowProcW(window, message, w, l);
+    case WM_LBUTTONDOWN: ::SetFocus(site->surface.Window()); return 0;
+    default: return DefWindowProcW(window, message, w, l);
+    }
+}
+
+LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* box = reinterpret_cast<WindowTextBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    State& site = box->Site();
+    switch (message) {
+    case WM_KEYDOWN: PreviewKeyDown(site, box, w, l); return 0;
+    case WM_CHAR: PreviewChar(site, w, l); return 0;
+    case WM_KEYUP: PreviewKeyUp(site, box, w, l); return 0;
+    case WM_SETFOCUS: {
+        const LRESULT r = box->Default(message, w, l);
+        site.focus.WindowGained(FocusPlace{true, box->Which()});
+        return r;
+    }
+    case WM_KILLFOCUS: {
+        const LRESULT r = box->Default(message, w, l);
+        site.focus.WindowLost(reinterpret_cast<HWND>(w));
+        return r;
+    }
+    case WM_GETDLGCODE: return box->Default(message, w, l) | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: return box->Default(message, w, l);
+    }
+}
+
+}  // namespace tarvik::win32::detail

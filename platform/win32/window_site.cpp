@@ -1,0 +1,224 @@
+// One control's site on Win32: its windows, lifetime calls, ambient properties
+// and events through the host, message boxes and the handlers' barrier.
+#include <new>
+
+#include "platform/win32/window_internal.hpp"
+
+namespace tarvik::win32 {
+namespace {
+
+std::wstring& Caption() {
+    static std::wstring caption = L"Tarvikon";
+    return caption;
+}
+
+Error AsError(std::exception_ptr thrown) {
+    try {
+        std::rethrow_exception(std::move(thrown));
+    } catch (const Error& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return Error(7, "Out of memory");
+    } catch (const std::exception& e) {
+        return Error(kInvalidProcedureCall, e.what());
+    } catch (...) {
+        return Error(kInvalidProcedureCall);
+    }
+}
+
+}  // namespace
+
+void SetMessageBoxCaption(std::wstring caption) { Caption() = std::move(caption); }
+
+namespace detail {
+void RunModalForm(State& site, platform::Form& form);  // modal_form.cpp
+}
+
+WindowSite::State::State(WindowSite& s, WindowHost& h) : self(s), host(h) {}
+
+// The windows go with the site; the control's handlers are gone by then.
+WindowSite::State::~State() {
+    handlers = nullptr;
+    if (parking) DestroyWindow(parking);
+}
+
+void WindowSite::State::Report(std::string_view handler, std::exception_ptr error) {
+    host.Unhandled(handler, AsError(std::move(error)));
+}
+
+detail::WindowTextBox& WindowSite::State::BoxOf(Box box) noexcept {
+    switch (box) {
+    case Box::Text1: return text1;
+    case Box::Text2: return text2;
+    case Box::Text3: return text3;
+    }
+    return text1;
+}
+
+detail::WindowTextBox* WindowSite::State::BoxOfWindow(HWND window) noexcept {
+    for (detail::WindowTextBox* box : {&text1, &text2, &text3}) {
+        if (box->Window() == window) return box;
+    }
+    return nullptr;
+}
+
+bool WindowSite::State::AcceptsKeys(std::optional<Box> box) const noexcept {
+    if (!surface.Enabled()) return false;
+    if (!box) return true;
+    const detail::WindowTextBox& target = *box == Box::Text1 ? text1 : *box == Box::Text2 ? text2 : text3;
+    return picture1.Enabled() && target.Enabled();
+}
+
+bool WindowSite::State::Owns(HWND window) const noexcept {
+    HWND surfaceWindow = surface.Window();
+    return window != nullptr && (window == surfaceWindow || IsChild(surfaceWindow, window));
+}
+
+WindowSite::WindowSite(WindowHost& host) : state_(std::make_unique<State>(*this, host)) {}
+
+WindowSite::~WindowSite() = default;
+
+void WindowSite::InitNew() {
+    if (!state_->handlers) Raise(kInvalidProcedureCall);
+    state_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
+    state_->Run("UserControl_InitProperties", [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
+}
+
+void WindowSite::Load(platform::PropertyBag& bag) {
+    if (!state_->handlers) Raise(kInvalidProcedureCall);
+    state_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
+    state_->Run("UserControl_ReadProperties",
+                [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
+}
+
+void WindowSite::Save(platform::PropertyBag& bag) {
+    if (!state_->handlers) Raise(kInvalidProcedureCall);
+    state_->Run("UserControl_WriteProperties",
+                [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
+}
+
+void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
+    State& s = *state_;
+    if (s.handlers) Raise(kInvalidProcedureCall);
+    s.parking = detail::CreateParking();
+    s.surface.Build(design, s.parking);
+    const FontRef font = s.surface.Font();
+    s.picture1.Build(design.picture1, font, s.surface.Window());
+    s.text1.Build(design.text1, font, s.picture1.Window());
+    s.text2.Build(design.text2, font, s.picture1.Window());
+    s.text3.Build(design.text3, font, s.picture1.Window());
+    s.label1.Build(design.label1, font);
+    s.label2.Build(design.label2, font);
+    s.handlers = &handlers;
+}
+
+void WindowSite::Attach(HWND parent, const RECT& bounds) {
+    HWND surface = state_->surface.Window();
+    SetParent(surface, parent);
+    state_->attached = true;
+    SetBounds(bounds);
+    ShowWindow(surface, SW_SHOWNA);
+}
+
+void WindowSite::Park() {
+    HWND surface = state_->surface.Window();
+    ShowWindow(surface, SW_HIDE);
+    SetParent(surface, state_->parking);
+    state_->attached = false;
+}
+
+bool WindowSite::Attached() const noexcept { return state_->attached; }
+
+void WindowSite::SetBounds(const RECT& bounds) {
+    SetWindowPos(state_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND WindowSite::SurfaceWindow() const noexcept { return state_->surface.Window(); }
+
+SIZE WindowSite::PixelSize() const noexcept {
+    return SIZE{detail::PixelsX(state_->surface.Width()), detail::PixelsY(state_->surface.Height())};
+}
+
+void WindowSite::TakeFocus() {
+    HWND surface = state_->surface.Window();
+    if (IsWindowVisible(surface)) {
+        if (!state_->Owns(GetFocus())) ::SetFocus(surface);
+    } else {
+        state_->focus.MoveTo(detail::FocusPlace{true, std::nullopt});
+    }
+}
+
+// Through a bitmap of the window's own drawing, for a container that draws the control itself.
+void WindowSite::Draw(HDC dc, const RECT& bounds) {
+    HWND surface = state_->surface.Window();
+    const SIZE size = PixelSize();
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageW(surface, WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                 PRF_CLIENT | PRF_CHILDREN | PRF_NONCLIENT | PRF_ERASEBKGND);
+    StretchBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, memory, 0, 0,
+               size.cx, size.cy, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+platform::Surface& WindowSite::UserControl() { return state_->surface; }
+platform::PictureBox& WindowSite::Picture1() { return state_->picture1; }
+platform::TextBox& WindowSite::Text1() { return state_->text1; }
+platform::TextBox& WindowSite::Text2() { return state_->text2; }
+platform::TextBox& WindowSite::Text3() { return state_->text3; }
+platform::Label& WindowSite::Label1() { return state_->label1; }
+platform::Label& WindowSite::Label2() { return state_->label2; }
+
+bool WindowSite::AmbientUserMode() { return state_->host.AmbientUserMode(); }
+std::string WindowSite::AmbientDisplayName() { return state_->host.AmbientDisplayName(); }
+FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
+
+void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
+
+void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
+    if (state_->eventDepth >= detail::kMaxEventDepth) Raise(kOutOfStackSpace);
+    ++state_->eventDepth;
+    try {
+        state_->host.RaiseEvent(id, args);
+    } catch (...) {
+        --state_->eventDepth;
+        throw;
+    }
+    --state_->eventDepth;
+}
+
+// The message box takes the window focus for as long as it is up; the control's
+// focus stays where it was, and the windows are brought back to it afterwards.
+void WindowSite::MsgBox(std::string_view prompt) {
+    HWND owner = state_->attached ? GetAncestor(state_->surface.Window(), GA_ROOT) : GetActiveWindow();
+    state_->focus.Suspend();
+    MessageBoxW(owner, detail::Wide(prompt).c_str(), Caption().c_str(), MB_OK);
+    state_->focus.Resume();
+    state_->focus.PostSync();
+}
+
+void WindowSite::ShowModal(platform::Form& form) {
+    state_->focus.Suspend();
+    try {
+        detail::RunModalForm(*state_, form);
+    } catch (...) {
+        state_->focus.Resume();
+        throw;
+    }
+    state_->focus.Resume();
+    state_->focus.PostSync();
+}
+
+Twips WindowSite::ScreenWidth() {
+    return static_cast<Twips>(GetSystemMetrics(SM_CXSCREEN)) * detail::TwipsPerPixelX();
+}
+
+Twips WindowSite::ScreenHeight() {
+    return static_cast<Twips>(GetSystemMetrics(SM_CYSCREEN)) * detail::TwipsPerPixelY();
+}
+
+}  // namespace tarvik::win32

@@ -1,0 +1,101 @@
+#pragma once
+// The framework on Win32: the control's surface as a real window, its frame as
+// a child window, the boxes as EDIT controls and the labels drawn on the frame.
+// The site builds its windows on a hidden parking window of its own; an
+// embedding container moves the surface into its window and back.
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/error.hpp"
+#include "platform/form.hpp"
+#include "platform/framework.hpp"
+
+namespace tarvik::win32 {
+
+using platform::Box;
+using platform::EventId;
+using platform::Twips;
+
+// What the embedding side (the OLE object and its container) gives the framework.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual bool AmbientUserMode() = 0;
+    virtual std::string AmbientDisplayName() = 0;
+    virtual FontRef AmbientFont() = 0;
+    virtual void PropertyChanged(std::string_view propertyName) = 0;
+    virtual void RaiseEvent(EventId id, std::span<int16_t> args) = 0;
+    // The container's extender of this control, as an object; null when it offers none.
+    virtual ObjectRef Extender() = 0;
+    // The control changed its own size (pixels): the container may follow.
+    virtual void SizeRequested(SIZE pixels) = 0;
+    // The focus entered or left the control's windows.
+    virtual void FocusEntered() = 0;
+    virtual void FocusLeft() = 0;
+    // An error left one of the control's handlers; the framework goes on.
+    virtual void Unhandled(std::string_view handler, const Error& error) = 0;
+};
+
+class WindowSite final : public platform::Site {
+public:
+    explicit WindowSite(WindowHost& host);
+    ~WindowSite() override;
+    WindowSite(const WindowSite&) = delete;
+    WindowSite& operator=(const WindowSite&) = delete;
+
+    // The container's calls into the control's lifetime, as the headless site has them.
+    void InitNew();
+    void Load(platform::PropertyBag& bag);
+    void Save(platform::PropertyBag& bag);
+
+    // Embedding: the surface becomes a child of `parent` at `bounds` (pixels, in the
+    // parent's client area), or goes back to the parking window, hidden.
+    void Attach(HWND parent, const RECT& bounds);
+    void Park();
+    bool Attached() const noexcept;
+    // The container moves or sizes the control; Resize runs when the size changes.
+    void SetBounds(const RECT& bounds);
+    HWND SurfaceWindow() const noexcept;
+    // The size of the surface in pixels, as its twips give it.
+    SIZE PixelSize() const noexcept;
+    // Gives the control the focus as tabbing into it does.
+    void TakeFocus();
+    // Draws the control as it looks into a device context, at `bounds`.
+    void Draw(HDC dc, const RECT& bounds);
+
+    // platform::Site
+    void Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) override;
+    platform::Surface& UserControl() override;
+    platform::PictureBox& Picture1() override;
+    platform::TextBox& Text1() override;
+    platform::TextBox& Text2() override;
+    platform::TextBox& Text3() override;
+    platform::Label& Label1() override;
+    platform::Label& Label2() override;
+    bool AmbientUserMode() override;
+    std::string AmbientDisplayName() override;
+    FontRef AmbientFont() override;
+    void PropertyChanged(std::string_view propertyName) override;
+    void RaiseEvent(EventId id, std::span<int16_t> args) override;
+    void MsgBox(std::string_view prompt) override;
+    void ShowModal(platform::Form& form) override;
+    Twips ScreenWidth() override;
+    Twips ScreenHeight() override;
+
+    struct State;
+    State& state() noexcept { return *state_; }
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// The caption of the framework's message boxes: the server's name.
+void SetMessageBoxCaption(std::wstring caption);
+// Forgets the window classes the framework registered; for the module's unload.
+void UnregisterWindowClasses() noexcept;
+
+}  // namespace tarvik::win32

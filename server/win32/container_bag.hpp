@@ -1,0 +1,29 @@
+#pragma once
+// The container's property bag as the control's: values cross as VARIANTs, a
+// font as a standard font object.
+#include <windows.h>
+#include <ocidl.h>
+
+#include "platform/framework.hpp"
+#include "server/win32/com_ptr.hpp"
+
+namespace tarvik::win32 {
+
+class ContainerBag final : public platform::PropertyBag {
+public:
+    ContainerBag(IPropertyBag& bag, IErrorLog* log) noexcept : bag_(bag), log_(log) {}
+    // A key the bag lacks, or cannot read, gives the default.
+    Variant ReadProperty(std::string_view key, const Variant& defaultValue) override;
+    void WriteProperty(std::string_view key, const Variant& value, const Variant& defaultValue) override;
+
+private:
+    IPropertyBag& bag_;
+    IErrorLog* log_;
+};
+
+// A font object of the system's (IFontDisp), made from the control's font.
+ComPtr<IDispatch> StandardFont(const Font& font);
+// The control's font from any font object that answers by name.
+FontRef FontFromDispatch(IDispatch& font);
+
+}  // namespace tarvik::win32

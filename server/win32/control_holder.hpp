@@ -1,0 +1,45 @@
+#pragma once
+// The control and the framework it runs on. A host that only programs it gets the
+// windowless framework; once a container gives it a site, it moves onto the
+// Win32 framework with every setting it has, and stays there.
+#include <functional>
+#include <memory>
+
+#include "control/tarvik.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/win32/window_site.hpp"
+
+namespace tarvik::win32 {
+
+class ControlHolder {
+public:
+    ControlHolder(headless::Observer& observer, headless::EventSink events, WindowHost& host);
+    ~ControlHolder();
+
+    Tarvik& Control() noexcept;
+    platform::Site& Site() noexcept;
+    // Null while the control runs windowless.
+    WindowSite* Windows() noexcept;
+
+    // A fresh control on the current framework, newly placed, loaded or saved.
+    void InitNew();
+    void Load(platform::PropertyBag& bag);
+    void Save(platform::PropertyBag& bag);
+    // Onto the Win32 framework, keeping the settings; the move itself tells the host nothing.
+    void UseWindows();
+    bool Moving() const noexcept { return moving_; }
+
+private:
+    struct Windowless;
+    struct Windowed;
+    void Rebuild();
+
+    headless::Observer& observer_;
+    headless::EventSink events_;
+    WindowHost& host_;
+    std::unique_ptr<Windowless> windowless_;
+    std::unique_ptr<Windowed> windowed_;
+    bool moving_ = false;
+};
+
+}  // namespace tarvik::win32

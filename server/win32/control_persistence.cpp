@@ -1,0 +1,116 @@
+#include "server/win32/control_persistence.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless/property_bag.hpp"
+#include "server/type_library.hpp"
+#include "server/win32/container_bag.hpp"
+#include "server/win32/error_barrier.hpp"
+#include "server/win32/guid_conversion.hpp"
+
+namespace tarvik::win32 {
+namespace {
+
+// The stream form: a 32-bit length, then the keys as `KEY = VALUE` lines in UTF-8.
+std::string StreamText(ControlHolder& holder) {
+    headless::MemoryBag bag;
+    holder.Save(bag);
+    return headless::BagText(bag);
+}
+
+HRESULT ReadAll(IStream& stream, void* into, ULONG size) {
+    ULONG read = 0;
+    const HRESULT hr = stream.Read(into, size, &read);
+    if (FAILED(hr)) return hr;
+    return read == size ? S_OK : STG_E_READFAULT;
+}
+
+}  // namespace
+
+template <class Body>
+HRESULT ControlPersistence::Renewing(Body&& body) {
+    return Guarded([&]() -> HRESULT {
+        const HRESULT hr = body();
+        if (SUCCEEDED(hr)) {
+            dirty_ = false;
+            if (rebuilt_) rebuilt_();
+        }
+        return hr;
+    });
+}
+
+HRESULT ControlPersistence::GetClassID(CLSID* clsid) {
+    if (clsid == nullptr) return E_POINTER;
+    *clsid = ToGuid(server::ControlClass().guid);
+    return S_OK;
+}
+
+HRESULT ControlPersistence::InitNew() {
+    return Renewing([&] {
+        holder_.InitNew();
+        return S_OK;
+    });
+}
+
+HRESULT ControlPersistence::Load(IPropertyBag* bag, IErrorLog* log) {
+    if (bag == nullptr) return E_POINTER;
+    return Renewing([&] {
+        ContainerBag settings(*bag, log);
+        holder_.Load(settings);
+        return S_OK;
+    });
+}
+
+HRESULT ControlPersistence::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
+    if (bag == nullptr) return E_POINTER;
+    return Guarded([&] {
+        ContainerBag settings(*bag, nullptr);
+        holder_.Save(settings);
+        if (clearDirty) dirty_ = false;
+        return S_OK;
+    });
+}
+
+HRESULT ControlPersistence::Load(LPSTREAM stream) {
+    if (stream == nullptr) return E_POINTER;
+    return Renewing([&]() -> HRESULT {
+        uint32_t size = 0;
+        HRESULT hr = ReadAll(*stream, &size, sizeof size);
+        if (FAILED(hr)) return hr;
+        if (size > (1u << 20)) return STG_E_INVALIDHEADER;
+        std::string text(size, '\0');
+        hr = ReadAll(*stream, text.data(), size);
+        if (FAILED(hr)) return hr;
+        headless::MemoryBag bag;
+        try {
+            bag = headless::ParseBag(text);
+        } catch (const headless::BagFormatError&) {
+            return STG_E_INVALIDHEADER;
+        }
+        holder_.Load(bag);
+        return S_OK;
+    });
+}
+
+HRESULT ControlPersistence::Save(LPSTREAM stream, BOOL clearDirty) {
+    if (stream == nullptr) return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        const std::string text = StreamText(holder_);
+        const auto size = static_cast<uint32_t>(text.size());
+        HRESULT hr = stream->Write(&size, sizeof size, nullptr);
+        if (SUCCEEDED(hr)) hr = stream->Write(text.data(), size, nullptr);
+        if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
+        return hr;
+    });
+}
+
+HRESULT ControlPersistence::GetSizeMax(ULARGE_INTEGER* size) {
+    if (size == nullptr) return E_POINTER;
+    return Guarded([&] {
+        size->QuadPart = sizeof(uint32_t) + StreamText(holder_).size();
+        return S_OK;
+    });
+}
+
+}  // namespace tarvik::win32

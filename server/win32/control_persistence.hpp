@@ -1,0 +1,52 @@
+#pragma once
+// The control's settings in the container's storage: a property bag
+// (IPersistPropertyBag) or a stream of the same keys as text (IPersistStreamInit).
+// A part of its object: it lives, and is counted, with it.
+#include <windows.h>
+#include <ocidl.h>
+
+#include <functional>
+
+#include "server/win32/control_holder.hpp"
+
+namespace tarvik::win32 {
+
+class ControlPersistence final : public IPersistPropertyBag, public IPersistStreamInit {
+public:
+    // `rebuilt` runs after InitNew or Load made a fresh control.
+    ControlPersistence(IUnknown& owner, ControlHolder& holder, std::function<void()> rebuilt) noexcept
+        : owner_(owner), holder_(holder), rebuilt_(std::move(rebuilt)) {}
+    ControlPersistence(const ControlPersistence&) = delete;
+    ControlPersistence& operator=(const ControlPersistence&) = delete;
+
+    void MarkDirty() noexcept { dirty_ = true; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
+
+    // IPersist
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+
+    // IPersistPropertyBag and IPersistStreamInit
+    HRESULT STDMETHODCALLTYPE InitNew() override;
+    HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
+    HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
+
+    // IPersistStreamInit
+    HRESULT STDMETHODCALLTYPE IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
+    HRESULT STDMETHODCALLTYPE Load(LPSTREAM stream) override;
+    HRESULT STDMETHODCALLTYPE Save(LPSTREAM stream, BOOL clearDirty) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
+
+private:
+    template <class Body>
+    HRESULT Renewing(Body&& body);
+
+    IUnknown& owner_;
+    ControlHolder& holder_;
+    std::function<void()> rebuilt_;
+    bool dirty_ = false;
+};
+
+}  // namespace tarvik::win32

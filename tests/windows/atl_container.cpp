@@ -1,0 +1,144 @@
+// tarvik-atl-test: Wine's own ATL container (atl.dll's AtlAxWin window class)
+// creates the registered control, activates it in place in its window, resizes
+// it and closes it.
+#include <windows.h>
+#include <objbase.h>
+#include <ocidl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "server/win32/com_ptr.hpp"
+#include "tests/windows/check.hpp"
+
+namespace tarvik::wintest {
+
+int& Failures() noexcept {
+    static int failures = 0;
+    return failures;
+}
+
+namespace {
+
+using AxWinInit = BOOL(WINAPI*)();
+using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+BOOL CALLBACK CollectEdit(HWND window, LPARAM into) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpiW(name, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(into)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> Edits(HWND parent) {
+    std::vector<HWND> found;
+    EnumChildWindows(parent, CollectEdit, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+SIZE WindowSize(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void Run(DWORD holdMilliseconds) {
+    HMODULE atl = LoadLibraryW(L"atl.dll");
+    EXPECT_TRUE(atl != nullptr);
+    if (!atl) return;
+    auto init = reinterpret_cast<AxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+    auto getControl = reinterpret_cast<AxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+    EXPECT_TRUE(init != nullptr && getControl != nullptr);
+    if (!init || !getControl) return;
+    EXPECT_TRUE(init());
+
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame.lpszClassName = L"TarvikAtlTestFrame";
+    RegisterClassW(&frame);
+    HWND top = CreateWindowExW(0, frame.lpszClassName, L"Tarvik in Wine's ATL container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60, top,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_TRUE(host != nullptr);
+    if (!host) return;
+    Pump();
+
+    win32::ComPtr<IUnknown> control;
+    EXPECT_OK(getControl(host, control.Out()));
+    if (!control) return;
+
+    // In place: the control's window sits in the container's, with its three boxes.
+    auto inPlace = control.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+    EXPECT_TRUE(static_cast<bool>(inPlace));
+    HWND surface = nullptr;
+    if (inPlace) EXPECT_OK(inPlace->GetWindow(&surface));
+    EXPECT_TRUE(surface != nullptr && GetParent(surface) == host);
+    EXPECT_TRUE(IsWindowVisible(surface));
+    EXPECT_EQ(Edits(surface).size(), 3u);
+
+    // The container resizes its window; the control follows.
+    SetWindowPos(host, nullptr, 0, 0, 260, 80, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    const SIZE size = WindowSize(surface);
+    EXPECT_EQ(size.cx, 260);
+    EXPECT_EQ(size.cy, 80);
+
+    // Held on screen for a picture of it, when asked.
+    const DWORD until = GetTickCount() + holdMilliseconds;
+    while (GetTickCount() < until) {
+        Pump();
+        Sleep(20);
+    }
+
+    // Programmed through the container's control pointer while it is shown.
+    auto dispatch = control.As<IDispatch>(IID_IDispatch);
+    EXPECT_TRUE(static_cast<bool>(dispatch));
+    if (dispatch) {
+        DISPID text = 0;
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        VARIANT value;
+        VariantInit(&value);
+        EXPECT_OK(dispatch->Invoke(text, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                   nullptr));
+        EXPECT_EQ(V_VT(&value), VT_BSTR);
+        VariantClear(&value);
+    }
+
+    // The container closes: its window goes, the control leaves it, and goes with the last reference.
+    inPlace.Reset();
+    dispatch.Reset();
+    DestroyWindow(host);
+    Pump();
+    EXPECT_TRUE(GetParent(surface) != host);
+    control.Reset();
+    Pump();
+    EXPECT_TRUE(!IsWindow(surface));
+    DestroyWindow(top);
+}
+
+}  // namespace
+
+}  // namespace tarvik::wintest
+
+// usage: tarvik-atl-test [--hold MILLISECONDS]
+int main(int argc, char** argv) {
+    const DWORD hold = argc == 3 && std::string(argv[1]) == "--hold" ? std::stoul(argv[2]) : 0;
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    tarvik::wintest::Run(hold);
+    OleUninitialize();
+    const int failures = tarvik::wintest::Failures();
+    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}
