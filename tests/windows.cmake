@@ -9,10 +9,9 @@ if(TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND EXISTS /usr/bin/python3 AND TARGET
   set_tests_properties(windows.server PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
 endif()
 
-# The control in real containers: needs a display, which Xvfb gives. Off until
-# Wine's ATL container creates the control in a freshly made prefix as it does
-# in a prefix made by hand.
-option(TARVIK_TEST_CONTAINERS "Run the control in real containers under Wine and Xvfb" OFF)
+# The control in real containers: needs a display, which Xvfb gives (one for
+# the prefix's whole life, see run_container.sh). Off only to skip the slow run.
+option(TARVIK_TEST_CONTAINERS "Run the control in real containers under Wine and Xvfb" ON)
 find_program(TARVIK_TEST_XVFB xvfb-run)
 if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND TARVIK_TEST_XVFB AND TARGET tarvik_app)
   add_test(NAME windows.container

@@ -56,8 +56,6 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
                               FrameworkModule(), nullptr);
     if (!window_) Raise(kInvalidProcedureCall);
     SendMessageW(window_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
-    // The layout sizes a box to exactly its text's width: no margins of the EDIT's own.
-    SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     editProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
@@ -137,8 +135,13 @@ HBRUSH WindowTextBox::Paint(HDC dc) {
     return brush_.For(backColor_);
 }
 
+// The layout sizes a box to exactly its text's width: no margins of the EDIT's
+// own. A new font gives the EDIT margins from the font again (wide enough boxes
+// only, so a year lost its last digit and day and month did not), so they are
+// taken away after every one.
 void WindowTextBox::ApplyFont() {
     if (font_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(font_->Description())), TRUE);
+    SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
 
 void WindowTextBox::OnPlaced() {

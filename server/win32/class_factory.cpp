@@ -3,6 +3,7 @@
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/tarvik_object.hpp"
+#include "server/win32/test_clock.hpp"
 
 namespace tarvik::win32 {
 
@@ -26,6 +27,7 @@ public:
             if (out == nullptr) return E_POINTER;
             *out = nullptr;
             if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+            ApplyTestClock();
             const ComPtr<ITarvik> object = TarvikObject::Create();
             return object->QueryInterface(iid, out);
         });

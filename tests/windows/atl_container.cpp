@@ -45,6 +45,25 @@ std::vector<HWND> Edits(HWND parent) {
     return found;
 }
 
+// The room a box gives its text: its formatting rectangle, after any margins.
+int TextRoom(HWND box) {
+    RECT format{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    return format.right - format.left;
+}
+
+int TextExtent(HWND box) {
+    wchar_t text[16] = {};
+    const int length = GetWindowTextW(box, text, 16);
+    HDC dc = GetDC(box);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(box, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return extent.cx;
+}
+
 SIZE WindowSize(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -87,6 +106,8 @@ void Run(DWORD holdMilliseconds) {
     EXPECT_TRUE(surface != nullptr && GetParent(surface) == host);
     EXPECT_TRUE(IsWindowVisible(surface));
     EXPECT_EQ(Edits(surface).size(), 3u);
+    // Each box shows the whole of its text (the year once lost its last digit).
+    for (HWND box : Edits(surface)) EXPECT_TRUE(TextRoom(box) >= TextExtent(box));
 
     // The container resizes its window; the control follows.
     SetWindowPos(host, nullptr, 0, 0, 260, 80, SWP_NOMOVE | SWP_NOZORDER);

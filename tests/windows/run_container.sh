@@ -6,6 +6,13 @@
 # must be the scripted host's line for line.
 # usage: run_container.sh SOURCE_DIR WORK_DIR TARVIK
 set -euo pipefail
+
+# One X display for the prefix's whole life: the first Wine process starts the
+# prefix's desktop, and a desktop started with no display stays without a
+# graphics driver, so every window of every later program fails to be created.
+if [[ -z ${TARVIK_CONTAINER_DISPLAY:-} ]]; then
+  TARVIK_CONTAINER_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
 source_dir=$1
 work=$2
 tarvik=$3
@@ -21,14 +28,19 @@ rm -rf "$WINEPREFIX"
 trap 'wineserver -k || true' EXIT
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
+# Those commands made the prefix and started its desktop before the setting
+# existed: the next program starts it again, as the virtual desktop.
+wineserver -w
 
 wine regsvr32 /s "$server_dir/Tarvikon.ocx"
-xvfb-run -a wine "$server_dir/tests/tarvik-atl-test.exe"
+wine "$server_dir/tests/tarvik-atl-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
-scenario=$source_dir/tests/windows/container_scenario.tvk
+# A copy, since the scripted host saves its files next to the script.
 replay=$work/replay
-rm -rf "$replay" && mkdir -p "$replay/host" "$replay/container"
-(cd "$replay/host" && "$tarvik" run "$scenario" >../host.out)
-(cd "$replay/container" && xvfb-run -a wine "$server_dir/tests/tarvik-container-test.exe" "$(winepath -w "$scenario")" >../container.out)
+rm -rf "$replay" && mkdir -p "$replay"
+scenario=$replay/container_scenario.tvk
+cp "$source_dir/tests/windows/container_scenario.tvk" "$scenario"
+"$tarvik" run "$scenario" >"$replay/host.out"
+(cd "$replay" && wine "$server_dir/tests/tarvik-container-test.exe" "$(winepath -w "$scenario")" >container.out)
 diff --strip-trailing-cr "$replay/host.out" "$replay/container.out"

@@ -475,6 +475,9 @@ void Container::Run(const std::string& line) {
         p.control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
         files_[rest] = bag;
         Pump();
+    } else if (command == "today") {
+        // The control reads it from the environment each time one is made.
+        SetEnvironmentVariableW(L"TARVIK_TODAY", Widened(target).c_str());
     } else if (command == "focus") {
         SetFocus(target == "none" ? neutral_ : BoxWindow(target, nullptr));
         Pump();
