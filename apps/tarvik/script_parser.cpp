@@ -136,7 +136,7 @@ Command ParseCommand(const std::string& line) {
             const Date date = conv::DateSerial(y, m, d);
             const auto parts = conv::Split(date);
             Expect(parts.year == y && parts.month == m && parts.day == d, "no such date '" + t[1] + "'");
-            c.values.push_back(Variant(date));
+            c.values.emplace_back(date);
         } catch (const Error&) {
             throw ScriptError("no such date '" + t[1] + "'");
         }
