@@ -12,9 +12,10 @@ namespace tarvik {
 namespace {
 
 // A stored digit count outside its enumeration (only a property bag can give
-// one) still makes a pattern, but never a runaway one.
+// one) still makes a pattern of one character at least, so that every part is
+// still written as a number, and never a runaway one.
 std::string Repeat(char c, int32_t count) {
-    return std::string(static_cast<size_t>(std::clamp<int32_t>(count, 0, 10)), c);
+    return std::string(static_cast<size_t>(std::clamp<int32_t>(count, 1, 10)), c);
 }
 
 }  // namespace

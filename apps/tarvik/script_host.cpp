@@ -184,7 +184,9 @@ private:
     }
 
     HeadlessSite& Place(const std::string& name) {
-        if (placed_.count(name) != 0) throw Fatal{where_, "a control named '" + name + "' is already on the form"};
+        // The form compares names without regard to case, as the container does.
+        if (placed_.count(name) != 0 || form_.Find(name) != nullptr)
+            throw Fatal{where_, "a control named '" + name + "' is already on the form"};
         HeadlessSite& site = form_.AddSite(name);
         auto control = std::make_unique<Tarvik>(site);
         site.Advise([this, name](platform::EventId id, std::span<int16_t> args) { OnEvent(name, id, args); });
@@ -347,6 +349,12 @@ int RunScript(std::istream& in, const std::string& name, const std::filesystem::
         } catch (const Fatal& f) {
             out.flush();
             err << f.where << ": " << f.message << '\n';
+            status = 1;
+            break;
+        } catch (const std::exception& e) {
+            // Nothing of the control's may end the host; say where it happened and stop.
+            out.flush();
+            err << where << ": the host failed: " << e.what() << '\n';
             status = 1;
             break;
         }

@@ -38,6 +38,11 @@ using utf8::ByteOffset;
 using utf8::CharCount;
 using utf8::NextCodePoint;
 
+// Two lengths are the same size when equal, and a host's NaN is the same as NaN:
+// otherwise every write of it would count as a change and the resize exchange
+// between the frame and the surface would never end.
+inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b != b); }
+
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
 
@@ -383,8 +388,11 @@ public:
     template <class F>
     void Run(SiteState& site, std::string_view handler, F&& call) {
         if (!site.handlers) return;
-        if (handlerDepth >= kMaxHandlerDepth) Raise(kOutOfStackSpace);
-        const DepthScope depth(handlerDepth);
+        if (handlersRefused || handlerDepth >= kMaxHandlerDepth) {
+            handlersRefused = true;
+            Raise(kOutOfStackSpace);
+        }
+        const DepthScope depth(handlerDepth, handlersRefused);
         try {
             call(*site.handlers);
         } catch (...) {
@@ -392,12 +400,19 @@ public:
         }
     }
 
+    // One level of nesting. Once the bound has refused a call, every call is
+    // refused until the outermost one returns: refusing only the call at the
+    // bound would let each level below start its chain again, and re-entry
+    // that branches would run for ever.
     struct DepthScope {
-        explicit DepthScope(int& d) noexcept : depth(d) { ++depth; }
-        ~DepthScope() { --depth; }
+        DepthScope(int& d, bool& r) noexcept : depth(d), refused(r) { ++depth; }
+        ~DepthScope() {
+            if (--depth == 0) refused = false;
+        }
         DepthScope(const DepthScope&) = delete;
         DepthScope& operator=(const DepthScope&) = delete;
         int& depth;
+        bool& refused;
     };
 
     // Counts a resize notification and how deep such notifications nest.
@@ -423,6 +438,8 @@ public:
     FocusPlace focus;
     int handlerDepth = 0;
     int eventDepth = 0;
+    bool handlersRefused = false;
+    bool eventsRefused = false;
     FrameworkCounters counters;
 
 private:

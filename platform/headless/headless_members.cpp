@@ -106,7 +106,7 @@ bool ElementCore::Place(std::optional<Twips> left, std::optional<Twips> top,
     const Twips w = width.value_or(width_);
     const Twips h = height.value_or(height_);
     // Compared as written: a size is "changed" only when a value differs.
-    const bool changed = w != width_ || h != height_;
+    const bool changed = !SameTwips(w, width_) || !SameTwips(h, height_);
     width_ = w;
     height_ = h;
     return changed;

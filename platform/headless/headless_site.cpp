@@ -135,8 +135,11 @@ void HeadlessSite::PropertyChanged(std::string_view propertyName) {
 
 void HeadlessSite::RaiseEvent(EventId id, std::span<int16_t> args) {
     detail::FormState& form = impl_->Form();
-    if (form.eventDepth >= detail::kMaxEventDepth) Raise(kOutOfStackSpace);
-    const detail::FormState::DepthScope depth(form.eventDepth);
+    if (form.eventsRefused || form.eventDepth >= detail::kMaxEventDepth) {
+        form.eventsRefused = true;
+        Raise(kOutOfStackSpace);
+    }
+    const detail::FormState::DepthScope depth(form.eventDepth, form.eventsRefused);
     // By index and by shared handle: a sink may advise another one while it runs.
     for (std::size_t i = 0; i < impl_->sinks.size(); ++i) {
         const std::shared_ptr<EventSink> sink = impl_->sinks[i];

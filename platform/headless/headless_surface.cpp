@@ -16,7 +16,7 @@ void HeadlessSurface::Build(const platform::ControlDesign& design) {
 }
 
 void HeadlessSurface::Size(Twips width, Twips height) {
-    if (width == width_ && height == height_) return;
+    if (SameTwips(width, width_) && SameTwips(height, height_)) return;
     width_ = width;
     height_ = height;
     const FormState::ResizeScope counted(site_.Form().counters);

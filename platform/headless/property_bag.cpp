@@ -1,6 +1,7 @@
 // The headless property bag and its text files.
 #include "platform/headless/property_bag.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -81,24 +82,41 @@ MemoryBag ParseBag(std::string_view text) {
         text.remove_prefix(kByteOrderMark.size());
     MemoryBag bag;
     int lineNumber = 0;
-    while (!text.empty()) {
+    auto nextLine = [&text] {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    };
+    auto openText = [](std::string_view s) { return std::count(s.begin(), s.end(), '"') % 2 != 0; };
+    std::string joined;
+    while (!text.empty()) {
+        std::string_view line = nextLine();
+        ++lineNumber;
+        const int firstLine = lineNumber;
+        // A text holding a line break (a separator can be one) goes on over the next lines.
+        if (openText(line) && !text.empty()) {
+            joined.assign(line);
+            while (openText(joined) && !text.empty()) {
+                joined += '\n';
+                joined += nextLine();
+                ++lineNumber;
+            }
+            line = joined;
+        }
         line = TrimmedLeft(line);
         if (line.empty() || line.front() == '#') continue;
         const std::size_t split = line.find(kSeparator);
         const std::string_view key = line.substr(0, split);
         if (split == std::string_view::npos || key.empty() || HasBlank(key))
-            throw BagFormatError(lineNumber, "expected KEY = VALUE");
+            throw BagFormatError(firstLine, "expected KEY = VALUE");
         try {
             bag.Set(key, ParseValue(line.substr(split + kSeparator.size())));
         } catch (const ValueSyntaxError& e) {
-            throw BagFormatError(lineNumber, e.what());
+            throw BagFormatError(firstLine, e.what());
         } catch (const Error& e) {
-            throw BagFormatError(lineNumber, e.what());
+            throw BagFormatError(firstLine, e.what());
         }
     }
     return bag;

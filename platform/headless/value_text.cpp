@@ -133,7 +133,8 @@ private:
         return static_cast<int32_t>(value);
     }
 
-    Variant Number() {
+    // `asReal`: a whole number is read as a double too (a font's size, which may be huge).
+    Variant Number(bool asReal = false) {
         const std::size_t start = pos_;
         if (Peek() == '-' || Peek() == '+') ++pos_;
         bool integral = true;
@@ -151,7 +152,7 @@ private:
         }
         std::string_view token = text_.substr(start, pos_ - start);
         if (token.front() == '+') token.remove_prefix(1);
-        if (integral) return Integer(token);
+        if (integral && !asReal) return Integer(token);
         double value = 0;
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (ec != std::errc() || end != token.data() + token.size())
@@ -196,10 +197,7 @@ private:
         font.name = Text();
         Expect(',', "after the font's name");
         SkipSpaces();
-        const Variant size = Number();
-        font.size = size.get_if<double>() ? *size.get_if<double>()
-                    : size.get_if<int16_t>() ? *size.get_if<int16_t>()
-                                             : *size.get_if<int32_t>();
+        font.size = *Number(true).get_if<double>();
         if (!(font.size > 0)) Fail("a font's size must be positive");
         for (;;) {
             SkipSpaces();
