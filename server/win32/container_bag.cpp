@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/conversions.hpp"
 #include "platform/error.hpp"
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/variant_bridge.hpp"
@@ -51,7 +52,29 @@ FontRef FontFromDispatch(IDispatch& font) {
     return copy;
 }
 
-Variant ContainerBag::ReadProperty(std::string_view key, const Variant& defaultValue) {
+namespace {
+
+// Whether the control can take the value where it expects one like the default;
+// a container's bag may hold anything under any key.
+bool Fits(const Variant& value, const Variant& defaultValue) {
+    if (value.IsEmpty() || value.IsMissing()) return false;
+    const ObjectRef* object = value.object();
+    if (defaultValue.object() != nullptr)
+        return object != nullptr && std::dynamic_pointer_cast<Font>(*object) != nullptr;
+    if (object != nullptr) return false;
+    if (value.text() == nullptr || !defaultValue.IsNumeric()) return true;
+    try {
+        if (defaultValue.type() == Variant::Type::Boolean) conv::ToBoolean(value);
+        else conv::ToDouble(value);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+Variant ContainerBag::BagValue(std::string_view key, const Variant& defaultValue) {
     VariantHolder read;
     const std::wstring name = Widened(key);
     if (FAILED(bag_.Read(name.c_str(), &read.value, log_))) return defaultValue;
@@ -64,6 +87,23 @@ Variant ContainerBag::ReadProperty(std::string_view key, const Variant& defaultV
         return Variant(FromDispatch(object.Get()));
     }
     return FromVariant(read.value);
+}
+
+// A value of the wrong kind is reported to the container's log and read as the
+// default, so that one bad key does not leave the rest of the settings unread.
+Variant ContainerBag::ReadProperty(std::string_view key, const Variant& defaultValue) {
+    try {
+        Variant value = BagValue(key, defaultValue);
+        if (Fits(value, defaultValue)) return value;
+    } catch (const Error&) {
+    }
+    if (log_ != nullptr) {
+        EXCEPINFO problem{};
+        problem.scode = DISP_E_TYPEMISMATCH;
+        const std::wstring name = Widened(key);
+        log_->AddError(name.c_str(), &problem);
+    }
+    return defaultValue;
 }
 
 // Every key is written, the defaults too: the bag then holds every setting.

@@ -12,11 +12,13 @@ namespace tarvik::win32 {
 class ContainerBag final : public platform::PropertyBag {
 public:
     ContainerBag(IPropertyBag& bag, IErrorLog* log) noexcept : bag_(bag), log_(log) {}
-    // A key the bag lacks, or cannot read, gives the default.
+    // A key the bag lacks, cannot read, or holds as a value of the wrong kind gives the default.
     Variant ReadProperty(std::string_view key, const Variant& defaultValue) override;
     void WriteProperty(std::string_view key, const Variant& value, const Variant& defaultValue) override;
 
 private:
+    Variant BagValue(std::string_view key, const Variant& defaultValue);
+
     IPropertyBag& bag_;
     IErrorLog* log_;
 };

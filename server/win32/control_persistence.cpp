@@ -12,6 +12,9 @@
 namespace tarvik::win32 {
 namespace {
 
+// The stream of a structured storage that holds the stream form.
+constexpr wchar_t kContents[] = L"Contents";
+
 // The stream form: a 32-bit length, then the keys as `KEY = VALUE` lines in UTF-8.
 std::string StreamText(ControlHolder& holder) {
     headless::MemoryBag bag;
@@ -74,35 +77,43 @@ HRESULT ControlPersistence::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
 
 HRESULT ControlPersistence::Load(LPSTREAM stream) {
     if (stream == nullptr) return E_POINTER;
-    return Renewing([&]() -> HRESULT {
-        uint32_t size = 0;
-        HRESULT hr = ReadAll(*stream, &size, sizeof size);
-        if (FAILED(hr)) return hr;
-        if (size > (1u << 20)) return STG_E_INVALIDHEADER;
-        std::string text(size, '\0');
-        hr = ReadAll(*stream, text.data(), size);
-        if (FAILED(hr)) return hr;
-        headless::MemoryBag bag;
-        try {
-            bag = headless::ParseBag(text);
-        } catch (const headless::BagFormatError&) {
-            return STG_E_INVALIDHEADER;
-        }
-        holder_.Load(bag);
-        return S_OK;
-    });
+    return Renewing([&] { return LoadFrom(*stream); });
+}
+
+// Everything is read and parsed before the control is touched: a broken stream
+// leaves the settings as they were.
+HRESULT ControlPersistence::LoadFrom(IStream& stream) {
+    uint32_t size = 0;
+    HRESULT hr = ReadAll(stream, &size, sizeof size);
+    if (FAILED(hr)) return hr;
+    if (size > (1u << 20)) return STG_E_INVALIDHEADER;
+    std::string text(size, '\0');
+    hr = ReadAll(stream, text.data(), size);
+    if (FAILED(hr)) return hr;
+    headless::MemoryBag bag;
+    try {
+        bag = headless::ParseBag(text);
+    } catch (const headless::BagFormatError&) {
+        return STG_E_INVALIDHEADER;
+    }
+    holder_.Load(bag);
+    return S_OK;
 }
 
 HRESULT ControlPersistence::Save(LPSTREAM stream, BOOL clearDirty) {
     if (stream == nullptr) return E_POINTER;
     return Guarded([&]() -> HRESULT {
-        const std::string text = StreamText(holder_);
-        const auto size = static_cast<uint32_t>(text.size());
-        HRESULT hr = stream->Write(&size, sizeof size, nullptr);
-        if (SUCCEEDED(hr)) hr = stream->Write(text.data(), size, nullptr);
+        const HRESULT hr = SaveTo(*stream);
         if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
         return hr;
     });
+}
+
+HRESULT ControlPersistence::SaveTo(IStream& stream) {
+    const std::string text = StreamText(holder_);
+    const auto size = static_cast<uint32_t>(text.size());
+    const HRESULT hr = stream.Write(&size, sizeof size, nullptr);
+    return FAILED(hr) ? hr : stream.Write(text.data(), size, nullptr);
 }
 
 HRESULT ControlPersistence::GetSizeMax(ULARGE_INTEGER* size) {
@@ -111,6 +122,47 @@ HRESULT ControlPersistence::GetSizeMax(ULARGE_INTEGER* size) {
         size->QuadPart = sizeof(uint32_t) + StreamText(holder_).size();
         return S_OK;
     });
+}
+
+// ---- IPersistStorage
+
+HRESULT ControlPersistence::InitNew(IStorage* storage) {
+    if (storage == nullptr) return E_POINTER;
+    const HRESULT hr = InitNew();
+    if (SUCCEEDED(hr)) storage_ = ComPtr<IStorage>::Share(storage);
+    return hr;
+}
+
+HRESULT ControlPersistence::Load(IStorage* storage) {
+    if (storage == nullptr) return E_POINTER;
+    ComPtr<IStream> contents;
+    HRESULT hr = storage->OpenStream(kContents, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Out());
+    if (FAILED(hr)) return hr;
+    hr = Renewing([&] { return LoadFrom(*contents.Get()); });
+    if (SUCCEEDED(hr)) storage_ = ComPtr<IStorage>::Share(storage);
+    return hr;
+}
+
+HRESULT ControlPersistence::Save(IStorage* storage, BOOL) {
+    if (storage == nullptr) return E_POINTER;
+    return Guarded([&]() -> HRESULT {
+        ComPtr<IStream> contents;
+        const HRESULT hr = storage->CreateStream(kContents, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                                 contents.Out());
+        return FAILED(hr) ? hr : SaveTo(*contents.Get());
+    });
+}
+
+// The container's save is over: the object is clean, in the storage it is given, if any.
+HRESULT ControlPersistence::SaveCompleted(IStorage* storage) {
+    if (storage != nullptr) storage_ = ComPtr<IStorage>::Share(storage);
+    dirty_ = false;
+    return S_OK;
+}
+
+HRESULT ControlPersistence::HandsOffStorage() {
+    storage_.Reset();
+    return S_OK;
 }
 
 }  // namespace tarvik::win32

@@ -1,17 +1,19 @@
 #pragma once
 // The control's settings in the container's storage: a property bag
-// (IPersistPropertyBag) or a stream of the same keys as text (IPersistStreamInit).
+// (IPersistPropertyBag), a stream of the same keys as text (IPersistStreamInit),
+// or that stream as "Contents" in a structured storage (IPersistStorage).
 // A part of its object: it lives, and is counted, with it.
 #include <windows.h>
 #include <ocidl.h>
 
 #include <functional>
 
+#include "server/win32/com_ptr.hpp"
 #include "server/win32/control_holder.hpp"
 
 namespace tarvik::win32 {
 
-class ControlPersistence final : public IPersistPropertyBag, public IPersistStreamInit {
+class ControlPersistence final : public IPersistPropertyBag, public IPersistStreamInit, public IPersistStorage {
 public:
     // `rebuilt` runs after InitNew or Load made a fresh control.
     ControlPersistence(IUnknown& owner, ControlHolder& holder, std::function<void()> rebuilt) noexcept
@@ -39,13 +41,23 @@ public:
     HRESULT STDMETHODCALLTYPE Save(LPSTREAM stream, BOOL clearDirty) override;
     HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
 
+    // IPersistStorage
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE Load(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL sameAsLoad) override;
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage* storage) override;
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override;
+
 private:
     template <class Body>
     HRESULT Renewing(Body&& body);
+    HRESULT LoadFrom(IStream& stream);
+    HRESULT SaveTo(IStream& stream);
 
     IUnknown& owner_;
     ControlHolder& holder_;
     std::function<void()> rebuilt_;
+    ComPtr<IStorage> storage_;  // the container's, held between Load or InitNew and HandsOffStorage
     bool dirty_ = false;
 };
 

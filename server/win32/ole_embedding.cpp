@@ -47,6 +47,7 @@ HRESULT OleEmbedding::Close(DWORD saveOption) {
         if (inPlaceSite_) InPlaceDeactivate();
         if (saveOption == OLECLOSE_SAVEIFDIRTY && clientSite_) clientSite_->SaveObject();
         if (adviseHolder_) adviseHolder_->SendOnClose();
+        closed_ = true;
         return S_OK;
     });
 }
@@ -80,7 +81,9 @@ HRESULT OleEmbedding::DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite, LONG,
 }
 
 HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
-    if (site == nullptr) return E_INVALIDARG;
+    // A closed object is done with its container: showing it again would need one.
+    if (closed_) return E_UNEXPECTED;
+    if (site == nullptr && !inPlaceSite_) return E_INVALIDARG;
     if (!inPlaceSite_) {
         ComPtr<IOleInPlaceSite> inPlace = ComPtr<IOleClientSite>::Share(site).As<IOleInPlaceSite>(IID_IOleInPlaceSite);
         if (!inPlace) return E_NOINTERFACE;

@@ -109,6 +109,7 @@ private:
     ComPtr<IOleInPlaceUIWindow> document_;
     RECT position_{};
     bool uiActive_ = false;
+    bool closed_ = false;
     int frozen_ = 0;
 };
 

@@ -112,6 +112,8 @@ HRESULT TarvikObject::QueryInterface(REFIID iid, void** out) {
         *out = static_cast<IPersistPropertyBag*>(&persistence_);
     else if (iid == IID_IPersistStreamInit)
         *out = static_cast<IPersistStreamInit*>(&persistence_);
+    else if (iid == IID_IPersistStorage)
+        *out = static_cast<IPersistStorage*>(&persistence_);
     else
         return E_NOINTERFACE;
     static_cast<IUnknown*>(*out)->AddRef();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The control in containers under Wine and Xvfb: cross-builds Tarvikon.ocx and the
 # container tests, registers the server in a fresh 32-bit prefix with Wine's
-# virtual desktop (no stall for each closed window), runs Wine's ATL container, and
-# replays the container scenario in the project's own container, whose transcript
-# must be the scripted host's line for line.
+# virtual desktop (no stall for each closed window), runs Wine's ATL container and
+# a container that misbehaves, and replays the container scenario in the project's
+# own container, whose transcript must be the scripted host's line for line.
 # usage: run_container.sh SOURCE_DIR WORK_DIR TARVIK
 set -euo pipefail
 
@@ -20,7 +20,7 @@ build=$work/build
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test
+cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test
 
 server_dir=$build/server/win32
 export WINEARCH=win32 WINEPREFIX=$work/container-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -34,6 +34,8 @@ wineserver -w
 
 wine regsvr32 /s "$server_dir/Tarvikon.ocx"
 wine "$server_dir/tests/tarvik-atl-test.exe"
+# Faults from the container: each an error result, never a crash.
+wine "$server_dir/tests/tarvik-fault-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.

@@ -1,0 +1,599 @@
+// tarvik-fault-test: a container that misbehaves. It gives the control a null
+// site, bags of the wrong types, broken streams and calls after Close; each must
+// come back as a result, never as a crash, and the control must still answer
+// afterwards. It also checks that the stream and storage forms keep every setting.
+#include <windows.h>
+#include <objbase.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "server/type_library.hpp"
+#include "server/win32/com_ptr.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "server/win32/wide_text.hpp"
+#include "tests/windows/check.hpp"
+
+namespace tarvik::wintest {
+
+int& Failures() noexcept {
+    static int failures = 0;
+    return failures;
+}
+
+namespace {
+
+using win32::Bstr;
+using win32::ComPtr;
+using win32::Narrowed;
+using win32::Widened;
+
+template <class... Interfaces>
+class Unknown : public Interfaces... {
+public:
+    virtual ~Unknown() = default;
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --count_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+private:
+    ULONG count_ = 1;
+};
+
+// An object with no members at all: what a wrong VT_DISPATCH in a bag points to.
+class Nothing final : public Unknown<IDispatch> {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+// A bag that answers one key with a value of the caller's choosing and lacks every other.
+class WrongBag final : public Unknown<IPropertyBag> {
+public:
+    WrongBag(std::wstring key, const VARIANT& value) : key_(std::move(key)) {
+        VariantInit(&value_);
+        VariantCopy(&value_, const_cast<VARIANT*>(&value));
+    }
+    ~WrongBag() override { VariantClear(&value_); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IPropertyBag*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override {
+        if (key_ != L"*" && lstrcmpiW(key_.c_str(), key) != 0) return E_INVALIDARG;
+        return VariantCopy(value, &value_);
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR, VARIANT*) override { return S_OK; }
+
+private:
+    std::wstring key_;
+    VARIANT value_;
+};
+
+// The least site that lets the control activate in place in a window.
+class Site final : public Unknown<IOleClientSite, IOleInPlaceSite> {
+public:
+    Site(HWND window, RECT place) : window_(window), place_(place) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
+        else return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** m) override {
+        *m = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override {
+        *c = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override {
+        *w = window_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos,
+                                               LPRECT clip, LPOLEINPLACEFRAMEINFO) override {
+        *frame = nullptr;
+        *doc = nullptr;
+        *pos = place_;
+        *clip = place_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+
+private:
+    HWND window_;
+    RECT place_;
+};
+
+HWND frameWindow = nullptr;
+HHOOK messageBoxHook = nullptr;
+
+// A message box the control shows is noted and closed: the run never waits on one.
+LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
+    if (code == HCBT_ACTIVATE) {
+        HWND window = reinterpret_cast<HWND>(w);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (lstrcmpW(name, L"#32770") == 0) {
+            wchar_t text[512] = {};
+            GetDlgItemTextW(window, 0xFFFF, text, 512);
+            std::fprintf(stderr, "  MsgBox \"%s\"\n", Narrowed(std::wstring_view(text)).c_str());
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+    }
+    return CallNextHookEx(messageBoxHook, code, w, l);
+}
+constexpr RECT kPlace{10, 10, 141, 67};
+
+ComPtr<IUnknown> NewControl() {
+    ComPtr<IUnknown> control;
+    const CLSID clsid = win32::ToGuid(server::ControlClass().guid);
+    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(control.Out())));
+    return control;
+}
+
+ComPtr<IOleClientSite> NewSite() { return ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace)); }
+
+HRESULT Activate(IUnknown& control, IOleClientSite* site) {
+    RECT place = kPlace;
+    return ComPtr<IUnknown>::Share(&control).As<IOleObject>(IID_IOleObject)
+        ->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, frameWindow, &place);
+}
+
+DISPID IdOf(IDispatch& control, const std::string& member) {
+    const std::wstring wide = Widened(member);
+    LPOLESTR names[] = {const_cast<LPOLESTR>(wide.c_str())};
+    DISPID id = DISPID_UNKNOWN;
+    control.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    return id;
+}
+
+HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
+    auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &put, 1, 1};
+    EXCEPINFO exception{};
+    const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT,
+                                        DISPATCH_PROPERTYPUT, &params, nullptr, &exception, nullptr);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    return hr;
+}
+
+VARIANT Long(long n) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = n;
+    return v;
+}
+
+VARIANT Boolean(bool b) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = b ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+// A BSTR variant the caller clears.
+VARIANT Text(const std::string& text) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = Bstr(text).Detach();
+    return v;
+}
+
+// The control's Text through IDispatch; "!" and the HRESULT when the read failed.
+std::string TextOf(IUnknown& control) {
+    auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
+                                        nullptr, nullptr);
+    if (FAILED(hr)) return "!" + Hex(hr);
+    VariantChangeType(&result, &result, 0, VT_BSTR);
+    const std::string text = V_VT(&result) == VT_BSTR ? Narrowed(V_BSTR(&result)) : "?";
+    VariantClear(&result);
+    return text;
+}
+
+// Still a working control: it reads, takes a write and gives the write back.
+void ExpectUsable(IUnknown& control, const char* after) {
+    std::fprintf(stderr, "  usable after %s\n", after);
+    EXPECT_EQ(TextOf(control).substr(0, 1) == "!", false);
+    VARIANT value = Text("15/3/2021");
+    EXPECT_OK(Put(control, "Text", value));
+    VariantClear(&value);
+    EXPECT_EQ(TextOf(control), std::string("15/3/2021"));
+}
+
+ComPtr<IStream> NewStream() {
+    ComPtr<IStream> stream;
+    EXPECT_OK(CreateStreamOnHGlobal(nullptr, TRUE, stream.Out()));
+    return stream;
+}
+
+ComPtr<IStream> StreamOf(const std::string& bytes) {
+    ComPtr<IStream> stream = NewStream();
+    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    const LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+std::string BytesOf(IStream& stream) {
+    HGLOBAL memory = nullptr;
+    GetHGlobalFromStream(&stream, &memory);
+    STATSTG stat{};
+    stream.Stat(&stat, STATFLAG_NONAME);
+    const auto* bytes = static_cast<const char*>(GlobalLock(memory));
+    std::string out(bytes, static_cast<size_t>(stat.cbSize.QuadPart));
+    GlobalUnlock(memory);
+    return out;
+}
+
+std::string Length(uint32_t size) { return std::string(reinterpret_cast<const char*>(&size), sizeof size); }
+
+std::string StreamFormOf(IUnknown& control) {
+    auto persist = ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit);
+    ComPtr<IStream> stream = NewStream();
+    EXPECT_OK(persist->Save(stream.Get(), TRUE));
+    return BytesOf(*stream.Get());
+}
+
+// ---- The checks
+
+void NullSite() {
+    std::fprintf(stderr, "null site\n");
+    ComPtr<IUnknown> control = NewControl();
+    auto object = control.As<IOleObject>(IID_IOleObject);
+    EXPECT_OK(object->SetClientSite(nullptr));
+    ExpectUsable(*control.Get(), "a null site on a new object");
+    EXPECT_TRUE(FAILED(Activate(*control.Get(), nullptr)));
+
+    ComPtr<IOleClientSite> site = NewSite();
+    EXPECT_OK(object->SetClientSite(site.Get()));
+    EXPECT_OK(Activate(*control.Get(), site.Get()));
+    EXPECT_OK(object->SetClientSite(nullptr));
+    ExpectUsable(*control.Get(), "a null site on an active object");
+    SIZEL extent{2000, 1000};
+    EXPECT_OK(object->SetExtent(DVASPECT_CONTENT, &extent));
+    EXPECT_OK(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, nullptr, 0, frameWindow, &kPlace));
+    EXPECT_OK(object->DoVerb(OLEIVERB_HIDE, nullptr, nullptr, 0, frameWindow, &kPlace));
+    auto persist = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+    EXPECT_OK(persist->InitNew());
+    ExpectUsable(*control.Get(), "InitNew without a site");
+    EXPECT_OK(object->Close(OLECLOSE_SAVEIFDIRTY));
+}
+
+void WrongTypes() {
+    struct Case {
+        const wchar_t* key;
+        VARIANT value;
+        const char* what;
+    };
+    VARIANT empty;
+    VariantInit(&empty);
+    VARIANT object;
+    VariantInit(&object);
+    V_VT(&object) = VT_DISPATCH;
+    V_DISPATCH(&object) = new Nothing();
+    VARIANT nullObject;
+    VariantInit(&nullObject);
+    V_VT(&nullObject) = VT_DISPATCH;
+    V_DISPATCH(&nullObject) = nullptr;
+    VARIANT error;
+    VariantInit(&error);
+    V_VT(&error) = VT_ERROR;
+    V_ERROR(&error) = DISP_E_PARAMNOTFOUND;
+    VARIANT abc = Text("abc");
+    std::vector<Case> cases = {
+        {L"Formato", abc, "a BSTR \"abc\" for Formato"},
+        {L"Text", abc, "a BSTR \"abc\" for Text"},
+        {L"Dia", object, "an object for Dia"},
+        {L"Font", abc, "a BSTR for Font"},
+        {L"Font", object, "an object that is no font for Font"},
+        {L"Font", nullObject, "a null object for Font"},
+        {L"Separador", object, "an object for Separador"},
+        {L"*", empty, "VT_EMPTY for every key"},
+        {L"*", error, "VT_ERROR for every key"},
+        {L"*", object, "an object for every key"},
+        {L"*", abc, "a BSTR \"abc\" for every key"},
+    };
+    ComPtr<IOleClientSite> site = NewSite();
+    for (bool windowed : {false, true}) {
+        for (const Case& c : cases) {
+            std::fprintf(stderr, "wrong type: %s%s\n", c.what, windowed ? ", in place" : "");
+            ComPtr<IUnknown> control = NewControl();
+            if (windowed) {
+                control.As<IOleObject>(IID_IOleObject)->SetClientSite(site.Get());
+                EXPECT_OK(Activate(*control.Get(), site.Get()));
+            }
+            auto bag = ComPtr<IPropertyBag>::Adopt(new WrongBag(c.key, c.value));
+            const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), nullptr);
+            std::fprintf(stderr, "  Load: %s\n", Hex(hr).c_str());
+            ExpectUsable(*control.Get(), c.what);
+            if (windowed) {
+                HWND surface = nullptr;
+                EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));
+                EXPECT_TRUE(surface != nullptr && GetParent(surface) == frameWindow);
+                control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+                control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
+            }
+        }
+    }
+    VariantClear(&object);
+    VariantClear(&abc);
+
+    ComPtr<IUnknown> control = NewControl();
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(nullptr, nullptr)), Hex(E_POINTER));
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(nullptr, TRUE, TRUE)),
+              Hex(E_POINTER));
+    EXPECT_EQ(Hex(control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(nullptr)), Hex(E_POINTER));
+    EXPECT_EQ(Hex(control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(nullptr, TRUE)), Hex(E_POINTER));
+}
+
+void BrokenStreams() {
+    const std::string text = "Formato = 1\r\n";
+    struct Case {
+        std::string bytes;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {"", "an empty stream"},
+        {"\x01\x02", "a cut length"},
+        {Length(100) + text, "a length past the end"},
+        {Length(0xFFFFFFF0u) + text, "a huge length"},
+        {Length(16) + std::string("\xFF\xFE\x00\x01garbage\x80\x81\x82\x83\x84", 16), "garbage bytes"},
+        {std::string(64, '\xCC'), "nothing but garbage"},
+    };
+    for (bool windowed : {false, true}) {
+        for (const Case& c : cases) {
+            std::fprintf(stderr, "stream: %s%s\n", c.what, windowed ? ", in place" : "");
+            ComPtr<IUnknown> control = NewControl();
+            ComPtr<IOleClientSite> site = NewSite();
+            if (windowed) {
+                control.As<IOleObject>(IID_IOleObject)->SetClientSite(site.Get());
+                EXPECT_OK(Activate(*control.Get(), site.Get()));
+            }
+            const std::string before = StreamFormOf(*control.Get());
+            ComPtr<IStream> stream = StreamOf(c.bytes);
+            const HRESULT hr = control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(stream.Get());
+            std::fprintf(stderr, "  Load: %s\n", Hex(hr).c_str());
+            EXPECT_TRUE(FAILED(hr));
+            // A refused stream leaves the settings as they were.
+            EXPECT_TRUE(StreamFormOf(*control.Get()) == before);
+            ExpectUsable(*control.Get(), c.what);
+            if (windowed) {
+                control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+                control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
+            }
+        }
+    }
+}
+
+// Every setting away from its first value, so that a lost one shows.
+void ChangeEverySetting(IUnknown& control) {
+    auto put = [&control](const char* member, VARIANT value) {
+        std::fprintf(stderr, "  %s\n", member);
+        EXPECT_OK(Put(control, member, value));
+        VariantClear(&value);
+    };
+    put("DigitosDiaMes", Long(2));
+    put("DigitosAño", Long(2));
+    put("Separador", Text("-"));
+    put("Formato", Long(1));
+    put("Text", Text("03-15-21"));
+    put("BorderStyle", Long(0));
+    put("Alignment", Long(2));
+    put("ForeColor", Long(0x0000FF));
+    put("Locked", Boolean(true));
+    put("BackColor", Long(0x00FFFF));
+    put("SelFocus", Boolean(false));
+    put("AlignmentV", Long(1));
+    put("AutoSize", Boolean(true));
+    put("Appearance", Long(0));
+    put("Enabled", Boolean(false));
+    auto font = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT current;
+    VariantInit(&current);
+    EXPECT_OK(font->Invoke(IdOf(*font.Get(), "Font"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                           &current, nullptr, nullptr));
+    if (V_VT(&current) == VT_DISPATCH && V_DISPATCH(&current) != nullptr) {
+        if (auto standard = ComPtr<IDispatch>::Share(V_DISPATCH(&current)).As<IFont>(IID_IFont)) {
+            EXPECT_OK(standard->put_Bold(TRUE));
+            CY size{};
+            size.int64 = 120000;
+            EXPECT_OK(standard->put_Size(size));
+        }
+        VariantClear(&current);
+    }
+}
+
+void StreamRoundTrip() {
+    std::fprintf(stderr, "stream round trip\n");
+    ComPtr<IUnknown> source = NewControl();
+    const std::string fresh = StreamFormOf(*source.Get());
+    ChangeEverySetting(*source.Get());
+    const std::string saved = StreamFormOf(*source.Get());
+    EXPECT_TRUE(saved != fresh);
+
+    ComPtr<IUnknown> copy = NewControl();
+    auto persist = copy.As<IPersistStreamInit>(IID_IPersistStreamInit);
+    EXPECT_OK(persist->InitNew());
+    ComPtr<IStream> stream = StreamOf(saved);
+    EXPECT_OK(persist->Load(stream.Get()));
+    const std::string restored = StreamFormOf(*copy.Get());
+    EXPECT_EQ(restored, saved);
+    EXPECT_EQ(TextOf(*copy.Get()), TextOf(*source.Get()));
+    // A container sizes its stream by what the control says it needs.
+    ULARGE_INTEGER max{};
+    EXPECT_OK(persist->GetSizeMax(&max));
+    EXPECT_EQ(static_cast<size_t>(max.QuadPart), saved.size());
+}
+
+void StorageRoundTrip() {
+    std::fprintf(stderr, "storage round trip\n");
+    ComPtr<IUnknown> source = NewControl();
+    ChangeEverySetting(*source.Get());
+    const std::string saved = StreamFormOf(*source.Get());
+
+    ComPtr<ILockBytes> bytes;
+    EXPECT_OK(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()));
+    ComPtr<IStorage> storage;
+    EXPECT_OK(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Out()));
+    auto writer = source.As<IPersistStorage>(IID_IPersistStorage);
+    EXPECT_TRUE(writer);
+    if (!writer || !storage) return;
+    EXPECT_EQ(Hex(writer->Save(nullptr, FALSE)), Hex(E_POINTER));
+    EXPECT_OK(writer->Save(storage.Get(), FALSE));
+    EXPECT_OK(writer->SaveCompleted(nullptr));
+    EXPECT_EQ(Hex(writer->IsDirty()), Hex(S_FALSE));
+    EXPECT_OK(writer->HandsOffStorage());
+    EXPECT_OK(storage->Commit(STGC_DEFAULT));
+
+    ComPtr<IStream> contents;
+    EXPECT_OK(storage->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Out()));
+    if (contents) {
+        std::string stored(saved.size() + 8, '\0');
+        ULONG read = 0;
+        contents->Read(stored.data(), static_cast<ULONG>(stored.size()), &read);
+        stored.resize(read);
+        EXPECT_EQ(stored, saved);
+        contents.Reset();
+    }
+
+    ComPtr<IUnknown> copy = NewControl();
+    auto reader = copy.As<IPersistStorage>(IID_IPersistStorage);
+    EXPECT_EQ(Hex(reader->Load(nullptr)), Hex(E_POINTER));
+    EXPECT_OK(reader->Load(storage.Get()));
+    EXPECT_EQ(StreamFormOf(*copy.Get()), saved);
+    EXPECT_OK(reader->HandsOffStorage());
+
+    // A new storage gets the control's first settings; one without "Contents" is refused.
+    ComPtr<IStorage> empty;
+    EXPECT_OK(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           empty.Out()));
+    ComPtr<IUnknown> blank = NewControl();
+    const std::string first = StreamFormOf(*blank.Get());
+    EXPECT_TRUE(FAILED(reader->Load(empty.Get())));
+    EXPECT_EQ(StreamFormOf(*copy.Get()), saved);
+    EXPECT_OK(reader->InitNew(empty.Get()));
+    EXPECT_EQ(StreamFormOf(*copy.Get()), first);
+}
+
+void AfterClose() {
+    for (bool windowed : {false, true}) {
+        std::fprintf(stderr, "after Close%s\n", windowed ? ", in place" : "");
+        ComPtr<IUnknown> control = NewControl();
+        auto object = control.As<IOleObject>(IID_IOleObject);
+        ComPtr<IOleClientSite> site = NewSite();
+        if (windowed) {
+            EXPECT_OK(object->SetClientSite(site.Get()));
+            EXPECT_OK(Activate(*control.Get(), site.Get()));
+        }
+        EXPECT_OK(object->Close(OLECLOSE_SAVEIFDIRTY));
+        EXPECT_OK(object->Close(OLECLOSE_NOSAVE));
+        EXPECT_TRUE(FAILED(Activate(*control.Get(), site.Get())));
+        EXPECT_TRUE(FAILED(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site.Get(), 0, frameWindow, &kPlace)));
+        HWND surface = nullptr;
+        EXPECT_TRUE(FAILED(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface)));
+        EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->InPlaceDeactivate());
+        EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->SetObjectRects(&kPlace, &kPlace));
+        SIZEL extent{};
+        EXPECT_OK(object->GetExtent(DVASPECT_CONTENT, &extent));
+        HDC dc = GetDC(frameWindow);
+        const RECTL bounds{0, 0, 100, 40};
+        control.As<IViewObject2>(IID_IViewObject2)
+            ->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0);
+        ReleaseDC(frameWindow, dc);
+        ExpectUsable(*control.Get(), "Close");
+        std::string form = StreamFormOf(*control.Get());
+        ComPtr<IStream> stream = StreamOf(form);
+        EXPECT_OK(control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(stream.Get()));
+        EXPECT_OK(object->SetClientSite(nullptr));
+    }
+}
+
+void Run() {
+    NullSite();
+    WrongTypes();
+    BrokenStreams();
+    StreamRoundTrip();
+    StorageRoundTrip();
+    AfterClose();
+}
+
+}  // namespace
+}  // namespace tarvik::wintest
+
+int main() {
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.lpszClassName = L"TarvikFaultContainer";
+    RegisterClassW(&frame);
+    tarvik::wintest::frameWindow = CreateWindowExW(0, frame.lpszClassName, L"Tarvik fault container",
+                                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
+                                                   nullptr, frame.hInstance, nullptr);
+    if (tarvik::wintest::frameWindow == nullptr) return 2;
+    tarvik::wintest::messageBoxHook =
+        SetWindowsHookExW(WH_CBT, tarvik::wintest::MessageBoxWatcher, nullptr, GetCurrentThreadId());
+    tarvik::wintest::Run();
+    UnhookWindowsHookEx(tarvik::wintest::messageBoxHook);
+    DestroyWindow(tarvik::wintest::frameWindow);
+    OleUninitialize();
+    const int failures = tarvik::wintest::Failures();
+    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}
