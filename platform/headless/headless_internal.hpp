@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/constituent_members.hpp"
 #include "platform/error.hpp"
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
@@ -46,24 +47,16 @@ inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
 
-// ---- Members reached by name (headless_members.cpp)
-enum class Member : uint8_t {
-    Text, Caption, SelStart, SelLength, Locked, BackColor, ForeColor, Font, BorderStyle,
-    Width, Height, Left, Top, Enabled, Name, ScaleWidth, ScaleHeight, Move, SetFocus,
-};
-std::optional<Member> FindMember(std::string_view name) noexcept;
-constexpr uint32_t Bit(Member m) noexcept { return 1u << static_cast<unsigned>(m); }
-inline constexpr uint32_t kGeometryMembers = Bit(Member::Width) | Bit(Member::Height) |
-                                             Bit(Member::Left) | Bit(Member::Top) |
-                                             Bit(Member::Enabled) | Bit(Member::Name) |
-                                             Bit(Member::Move);
-// The members every constituent shares; nullopt for the others.
-std::optional<Variant> GetCommon(const platform::Constituent& c, Member m);
-bool LetCommon(platform::Constituent& c, Member m, const Variant& value);
-std::optional<Variant> CallCommon(platform::Constituent& c, Member m,
-                                  std::span<const Variant> args);
-// A font object assigned by name: anything but a Font is error 13.
-FontRef FontArgument(const Variant& value);
+// ---- Members reached by name (platform/constituent_members.hpp)
+using platform::Bit;
+using platform::CallCommon;
+using platform::FindMember;
+using platform::FontArgument;
+using platform::GetCommon;
+using platform::kGeometryMembers;
+using platform::LetCommon;
+using platform::Member;
+using platform::RequireMember;
 
 struct Refusal {
     std::string constituent;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/constituent_members.hpp"
 #include "platform/error.hpp"
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
@@ -53,20 +54,16 @@ const wchar_t* FrameClass();
 const wchar_t* ParkingClass();
 const wchar_t* FormClass();
 
-// ---- Members reached by name (members.cpp)
-enum class Member : uint8_t {
-    Text, Caption, SelStart, SelLength, Locked, BackColor, ForeColor, Font, BorderStyle,
-    Width, Height, Left, Top, Enabled, Name, ScaleWidth, ScaleHeight, Move, SetFocus,
-};
-constexpr uint32_t Bit(Member m) noexcept { return 1u << static_cast<unsigned>(m); }
-inline constexpr uint32_t kGeometryMembers = Bit(Member::Width) | Bit(Member::Height) | Bit(Member::Left) |
-                                             Bit(Member::Top) | Bit(Member::Enabled) | Bit(Member::Name) |
-                                             Bit(Member::Move);
-Member RequireMember(std::string_view name, uint32_t supported);
-std::optional<Variant> GetCommon(const platform::Constituent& c, Member m);
-bool LetCommon(platform::Constituent& c, Member m, const Variant& value);
-std::optional<Variant> CallCommon(platform::Constituent& c, Member m, std::span<const Variant> args);
-FontRef FontArgument(const Variant& value);
+// ---- Members reached by name (platform/constituent_members.hpp)
+using platform::Bit;
+using platform::CallCommon;
+using platform::FindMember;
+using platform::FontArgument;
+using platform::GetCommon;
+using platform::kGeometryMembers;
+using platform::LetCommon;
+using platform::Member;
+using platform::RequireMember;
 
 using State = WindowSite::State;
 
