@@ -22,6 +22,7 @@
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
+#include "tests/windows/site_objects.hpp"
 
 using tarvik::win32::Bstr;
 using tarvik::win32::ComPtr;
@@ -32,22 +33,8 @@ namespace {
 
 void Line(const std::string& text) { std::printf("%s\n", text.c_str()); }
 
-// ---- A small reference-counted base for the container's objects
-
-template <class... Interfaces>
-class Unknown : public Interfaces... {
-public:
-    virtual ~Unknown() = default;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    ULONG count_ = 1;
-};
+using tarvik::testing::InPlaceSite;
+using tarvik::testing::Unknown;
 
 // An IDispatch whose members are a table of names and one handler.
 class Dispatch final : public Unknown<IDispatch> {
@@ -194,7 +181,7 @@ void Pump() {
 
 struct Placed;
 
-class Site final : public Unknown<IOleClientSite, IOleInPlaceSite, IOleControlSite, IPropertyNotifySink> {
+class Site final : public InPlaceSite<IOleControlSite, IPropertyNotifySink> {
 public:
     Site(std::string name, HWND window, RECT place);
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -208,42 +195,6 @@ public:
         AddRef();
         return S_OK;
     }
-    // IOleClientSite
-    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** m) override {
-        *m = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override {
-        *c = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
-    // IOleInPlaceSite
-    HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override {
-        *w = window_;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos,
-                                               LPRECT clip, LPOLEINPLACEFRAMEINFO) override {
-        *frame = nullptr;
-        *doc = nullptr;
-        *pos = place_;
-        *clip = place_;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
     // IOleControlSite
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
@@ -264,14 +215,12 @@ public:
     ComPtr<ITypeInfo> controlInfo;
 
 private:
-    HWND window_;
-    RECT place_;
     ComPtr<IDispatch> ambient_;
     ComPtr<IDispatch> binding_;
     ComPtr<IDispatch> extender_;
 };
 
-Site::Site(std::string n, HWND window, RECT place) : name(std::move(n)), window_(window), place_(place) {
+Site::Site(std::string n, HWND window, RECT place) : InPlaceSite(window, place), name(std::move(n)) {
     ambient_ = ComPtr<IDispatch>::Adopt(new Dispatch({}, [this](DISPID id, WORD, DISPPARAMS*, VARIANT* result) {
         if (result == nullptr) return E_POINTER;
         if (id == DISPID_AMBIENT_USERMODE) {
