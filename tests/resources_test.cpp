@@ -225,6 +225,8 @@ TEST(Registration, ClassProgIdAndInterfaces) {
     for (const auto& [guid, name] : {std::pair{kInterfaceGuid, "_Tarvik"}, std::pair{kEventInterfaceGuid, "__Tarvik"}}) {
         const std::string key = "Interface\\" + GuidText(guid);
         expected[key] = Default(name);
+        // Both proxy keys name the same class, whatever the type library's registration wrote first.
+        expected[key + "\\ProxyStubClsid"] = Default("{00020424-0000-0000-C000-000000000046}");
         expected[key + "\\ProxyStubClsid32"] = Default("{00020424-0000-0000-C000-000000000046}");
         expected[key + "\\TypeLib"] = {{"", libid}, {"Version", "5.0"}};
     }
