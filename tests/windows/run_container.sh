@@ -36,6 +36,7 @@ wine regsvr32 /s "$server_dir/Tarvikon.ocx"
 wine "$server_dir/tests/tarvik-atl-test.exe"
 # Faults from the container: each an error result, never a crash.
 wine "$server_dir/tests/tarvik-fault-test.exe"
+wine "$server_dir/tests/tarvik-lifetime-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.
