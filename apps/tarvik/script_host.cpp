@@ -343,18 +343,18 @@ int RunScript(std::istream& in, const std::string& name, const std::filesystem::
             host.ThrowPending();
         } catch (const ScriptError& e) {
             out.flush();
-            err << where << ": " << e.what() << '\n';
+            err << where << ": " << Printable(e.what()) << '\n';
             status = 1;
             break;
         } catch (const Fatal& f) {
             out.flush();
-            err << f.where << ": " << f.message << '\n';
+            err << Printable(f.where) << ": " << Printable(f.message) << '\n';
             status = 1;
             break;
         } catch (const std::exception& e) {
             // Nothing of the control's may end the host; say where it happened and stop.
             out.flush();
-            err << where << ": the host failed: " << e.what() << '\n';
+            err << where << ": the host failed: " << Printable(e.what()) << '\n';
             status = 1;
             break;
         }

@@ -115,10 +115,7 @@ bool AppendEscaped(std::string& out, std::string_view text, int chars, char quot
 // The value reader's reason without the text it quotes after ": ", which the
 // message already shows as an excerpt of the whole value.
 std::string Reason(std::string_view message) {
-    message = message.substr(0, message.find(": "));
-    std::string out;
-    if (AppendEscaped(out, message, 2 * kExcerptChars, 0)) out += "...";
-    return out;
+    return Printable(message.substr(0, message.find(": ")), 2 * kExcerptChars);
 }
 
 Variant Value(const std::string& token) {
@@ -184,12 +181,24 @@ Date TodayDate(const std::string& token) {
     }
 }
 
+// A NUL would end the name where the system reads it: another file than the one written.
+const std::string& FileName(const std::string& token) {
+    Expect(token.find('\0') == std::string::npos, "a file name cannot hold a NUL: " + Excerpt(token));
+    return token;
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 }  // namespace
+
+std::string Printable(std::string_view message, int maxChars) {
+    std::string out;
+    if (AppendEscaped(out, message, maxChars, 0)) out += "...";
+    return out;
+}
 
 std::string Excerpt(std::string_view text) {
     std::string out = "\"";
@@ -240,13 +249,13 @@ Command ParseCommand(const std::string& line) {
         args(2, 2);
         c.kind = Command::Kind::Load;
         c.control = t[1];
-        c.text = t[2];
+        c.text = FileName(t[2]);
         Expect(IsIdentifier(c.control), Excerpt(c.control) + " is not a control name");
     } else if (verb == "save") {
         args(1, 2);
         c.kind = Command::Kind::Save;
         c.control = t[1];
-        if (n == 3) c.text = t[2];
+        if (n == 3) c.text = FileName(t[2]);
     } else if (verb == "set") {
         args(2, 2);
         c.kind = Command::Kind::Set;

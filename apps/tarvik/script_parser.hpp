@@ -41,5 +41,10 @@ bool IsSkipped(const std::string& line);
 // no UTF-8 as \xNN, and "..." after the closing quote when the text was longer.
 inline constexpr int kExcerptChars = 60;
 std::string Excerpt(std::string_view text);
+// A whole message made safe to print: escaped as an excerpt is (no quotes
+// doubled), and cut after `maxChars` characters with "...". Messages of the
+// file and value readers may quote what they read at any length.
+inline constexpr int kMessageChars = 2000;
+std::string Printable(std::string_view message, int maxChars = kMessageChars);
 
 }  // namespace tarvik::host

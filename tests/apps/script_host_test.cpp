@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "apps/tarvik/script_host.hpp"
 
@@ -48,6 +51,27 @@ TEST(ScriptHost, HostMessagesQuoteABoundedEscapedExcerpt) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+// The file and value readers quote what they read; what reaches standard error stays bounded.
+TEST(ScriptHost, FileMessagesAreBoundedAndNamesHoldNoNul) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tarvik-app-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream bag(folder / "huge.bag", std::ios::binary);
+        bag << "Dia = 1 " << std::string(1'000'000, 'x') << "\n";
+    }
+    for (const std::string& line : {"load T1 " + (folder / "huge.bag").string(), "load T1 " + std::string(200'000, 'f')}) {
+        const Outcome run = RunText(line + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_LT(run.err.size(), 4200u);
+        EXPECT_THAT(run.err, HasSubstr("..."));
+    }
+    std::filesystem::remove_all(folder);
+
+    const Outcome nul = RunText(std::string("new T1\nsave T1 a.bag\0/x\n", 24));
+    EXPECT_EQ(nul.status, 1);
+    EXPECT_EQ(nul.err, "t.tvk:2: a file name cannot hold a NUL: \"a.bag\\x00/x\"\n");
 }
 
 TEST(ScriptHost, AnArgumentTheEventLacksIsQuotedInItsErrorLine) {
