@@ -153,11 +153,11 @@ std::optional<std::array<int, 3>> DateFields(std::string_view text) {
             text.remove_prefix(1);
         }
         size_t digits = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+            if (digits == kMaxDigits[i]) return std::nullopt;  // before it could overflow
             fields[i] = fields[i] * 10 + (text[digits] - '0');
-            ++digits;
         }
-        if (digits == 0 || digits > kMaxDigits[i]) return std::nullopt;
+        if (digits == 0) return std::nullopt;
         text.remove_prefix(digits);
     }
     if (!text.empty()) return std::nullopt;
