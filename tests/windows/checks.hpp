@@ -11,5 +11,7 @@ void CheckTypeLibrary();
 void CheckAutomation(IDispatch& control);
 // Change and the key events reach every connected sink.
 void CheckEvents(IDispatch& control);
+// The library found from every locale, and the control called from another apartment.
+void CheckLocales(IDispatch& control);
 
 }  // namespace tarvik::wintest

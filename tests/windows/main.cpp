@@ -35,6 +35,7 @@ void Run() {
     if (!control) return;
     CheckAutomation(*control.Get());
     CheckEvents(*control.Get());
+    CheckLocales(*control.Get());
 }
 
 }  // namespace
