@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Literal{"True", Variant(true), nullptr},
                       Literal{"false", Variant(false), "False"},
                       Literal{"Empty", Variant(), nullptr},
-                      Literal{"Missing", Variant::Missing(), nullptr}));
+                      Literal{"Missing", Variant::Missing(), nullptr},
+                      Literal{"Null", Variant::Null(), nullptr}));
 
 TEST(ValueText, DatesReadYearMonthDayWhateverTheLocale) {
     const Variant v = ParseValue("#1998-04-15#");

@@ -249,6 +249,22 @@ HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) 
     });
 }
 
+// A value the control has no type for (an array, an error code, a record) is no
+// date either, and the write ignores it as it ignores every value that is not one.
+HRESULT TarvikObject::put_Text(VARIANT* n_Text) {
+    return Guarded([&] {
+        if (n_Text == nullptr) return E_POINTER;
+        Variant value;
+        try {
+            value = FromVariant(*n_Text);
+        } catch (const Error&) {
+            return S_OK;
+        }
+        Put("Text", std::move(value));
+        return S_OK;
+    });
+}
+
 HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
     return Guarded([&] {
         Put("Font", Variant(FontFrom(Variant(FromDispatch(New_Font)))), server::InvokeKind::PropertyPutRef);

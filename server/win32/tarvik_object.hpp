@@ -66,7 +66,7 @@ public:
         return Write("DigitosDiaMes", New_DigitosDiaMes);
     }
     HRESULT STDMETHODCALLTYPE get_Text(VARIANT* value) override { return Read("Text", value); }
-    HRESULT STDMETHODCALLTYPE put_Text(VARIANT* n_Text) override { return WriteRef("Text", n_Text); }
+    HRESULT STDMETHODCALLTYPE put_Text(VARIANT* n_Text) override;
     HRESULT STDMETHODCALLTYPE get_Crystal(BSTR* value) override { return Read("Crystal", value); }
     HRESULT STDMETHODCALLTYPE get_Dia(short* value) override { return Read("Dia", value); }
     HRESULT STDMETHODCALLTYPE put_Dia(short* n_Dia) override { return WriteRef("Dia", n_Dia); }

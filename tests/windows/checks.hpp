@@ -13,5 +13,7 @@ void CheckAutomation(IDispatch& control);
 void CheckEvents(IDispatch& control);
 // The library found from every locale, and the control called from another apartment.
 void CheckLocales(IDispatch& control);
+// Text written with values that are no date (Null, Missing, arrays) is left as it was, without an error.
+void CheckTextValues(IDispatch& control);
 
 }  // namespace tarvik::wintest

@@ -36,6 +36,7 @@ void Run() {
     CheckAutomation(*control.Get());
     CheckEvents(*control.Get());
     CheckLocales(*control.Get());
+    CheckTextValues(*control.Get());
 }
 
 }  // namespace
