@@ -122,7 +122,7 @@ void CheckFont(Dispatcher& control) {
     EXPECT_EQ(V_VT(&font.value), VT_DISPATCH);
     if (V_VT(&font.value) != VT_DISPATCH || V_DISPATCH(&font.value) == nullptr) return;
     Dispatcher fontObject(*V_DISPATCH(&font.value));
-    EXPECT_EQ(fontObject.Get(fontObject.Id(L"Name")).Text(), std::string("MS Sans Serif"));
+    EXPECT_EQ(fontObject.Get(fontObject.Id(L"Name")).Text(), StandardFaceName(L"MS Sans Serif"));
     EXPECT_OK(fontObject.Put(fontObject.Id(L"Bold"), Bool(true)).hr);
     EXPECT_OK(control.Put(IdOf("Font"), font.value, DISPATCH_PROPERTYPUTREF).hr);
     Outcome again = control.Get(IdOf("Font"));

@@ -37,6 +37,7 @@ void Run() {
     CheckEvents(*control.Get());
     CheckLocales(*control.Get());
     CheckTextValues(*control.Get());
+    CheckStandardFont();
 }
 
 }  // namespace
