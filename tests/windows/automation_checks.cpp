@@ -148,8 +148,7 @@ void CheckMethods(Dispatcher& control) {
     double today = 0;
     SystemTimeToVariantTime(&now, &today);
     EXPECT_EQ(DateOf(control.Get(IdOf("DText"))), today);
-    // The About box: the windowless framework closes it at once with its default button.
-    EXPECT_OK(control.Method(IdOf("Acerca_De")).hr);
+    // Acerca_De shows a real window, which needs a display: the looks test, under Xvfb, calls it.
 }
 
 void CheckErrors(Dispatcher& control) {
