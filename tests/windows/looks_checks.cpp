@@ -1,9 +1,10 @@
 // tarvik-looks-test: how the control and its About form look on screen, read
-// back from their pixels: the two borders in Wine's ATL container, and the About
-// form of a control without a client site.
+// back from their pixels: the two borders in Wine's ATL container (and a font
+// change followed in place), and the About form of a control without a client site.
 #include <windows.h>
 #include <objbase.h>
 #include <ocidl.h>
+#include <olectl.h>
 
 #include <cstdio>
 #include <string>
@@ -116,6 +117,31 @@ void CheckSingleLine(HWND surface) {
     EXPECT_EQ(Colour(shown.At(shown.Width() - 2, middle)), Colour(inside));
 }
 
+int WidthOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.right - r.left;
+}
+
+// In place too, a change of the font object itself widens the control that grows with its content.
+void CheckFontFollowed(IDispatch& control, HWND surface) {
+    Dispatcher members(control);
+    EXPECT_OK(members.Put(IdOf("AutoSize"), Bool(true)).hr);
+    Outcome font = members.Get(IdOf("Font"));
+    ComPtr<IFont> standard;
+    if (V_VT(&font.value) == VT_DISPATCH && V_DISPATCH(&font.value) != nullptr)
+        V_DISPATCH(&font.value)->QueryInterface(IID_IFont, reinterpret_cast<void**>(standard.Out()));
+    EXPECT_TRUE(static_cast<bool>(standard));
+    if (!standard) return;
+    Pump();
+    const int plain = WidthOf(surface);
+    CY larger{};
+    larger.int64 = 14 * 10000;
+    EXPECT_OK(standard->put_Size(larger));
+    Pump();
+    EXPECT_TRUE(WidthOf(surface) > plain);
+}
+
 HWND SurfaceOf(IUnknown& control) {
     auto inPlace = ComPtr<IUnknown>::Share(&control).As<IOleInPlaceObject>(IID_IOleInPlaceObject);
     HWND surface = nullptr;
@@ -165,6 +191,7 @@ void CheckBorders(DWORD holdMilliseconds) {
         looks[i].check(surfaces[i]);
     }
     Hold(holdMilliseconds);
+    if (surfaces[1] != nullptr) CheckFontFollowed(*controls[1].As<IDispatch>(IID_IDispatch).Get(), surfaces[1]);
     for (ComPtr<IUnknown>& control : controls) control.Reset();
     DestroyWindow(top);
     Pump();
