@@ -216,4 +216,4 @@ void ShowModalForm(platform::Form& form) {
     detail::RunModalWindow(form, active != nullptr ? GetAncestor(active, GA_ROOT) : nullptr);
 }
 
-}  // namespace tarvik::win32::detail
+}  // namespace tarvik::win32
