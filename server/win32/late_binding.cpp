@@ -147,6 +147,8 @@ Outcome Call(ITarvik& object, Tarvik& control, const Member& m, WORD flags, cons
         if (params.cArgs != 1) return {DISP_E_BADPARAMCOUNT};
         if (params.cNamedArgs == 1 && params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) return {DISP_E_PARAMNOTFOUND};
         if (font) return {AsInvokeResult(object.putref_Font(DispatchArgument(params.rgvarg[0]).Get()), exception)};
+        // Text takes any value, even one the control has no type for: the object's write decides.
+        if (m.dispid == DISPID_VALUE) return {AsInvokeResult(object.put_Text(&params.rgvarg[0]), exception)};
         Variant value = ArgumentOf(m, params.rgvarg[0]);
         server::Invoke(control, m.dispid, server::InvokeKind::PropertyPut, std::span<Variant>(&value, 1));
         return {};

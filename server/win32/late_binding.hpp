@@ -25,8 +25,9 @@ HRESULT CheckInvokeCall(REFIID iid, const DISPPARAMS* params) noexcept;
 // The member's identifier, then those of its arguments by name (their positions).
 HRESULT MemberIds(LPOLESTR* names, UINT count, DISPID* ids) noexcept;
 
-// Calls a member of the control. Font is read and written through the object's
-// own Font functions, which know the font objects that cross the interface.
+// Calls a member of the control. Font is read and written, and Text written,
+// through the object's own functions: they know the font objects that cross the
+// interface, and the values Text ignores.
 HRESULT InvokeMember(ITarvik& object, Tarvik& control, DISPID id, WORD flags, const DISPPARAMS& params,
                      VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept;
 

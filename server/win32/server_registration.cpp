@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,25 @@ ComPtr<ITypeLib> OwnLibrary() {
     return library;
 }
 
+// The locale-neutral registration. The system registers the library under its own
+// locale only, and a lookup for another locale falls back to the neutral one, never
+// to 1033: without it a host on a Spanish or German system, and the automation
+// marshaler, which always asks for the neutral locale, would not find the library.
+constexpr LCID kNeutralLocale = 0;
+
+std::string NeutralLocaleKey() {
+    const server::Library& library = server::TypeLibrary();
+    char version[16];
+    std::snprintf(version, sizeof version, "%x.%x", library.majorVersion, library.minorVersion);
+    return "TypeLib\\" + server::GuidText(library.guid) + "\\" + version + "\\0\\win32";
+}
+
 // The type library first: its registration writes interface keys of its own choosing,
 // which ours then settle.
 void WriteAll() {
     std::wstring path = ServerPath();
     Check(RegisterTypeLib(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLib");
+    RegistryKey(NeutralLocaleKey()).Set({"", Narrowed(path)});
     for (const server::RegistryKey& key : Keys()) {
         RegistryKey written(key.path);
         for (const server::RegistryValue& value : key.values) written.Set(value);
@@ -69,7 +84,9 @@ void WriteAll() {
 // Deepest first; each key goes with whatever the system's type-library registration added under it.
 void RemoveAll() {
     const server::Library& library = server::TypeLibrary();
-    UnRegisterTypeLib(ToGuid(library.guid), library.majorVersion, library.minorVersion, library.lcid, SYS_WIN32);
+    // The neutral locale first: the system removes the library's version key with its last locale.
+    for (const LCID locale : {kNeutralLocale, static_cast<LCID>(library.lcid)})
+        UnRegisterTypeLib(ToGuid(library.guid), library.majorVersion, library.minorVersion, locale, SYS_WIN32);
     std::vector<server::RegistryKey> keys = Keys();
     std::reverse(keys.begin(), keys.end());
     for (const server::RegistryKey& key : keys) {

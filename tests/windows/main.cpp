@@ -42,6 +42,9 @@ void Run() {
     CheckConnections(*control.Get());
     CheckReleaseFromChange();
     CheckNoEnvironment();
+    CheckLocales(*control.Get());
+    CheckTextValues(*control.Get());
+    CheckStandardFont();
 }
 
 }  // namespace

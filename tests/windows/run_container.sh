@@ -20,7 +20,7 @@ build=$work/build
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test
+cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test tarvik-looks-test
 
 server_dir=$build/server/win32
 export WINEARCH=win32 WINEPREFIX=$work/container-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -37,6 +37,7 @@ wine "$server_dir/tests/tarvik-atl-test.exe"
 # Faults from the container: each an error result, never a crash.
 wine "$server_dir/tests/tarvik-fault-test.exe"
 wine "$server_dir/tests/tarvik-lifetime-test.exe"
+wine "$server_dir/tests/tarvik-looks-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.
