@@ -21,6 +21,7 @@
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 #include "tests/windows/dispatcher.hpp"
+#include "tests/windows/event_sink.hpp"
 
 namespace tarvik::wintest {
 namespace {
@@ -45,34 +46,6 @@ HRESULT CanUnloadNow() {
     auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(server, "DllCanUnloadNow")));
     return query ? query() : E_FAIL;
 }
-
-// A sink that counts events and, on Change, may release a reference it was given.
-class ChangeSink final : public IDispatch {
-public:
-    IUnknown* releaseOnChange = nullptr;
-    int changes = 0;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != EventInterfaceId()) return E_NOINTERFACE;
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        if (id != 1) return S_OK;
-        ++changes;
-        if (IUnknown* last = std::exchange(releaseOnChange, nullptr)) last->Release();
-        return S_OK;
-    }
-};
 
 DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
     ComPtr<IConnectionPoint> connection;
@@ -236,7 +209,8 @@ void CheckDispatchConventions(IDispatch& target) {
 
 // Each connection point lists its connections, a reference to each sink with its cookie.
 void CheckConnections(IDispatch& control) {
-    ChangeSink first, second;
+    const auto first = ComPtr<ChangeSink>::Adopt(new ChangeSink());
+    const auto second = ComPtr<ChangeSink>::Adopt(new ChangeSink());
     for (const IID& point : {EventInterfaceId(), IID_IPropertyNotifySink}) {
         ComPtr<IConnectionPoint> connection;
         EXPECT_OK(ComPtr<IDispatch>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer)
@@ -250,8 +224,8 @@ void CheckConnections(IDispatch& control) {
         EXPECT_EQ(fetched, 0ul);
         if (point != EventInterfaceId()) continue;  // our sinks are no property-notice sinks
         DWORD cookies[2] = {};
-        EXPECT_OK(connection->Advise(static_cast<IDispatch*>(&first), &cookies[0]));
-        EXPECT_OK(connection->Advise(static_cast<IDispatch*>(&second), &cookies[1]));
+        EXPECT_OK(connection->Advise(static_cast<IDispatch*>(first.Get()), &cookies[0]));
+        EXPECT_OK(connection->Advise(static_cast<IDispatch*>(second.Get()), &cookies[1]));
         ComPtr<IEnumConnections> list;
         EXPECT_OK(connection->EnumConnections(list.Out()));
         if (!list) continue;
@@ -278,12 +252,16 @@ void CheckConnections(IDispatch& control) {
 
 // A handler of Change that releases the caller's only reference, during a Text write with no container.
 void CheckReleaseFromChange() {
-    ChangeSink sink;
+    const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
     ComPtr<IDispatch> control = NewControl();
     if (!control) return;
-    Connect(*control.Get(), EventInterfaceId(), static_cast<IDispatch*>(&sink));
+    Connect(*control.Get(), EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
     IDispatch* only = control.Detach();
-    sink.releaseOnChange = only;
+    bool released = false;
+    sink->onChange = [&] {
+        only->Release();
+        released = true;
+    };
     VARIANT text = Text(L"2/3/2004");
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&text, &put, 1, 1};
@@ -291,8 +269,7 @@ void CheckReleaseFromChange() {
                            nullptr, nullptr));
     VariantClear(&text);
     // The write goes on after the first Change, which released the object: it lives until the call returns.
-    EXPECT_TRUE(sink.changes >= 1);
-    EXPECT_TRUE(sink.releaseOnChange == nullptr);
+    EXPECT_TRUE(released);
 }
 
 // The shipped server takes today from the clock, whatever the environment says.

@@ -16,6 +16,7 @@
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
+#include "tests/windows/container_support.hpp"
 #include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
@@ -99,23 +100,6 @@ public:
 };
 
 HWND frameWindow = nullptr;
-HHOOK messageBoxHook = nullptr;
-
-// A message box the control shows is noted and closed: the run never waits on one.
-LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(w);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (lstrcmpW(name, L"#32770") == 0) {
-            wchar_t text[512] = {};
-            GetDlgItemTextW(window, 0xFFFF, text, 512);
-            std::fprintf(stderr, "  MsgBox \"%s\"\n", Narrowed(std::wstring_view(text)).c_str());
-            PostMessageW(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    return CallNextHookEx(messageBoxHook, code, w, l);
-}
 constexpr RECT kPlace{10, 10, 141, 67};
 
 ComPtr<IUnknown> NewControl() {
@@ -557,10 +541,9 @@ int main() {
                                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
                                                    nullptr, frame.hInstance, nullptr);
     if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::messageBoxHook =
-        SetWindowsHookExW(WH_CBT, tarvik::wintest::MessageBoxWatcher, nullptr, GetCurrentThreadId());
+    tarvik::wintest::WatchMessageBoxes();
     tarvik::wintest::Run();
-    UnhookWindowsHookEx(tarvik::wintest::messageBoxHook);
+    tarvik::wintest::StopWatchingMessageBoxes();
     DestroyWindow(tarvik::wintest::frameWindow);
     OleUninitialize();
     const int failures = tarvik::wintest::Failures();

@@ -7,7 +7,6 @@
 #include <olectl.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
+#include "tests/windows/container_support.hpp"
+#include "tests/windows/event_sink.hpp"
 #include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
@@ -38,73 +39,7 @@ using testing::Unknown;
 
 constexpr RECT kPlace{10, 10, 141, 67};
 HWND frameWindow = nullptr;
-HHOOK messageBoxHook = nullptr;
-
-// A message box the control shows is noted and closed: the run never waits on one.
-LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(w);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (lstrcmpW(name, L"#32770") == 0) {
-            wchar_t text[512] = {};
-            GetDlgItemTextW(window, 0xFFFF, text, 512);
-            std::fprintf(stderr, "  MsgBox \"%s\"\n", Narrowed(std::wstring_view(text)).c_str());
-            PostMessageW(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    return CallNextHookEx(messageBoxHook, code, w, l);
-}
-
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-BOOL CALLBACK CollectEdit(HWND window, LPARAM into) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (lstrcmpiW(name, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(into)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> Edits(HWND parent) {
-    std::vector<HWND> found;
-    EnumChildWindows(parent, CollectEdit, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// An event sink whose Change runs what the check gives it, once.
-class Sink final : public Unknown<IDispatch> {
-public:
-    std::function<void()> onChange;
-    int changes = 0;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != EventInterfaceId()) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        if (id != 1) return S_OK;
-        ++changes;
-        if (auto run = std::exchange(onChange, nullptr)) run();
-        return S_OK;
-    }
-};
 
 class NoticeSink final : public Unknown<IPropertyNotifySink> {
 public:
@@ -262,7 +197,7 @@ void DestroyedWhileTyping() {
     IUnknown* control = nullptr;
     EXPECT_OK(getControl(host, &control));
     if (!control) return;
-    const auto sink = ComPtr<Sink>::Adopt(new Sink());
+    const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
     Connect(*control, EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
     HWND surface = nullptr;
     ComPtr<IUnknown>::Share(control).As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
@@ -294,7 +229,7 @@ void QuickActivation() {
     EXPECT_TRUE(static_cast<bool>(quick));
     if (!quick) return;
     const auto site = ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace));
-    const auto events = ComPtr<Sink>::Adopt(new Sink());
+    const auto events = ComPtr<ChangeSink>::Adopt(new ChangeSink());
     const auto notices = ComPtr<NoticeSink>::Adopt(new NoticeSink());
     QACONTAINER container{};
     container.cbSize = sizeof container;
@@ -416,12 +351,11 @@ int main() {
                                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
                                                    nullptr, frame.hInstance, nullptr);
     if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::messageBoxHook =
-        SetWindowsHookExW(WH_CBT, tarvik::wintest::MessageBoxWatcher, nullptr, GetCurrentThreadId());
+    tarvik::wintest::WatchMessageBoxes();
     tarvik::wintest::BagStopsAtKey();
     tarvik::wintest::DestroyedWhileTyping();
     tarvik::wintest::QuickActivation();
-    UnhookWindowsHookEx(tarvik::wintest::messageBoxHook);
+    tarvik::wintest::StopWatchingMessageBoxes();
     DestroyWindow(tarvik::wintest::frameWindow);
     OleUninitialize();
     const int failures = tarvik::wintest::Failures();
