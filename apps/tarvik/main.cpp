@@ -1,11 +1,13 @@
 // tarvik: the project's one executable. `run` drives controls from a script,
 // `demo` puts a person in front of them in the terminal.
-#include <fstream>
+#include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/tarvik/script_host.hpp"
+#include "platform/headless/file_io.hpp"
 
 #if __has_include("apps/tarvik/demo.hpp")
 #include "apps/tarvik/demo.hpp"
@@ -35,10 +37,20 @@ Exit status: 0 the script ran to its end, 1 a line failed, 2 a bad command line.
 )";
 
 int Run(const std::string& file) {
-    if (file == "-") return tarvik::host::RunScript(std::cin, "-", std::filesystem::current_path(), std::cout, std::cerr);
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << file << ": cannot read the script\n";
+    if (file == "-") {
+        const int status = tarvik::host::RunScript(std::cin, "-", std::filesystem::current_path(), std::cout, std::cerr);
+        // The stream takes a failed read for the end of the script.
+        if (std::ferror(stdin)) {
+            std::cerr << "-: cannot read the script\n";
+            return 1;
+        }
+        return status;
+    }
+    std::istringstream in;
+    try {
+        in.str(tarvik::headless::ReadFileText(file));
+    } catch (const tarvik::headless::FileError& e) {
+        std::cerr << file << ": cannot read the script: " << e.what() << '\n';
         return 1;
     }
     const std::filesystem::path base = std::filesystem::path(file).parent_path();
