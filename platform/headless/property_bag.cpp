@@ -63,6 +63,8 @@ void MemoryBag::Set(std::string_view key, Variant value) {
     entries_.emplace_back(std::string(key), std::move(value));
 }
 
+void MemoryBag::Reserve(std::size_t keys) { index_.reserve(keys); }
+
 std::string BagText(const MemoryBag& bag) {
     std::string text;
     for (const auto& [key, value] : bag.Entries()) {
@@ -82,6 +84,11 @@ BagFormatError::BagFormatError(int lineNumber, const std::string& message)
 MemoryBag ParseBag(std::string_view text) {
     text = WithoutByteOrderMark(text);
     MemoryBag bag;
+    // Room for a key a line spares the index its rehashing; the shortest key line ("K = 1")
+    // bounds it, so a file of blank lines reserves little.
+    constexpr std::size_t kShortestKeyLine = 6;
+    bag.Reserve(std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+                         text.size() / kShortestKeyLine + 1));
     int lineNumber = 0;
     auto nextLine = [&text] {
         const std::size_t end = text.find('\n');
