@@ -164,7 +164,8 @@ void ReplaceFileText(const std::filesystem::path& path, std::string_view text) {
         if (::fchmod(fd, existing->st_mode & kPermissionBits) != 0) throw SystemError(errno);
     }
     WriteAll(fd, text);
-    if (::fsync(fd) != 0) throw SystemError(errno);
+    // A file system that cannot sync at all (EINVAL) still holds what was written.
+    if (::fsync(fd) != 0 && errno != EINVAL) throw SystemError(errno);
     temporary.File().Close();
     temporary.RenameTo(path);
     SyncFolder(folder);
