@@ -60,11 +60,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    ~BagFiles() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir);
-    }
+    ~BagFiles() override { fs::remove_all(dir); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
