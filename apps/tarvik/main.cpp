@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/script_host.hpp"
-
-#if __has_include("apps/tarvik/demo.hpp")
 #include "apps/tarvik/demo.hpp"
-#define TARVIK_HAS_DEMO 1
-#endif
+#include "apps/tarvik/script_host.hpp"
 
 namespace {
 
@@ -58,9 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 2 && args[0] == "run") return Run(args[1]);
-#ifdef TARVIK_HAS_DEMO
     if (!args.empty() && args[0] == "demo") return tarvik::demo::Main({args.begin() + 1, args.end()});
-#endif
     std::cerr << kUsage;
     return 2;
 }
