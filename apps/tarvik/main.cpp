@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/tarvik/demo.hpp"
 #include "apps/tarvik/script_host.hpp"
 #include "apps/tarvik/script_parser.hpp"
 #include "platform/headless/file_io.hpp"
-
-#if __has_include("apps/tarvik/demo.hpp")
-#include "apps/tarvik/demo.hpp"
-#define TARVIK_HAS_DEMO 1
-#endif
 
 namespace {
 
@@ -89,9 +85,7 @@ int Help(const std::vector<std::string>& rest) {
         return 0;
     }
     if (rest.size() == 1 && rest[0] == "run") return RunCommand({"--help"});
-#ifdef TARVIK_HAS_DEMO
     if (rest.size() == 1 && rest[0] == "demo") return tarvik::demo::Main({"--help"});
-#endif
     return Refuse("tarvik help", "no command named " + tarvik::host::Excerpt(rest[0]), "tarvik --help");
 }
 
@@ -108,9 +102,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (word == "run") return RunCommand(rest);
-#ifdef TARVIK_HAS_DEMO
     if (word == "demo") return tarvik::demo::Main(rest);
-#endif
     if (word == "--version") return Refuse("tarvik --version", "takes no arguments", "tarvik --help");
     const char* kind = !word.empty() && word[0] == '-' ? "unknown option " : "unknown command ";
     return Refuse("tarvik", kind + tarvik::host::Excerpt(word), "tarvik --help");
