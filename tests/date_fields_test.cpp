@@ -13,15 +13,8 @@
 namespace tarvik::testing {
 namespace {
 
-class DateFieldsTest : public ControlTest {
+class DateFieldsTest : public PlacedControlTest {
 protected:
-    Tarvik& t = Place();  // 15/4/1998, one digit for day and month, four for the year
-
-    // Puts a date in the boxes through the Text write, and forgets what that recorded.
-    void Show(std::string_view date) {
-        t.SetText(Variant(date));
-        recorder.Clear();
-    }
     // Writes the boxes as a program would, year first, and forgets what that recorded.
     void Boxes(std::string_view day, std::string_view month, std::string_view year) {
         BoxOf(Box::Text3).SetText(year);
@@ -39,9 +32,6 @@ protected:
         ASSERT_EQ(BoxText(box), "");
         recorder.Clear();
     }
-
-    Lines Notices() const { return recorder.Only("PropertyChanged"); }
-    Lines Messages() const { return recorder.Only("MsgBox"); }
 };
 
 // ---- Dia

@@ -14,16 +14,8 @@
 namespace tarvik::testing {
 namespace {
 
-class DateTextTest : public ControlTest {
+class DateTextTest : public PlacedControlTest {
 protected:
-    Tarvik& t = Place();  // 15/4/1998, one digit for day and month, four for the year
-
-    void Show(std::string_view date) {
-        t.SetText(Variant(date));
-        recorder.Clear();
-    }
-    Lines Notices() const { return recorder.Only("PropertyChanged"); }
-    Lines Messages() const { return recorder.Only("MsgBox"); }
     size_t Count(std::string_view line) const {
         return static_cast<size_t>(std::count(recorder.lines.begin(), recorder.lines.end(), line));
     }

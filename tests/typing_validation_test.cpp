@@ -29,8 +29,7 @@ protected:
     // No handler may let an error out, whatever the user does.
     void TearDown() override { EXPECT_EQ(recorder.Only("Unhandled"), Lines{}); }
 
-    // Clicks into a box; with SelFocus on, what is typed next replaces its text.
-    void Into(Box box) { form.Focus(Site(), box); }
+    // Clicks into a box and types; with SelFocus on, what is typed replaces its text.
     void TypeInto(Box box, std::string_view text) {
         Into(box);
         form.Type(text);
@@ -42,17 +41,8 @@ protected:
     // A paste: the box's text written by program, the focus left where it is.
     void Paste(Box box, std::string_view text) { BoxOf(box).SetText(text); }
 
-    size_t Mark() const { return recorder.lines.size(); }
-    Lines Since(size_t mark, std::string_view prefix = "") const {
-        Lines out;
-        for (size_t i = mark; i < recorder.lines.size(); ++i)
-            if (recorder.lines[i].starts_with(prefix)) out.push_back(recorder.lines[i]);
-        return out;
-    }
-    Lines MessagesSince(size_t mark) const { return Since(mark, "MsgBox "); }
     int ChangesSince(size_t mark) const { return static_cast<int>(Since(mark, "Event T1.Change").size()); }
 
-    std::string Focus() { return View(Site()).focus; }
     headless::Twips WidthOf(Box box) { return BoxOf(box).Width(); }
     // Where the layout put the boxes and separators.
     std::vector<headless::Twips> Geometry() {
@@ -61,15 +51,6 @@ protected:
                 v.text3.width, v.label1.left, v.label2.left, v.picture1.width};
     }
 };
-
-std::string BoxName(Box box) {
-    switch (box) {
-    case Box::Text1: return "Text1";
-    case Box::Text2: return "Text2";
-    case Box::Text3: return "Text3";
-    }
-    return "?";
-}
 
 // ---- The typing test
 
