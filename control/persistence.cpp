@@ -72,11 +72,12 @@ void Tarvik::ReadEveryKey(platform::PropertyBag& PropBag) {
 }
 
 void Tarvik::RefuseAYearBeforeTheRange() {
-    // A year box left holding a year of three or four digits before year 100
-    // ("0000", "007" typed over the year) shows no date, but its number would be
-    // stored and read back as a two-digit year with its century (2000, 2007): the
-    // save would give back another date. Refused, as leaving the year box refuses
-    // it. A text that is no number fails at the year's own read below.
+    // A year box holding a number that is no year (three or four digits before
+    // year 100, "0000" or "007" typed over the year; a pasted "+12") shows no
+    // date, but its number would be stored and read back as a two-digit year with
+    // its century (2000, 2007, 2012): the save would give back another date.
+    // Refused, as leaving the year box refuses it. A text that is no number fails
+    // at the year's own read below.
     const std::string& year = Text3.Text();
     if (!conv::TryStrictDouble(year)) return;
     if (!conv::IsDate(Variant("1/1/ " + year))) Raise(kInvalidPropertyValue);
