@@ -184,6 +184,11 @@ private:
 
     // A display slot; error 91 while it is still empty.
     platform::TextBox& Slot(platform::TextBox* slot) const;
+    void FillEmptySlots();
+
+    // ---- Persistence
+    void ReadEveryKey(platform::PropertyBag& PropBag);
+    void RefuseAYearBeforeTheRange();
 
     platform::Site& site_;
     platform::Surface& UserControl_;

@@ -58,6 +58,8 @@ TEST_F(DateFieldsTest, DayIsCheckedAgainstTheLengthOfTheMonthAndYearShown) {
         // A month box of 0 is the December before; years of one or two digits take their century.
         {"1", "0", "1998", 31},  {"1", "2", "0", 29},     {"1", "2", "99", 28},
         {"1", "2", "4", 29},
+        // The last month of the date range has its length too.
+        {"1", "12", "9999", 31}, {"1", "1", "100", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
@@ -89,12 +91,24 @@ TEST_F(DateFieldsTest, AcceptedDayIsWrittenInTheDigitsOfDigitosDiaMesAndLaidOut)
     EXPECT_EQ(Site().Label1().Left(), 15 + 210 + 22.5);
 }
 
-TEST_F(DateFieldsTest, LastMonthOfTheLastYearHasNoLengthAndTheDayWriteFails) {
-    Boxes("15", "12", "9999");
+// A month box of 0 in year 100 is December of year 99, before the date range.
+TEST_F(DateFieldsTest, OnlyAMonthOutsideTheDateRangeHasNoLengthAndTheDayWriteFails) {
+    Boxes("15", "0", "100");
     EXPECT_EQ(ErrorNumberOf([&] { t.SetDia(20); }), kInvalidProcedureCall);
     EXPECT_EQ(ErrorNumberOf([&] { t.SetMes(11); }), kInvalidProcedureCall);
-    EXPECT_EQ(Boxes(), "15|12|9999");
+    EXPECT_EQ(Boxes(), "15|0|100");
     EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(DateFieldsTest, DecemberOfTheLastYearTakesItsDaysAndMonths) {
+    Boxes("15", "12", "9999");
+    t.SetDia(31);
+    EXPECT_EQ(Boxes(), "31|12|9999");
+    t.SetDia(20);
+    t.SetMes(11);
+    EXPECT_EQ(Boxes(), "20|11|9999");
+    EXPECT_EQ(Messages(), Lines{});
+    EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Dia", "PropertyChanged T1.Dia", "PropertyChanged T1.Mes"}));
 }
 
 // ---- Mes

@@ -369,6 +369,47 @@ TEST_F(TypingValidationTest, AYearOfFourZerosIsLeftAloneWhileTypedAndRefusedWhen
     EXPECT_EQ(Focus(), "Text1");
 }
 
+// A year of three or four digits before year 100 is no year, whatever DigitosAño:
+// "1/1/ 0012" must not be read year-first as 12 January 2001.
+TEST_F(TypingValidationTest, AYearBeforeTheRangeInThreeOrFourDigitsIsRefusedWhenLeft) {
+    const struct {
+        const char* typed;
+        const char* restored;  // the year remembered while it was typed
+    } cases[] = {{"0012", "12"}, {"024", "24"}, {"0004", "4"}};
+    int n = 0;
+    for (const int32_t digits : {tvFyy, tvFyyyy}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(digits) + " digits, " + c.typed);
+            const std::string name = "T" + std::to_string(++n);
+            Place(name).SetDigitosAño(digits);
+            form.Focus(Site(name), Box::Text3);
+            form.Type(c.typed);
+            const size_t mark = Mark();
+            form.Focus(Site(name), Box::Text1);
+            EXPECT_EQ(MessagesSince(mark), Lines{"MsgBox Año no válido"});
+            EXPECT_EQ(BoxText(Box::Text3, name), c.restored);
+        }
+    }
+}
+
+// With a two-digit year a day the month lacks is still no date: 31 April 2005
+// must not pass as 5 April 2031.
+TEST_F(TypingValidationTest, ADayTheMonthLacksUnderATwoDigitYearIsShownNotRememberedAndReported) {
+    Tarvik& t = Place();
+    t.SetDigitosAño(tvFyy);
+    t.SetAño(5);
+    ASSERT_EQ(Boxes(), "15|4|05");
+    TypeInto(Box::Text1, "31");
+    EXPECT_EQ(BoxText(Box::Text1), "31");
+    EXPECT_EQ(t.RememberedValues().LastValidDay, 3);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)t.DText(); }), kTypeMismatch);
+
+    const size_t mark = Mark();
+    form.FocusNone();
+    EXPECT_EQ(MessagesSince(mark), Lines{"MsgBox La fecha no es válida"});
+    EXPECT_EQ(Focus(), "Text1");
+}
+
 TEST_F(TypingValidationTest, AYearBoxThatIsNoNumberStopsTheMonthSilentlyAndTheControlReportsIt) {
     Place();
     Into(Box::Text2);
