@@ -264,13 +264,12 @@ void NullSite() {
 
 void WrongTypes() {
     // A value the control cannot take stops its read at that key, as a stream's
-    // does: the settings read before it stay, the later keys are not read. A read
-    // that stops before "Formato" leaves the boxes without their order on screen.
+    // does: the settings read before it stay, the later keys are not read, and the
+    // control stays usable wherever the read stopped.
     struct Case {
         const wchar_t* key;
         VARIANT value;
         const char* what;
-        bool pastOrder;  // the read got past "Formato"
     };
     VARIANT empty;
     VariantInit(&empty);
@@ -288,17 +287,17 @@ void WrongTypes() {
     V_ERROR(&error) = DISP_E_PARAMNOTFOUND;
     VARIANT abc = Text("abc");
     std::vector<Case> cases = {
-        {L"Formato", abc, "a BSTR \"abc\" for Formato", false},
-        {L"Text", abc, "a BSTR \"abc\" for Text", true},
-        {L"Dia", object, "an object for Dia", true},
-        {L"Font", abc, "a BSTR for Font", true},
-        {L"Font", object, "an object that is no font for Font", true},
-        {L"Font", nullObject, "a null object for Font", true},
-        {L"Separador", object, "an object for Separador", false},
-        {L"*", empty, "VT_EMPTY for every key", true},
-        {L"*", error, "VT_ERROR for every key", false},
-        {L"*", object, "an object for every key", false},
-        {L"*", abc, "a BSTR \"abc\" for every key", false},
+        {L"Formato", abc, "a BSTR \"abc\" for Formato"},
+        {L"Text", abc, "a BSTR \"abc\" for Text"},
+        {L"Dia", object, "an object for Dia"},
+        {L"Font", abc, "a BSTR for Font"},
+        {L"Font", object, "an object that is no font for Font"},
+        {L"Font", nullObject, "a null object for Font"},
+        {L"Separador", object, "an object for Separador"},
+        {L"*", empty, "VT_EMPTY for every key"},
+        {L"*", error, "VT_ERROR for every key"},
+        {L"*", object, "an object for every key"},
+        {L"*", abc, "a BSTR \"abc\" for every key"},
     };
     ComPtr<IOleClientSite> site = NewSite();
     for (bool windowed : {false, true}) {
@@ -313,7 +312,7 @@ void WrongTypes() {
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), nullptr);
             std::fprintf(stderr, "  Load: %s\n", Hex(hr).c_str());
             EXPECT_OK(hr);
-            if (c.pastOrder) ExpectUsable(*control.Get(), c.what);
+            ExpectUsable(*control.Get(), c.what);
             if (windowed) {
                 HWND surface = nullptr;
                 EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));

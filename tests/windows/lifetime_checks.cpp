@@ -271,13 +271,12 @@ void BagStopsAtKey() {
         const wchar_t* key;
         VARIANT value;
         const char* streamLine;  // the same setting in the stream form
-        bool usable;             // the load got past the order of the boxes
     };
     VARIANT abc = TextValue("abc");
     const std::vector<Case> cases = {
-        {L"Formato", abc, "Formato = \"abc\"", false},
-        {L"Dia", abc, "Dia = \"abc\"", true},
-        {L"BackColor", abc, "BackColor = \"abc\"", true},
+        {L"Formato", abc, "Formato = \"abc\""},
+        {L"Dia", abc, "Dia = \"abc\""},
+        {L"BackColor", abc, "BackColor = \"abc\""},
     };
     const auto site = ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace));
     for (bool windowed : {false, true}) {
@@ -317,10 +316,8 @@ void BagStopsAtKey() {
             stream->Seek(start, STREAM_SEEK_SET, nullptr);
             EXPECT_OK(streamed.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(stream.Get()));
             EXPECT_EQ(StreamFormOf(*control.Get()), StreamFormOf(*streamed.Get()));
-            if (c.usable) {
-                ExpectUsable(*control.Get());
-                ExpectUsable(*streamed.Get());
-            }
+            ExpectUsable(*control.Get());
+            ExpectUsable(*streamed.Get());
             if (windowed) {
                 // The fresh control's windows took the place of the old ones, which are gone.
                 EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));
