@@ -56,6 +56,16 @@ HRESULT Hand(T* out, const ComPtr<ITypeInfo>& info) {
     return S_OK;
 }
 
+// More arguments than the member takes. The system's DispInvoke does not refuse
+// them everywhere (Wine's passes them over), so the description decides.
+bool TooManyArguments(DISPID id, WORD flags, const DISPPARAMS* params) {
+    const server::Member* member = server::MemberWithId(static_cast<int32_t>(id));
+    if (member == nullptr || params == nullptr) return false;
+    const bool write = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    const size_t taken = (member->kind == server::MemberKind::Method ? member->arguments.size() : 0) + (write ? 1 : 0);
+    return params->cArgs > taken;
+}
+
 Variant ArgumentOrMissing(VARIANT* value) { return value == nullptr ? Variant::Missing() : FromVariant(*value); }
 
 // Nothing stays nothing: the control's own write decides what no font means.
@@ -149,6 +159,7 @@ HRESULT TarvikObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
                              EXCEPINFO* exception, UINT* argumentError) {
     // The error information of an earlier call must not be taken for this one's.
     SetErrorInfo(0, nullptr);
+    if (TooManyArguments(id, flags, params)) return DISP_E_BADPARAMCOUNT;
     return DispInvoke(static_cast<ITarvik*>(this), interfaceInfo_.Get(), id, flags, params, result, exception,
                       argumentError);
 }
