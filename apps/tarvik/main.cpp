@@ -7,7 +7,13 @@
 
 #include "apps/tarvik/script_host.hpp"
 
-#if __has_include("apps/tarvik/demo.hpp")
+#ifdef _WIN32
+// On Windows the scripted host is a container of the real server: no terminal demo.
+#include <fcntl.h>
+#include <io.h>
+
+#include "apps/tarvik/win32/server_file.hpp"
+#elif __has_include("apps/tarvik/demo.hpp")
 #include "apps/tarvik/demo.hpp"
 #define TARVIK_HAS_DEMO 1
 #endif
@@ -15,8 +21,15 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: tarvik run FILE|-      run a script (- reads standard input)
-       tarvik demo [--load FILE] a form with date controls in the terminal
-       tarvik --help             this text
+)"
+#ifdef _WIN32
+R"(       tarvik run --server OCX FILE|-  the same with the controls of another server file
+)"
+#else
+R"(       tarvik demo [--load FILE] a form with date controls in the terminal
+)"
+#endif
+R"(       tarvik --help             this text
        tarvik --version          the version
 
 Script commands (one a line; # starts a comment):
@@ -48,6 +61,11 @@ int Run(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The transcript is UTF-8 with line feeds, byte for byte as on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
@@ -58,6 +76,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 2 && args[0] == "run") return Run(args[1]);
+#ifdef _WIN32
+    if (args.size() == 4 && args[0] == "run" && args[1] == "--server") {
+        tarvik::host::UseServerFile(args[2]);
+        return Run(args[3]);
+    }
+#endif
 #ifdef TARVIK_HAS_DEMO
     if (!args.empty() && args[0] == "demo") return tarvik::demo::Main({args.begin() + 1, args.end()});
 #endif

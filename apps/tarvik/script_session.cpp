@@ -137,7 +137,7 @@ void ScriptSession::Let(const Command& c) {
     Line("Error 438: the event has no argument " + c.member);
 }
 
-void ScriptSession::Show(const std::string& name, const headless::ControlView& v) {
+void ScriptSession::Show(const std::string& name, const headless::ControlView& v, bool labels) {
     const auto b = [](bool x) { return std::string(x ? "True" : "False"); };
     Line(name + " surface " + Num(v.width) + " " + Num(v.height) + " scale=" + Num(v.scaleWidth) +
          " border=" + std::to_string(v.borderStyle) + " enabled=" + b(v.enabled));
@@ -152,8 +152,10 @@ void ScriptSession::Show(const std::string& name, const headless::ControlView& v
         Line(name + "." + boxName + " " + geometry(*e) + " " + Quoted(e->text) + " sel=" +
              std::to_string(e->selStart) + "," + std::to_string(e->selLength) + " locked=" + b(e->locked));
     }
-    Line(name + ".Label1 " + geometry(v.label1) + " " + Quoted(v.label1.text));
-    Line(name + ".Label2 " + geometry(v.label2) + " " + Quoted(v.label2.text));
+    if (labels) {
+        Line(name + ".Label1 " + geometry(v.label1) + " " + Quoted(v.label1.text));
+        Line(name + ".Label2 " + geometry(v.label2) + " " + Quoted(v.label2.text));
+    }
     Line(name + " focus=" + v.focus);
 }
 

@@ -60,7 +60,8 @@ protected:
     void Register(const Command& c);
     void Let(const Command& c);
 
-    void Show(const std::string& name, const headless::ControlView& view);
+    // `labels`: false where the host cannot see the labels, which then print no line.
+    void Show(const std::string& name, const headless::ControlView& view, bool labels = true);
     void PrintBag(const headless::MemoryBag& bag);
     headless::MemoryBag ReadBag(const std::string& file) const;
     void WriteBag(const std::string& file, const headless::MemoryBag& bag) const;
