@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Compares the transcript tarvik.exe printed driving the real server with the
+one the headless host printed (or a golden file), line for line, except where
+the two hosts cannot agree because the real framework owns the behaviour. Each
+such difference is a rule below, listed in docs/windows.md; the comparison says
+which rules it applied, to how many lines, so nothing is skipped silently.
+
+usage: compare_transcripts.py EXPECTED ACTUAL
+exit: 0 equal, 1 different, 3 the script is one a rule skips as a whole
+"""
+import re
+import sys
+
+TWIPS_PER_PIXEL = 15  # the 96 pixels per inch of the test display
+
+
+def whole_pixels(match):
+    # The framework places windows in whole pixels, a half away from zero.
+    numbers = [float(n) for n in match.group(2, 3, 4, 5)]
+    rounded = [int(abs(n) / TWIPS_PER_PIXEL + 0.5) * (1 if n >= 0 else -1) * TWIPS_PER_PIXEL for n in numbers]
+    return match.group(1) + " " + " ".join(str(n) for n in rounded)
+
+
+# (name, pattern, replacement or None to drop the line). Applied to both transcripts.
+LINE_RULES = [
+    # Box widths follow the fonts Wine measures with, heights and places are whole
+    # pixels, the surface's border is one pixel: the geometry of `show` is the
+    # real framework's. Texts, selections, states and colours are compared.
+    ("show-geometry", re.compile(r"^(\s+\S+ surface) \S+ \S+ scale=\S+ (border=.*)$"), r"\1 W H scale=S \2"),
+    ("show-geometry", re.compile(r"^(\s+\S+\.Picture1) \S+ \S+ \S+ \S+ (border=.*)$"), r"\1 L T W H \2"),
+    ("show-geometry", re.compile(r'^(\s+\S+\.Text[123]) \S+ \S+ \S+ \S+ (".*)$'), r"\1 L T W H \2"),
+    # The labels are drawn on the frame and have no window to read.
+    ("show-labels", re.compile(r"^\s+\S+\.Label[12] "), None),
+    # The About form is placed in whole pixels.
+    ("form-pixels", re.compile(r"^(\s+Form \S+ shown) (\S+) (\S+) (\S+) (\S+)$"), whole_pixels),
+    # The system's standard font object reports the font Wine realizes for a
+    # description: "MS Sans Serif" reads back as the face that stands in for it,
+    # a size as the nearest the pixels give.
+    ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
+]
+
+# Scripts compared not at all, when the expected transcript has such a line:
+# an error that leaves one of the control's handlers goes to the debugger's
+# output on the real server, which then goes on as the framework does.
+SCRIPT_RULES = [
+    ("unhandled-error", re.compile(r"^\s+Unhandled ")),
+    ("unhandled-error", re.compile(r"^\s+Not saved: ")),
+]
+
+
+# Commands after which the two hosts part for the rest of the script; the
+# transcripts are compared up to that command (each rule says when, from the
+# command's block of lines in either transcript).
+def modifier_keys(block):
+    # Shift and Ctrl make the real EDIT select and move by words.
+    return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", block[0], re.IGNORECASE) is not None
+
+
+def disabled_control(block):
+    # A disabled window takes no focus and loses the one it has.
+    return re.match(r"^> set \S+\.Enabled False$", block[0], re.IGNORECASE) is not None
+
+
+def message_box_in_focus_move(block):
+    # The window focus after a message box shown while the focus moves: see docs/windows.md.
+    return block[0].startswith("> focus ") and any(line.lstrip().startswith("MsgBox ") for line in block[1:])
+
+
+def focus_taken_by_form(block):
+    # The About form is modal and takes the window focus: a control that had it
+    # loses it (and runs its LostFocus) while the form is up, and does not get it back.
+    if not re.match(r"^> call \S+\.Acerca_De$", block[0], re.IGNORECASE):
+        return False
+    inner = [line.strip() for line in block[1:]]
+    shown = [i for i, line in enumerate(inner) if re.match(r"^Form \S+ shown ", line)]
+    closed = [i for i, line in enumerate(inner) if re.match(r"^Form \S+ closed$", line)]
+    return bool(shown and closed and closed[0] - shown[0] > 1)
+
+
+CUT_RULES = [
+    ("focus-taken-by-form", focus_taken_by_form),
+    ("modifier-keys", modifier_keys),
+    ("disabled-control", disabled_control),
+    ("message-box-in-focus-move", message_box_in_focus_move),
+]
+
+
+def blocks(lines):
+    out = []
+    for line in lines:
+        if line.startswith("> ") or not out:
+            out.append([line])
+        else:
+            out[-1].append(line)
+    return out
+
+
+def cut(expected, actual):
+    """The lines of both up to the first command a cut rule names, and the rule."""
+    left, right = blocks(expected), blocks(actual)
+    for i in range(max(len(left), len(right))):
+        for name, rule in CUT_RULES:
+            if (i < len(left) and rule(left[i])) or (i < len(right) and rule(right[i])):
+                return sum(left[:i], []), sum(right[:i], []), name, i
+    return expected, actual, None, None
+
+
+def normalised(lines, applied):
+    out = []
+    for line in lines:
+        for name, pattern, replacement in LINE_RULES:
+            if not pattern.search(line):
+                continue
+            applied[name] = applied.get(name, 0) + 1
+            if replacement is None:
+                line = None
+                break
+            line = pattern.sub(replacement, line)
+        if line is not None:
+            out.append(line)
+    return out
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with open(sys.argv[1], encoding="utf-8") as f:
+        expected = f.read().split("\n")
+    with open(sys.argv[2], encoding="utf-8") as f:
+        actual = f.read().split("\n")
+    for name, pattern in SCRIPT_RULES:
+        if any(pattern.search(line) for line in expected):
+            print(f"skipped by rule {name}")
+            return 3
+    expected, actual, rule, at = cut(expected, actual)
+    if rule is not None:
+        print(f"compared up to command {at} by rule {rule}")
+    applied = {}
+    left = normalised(expected, applied)
+    right = normalised(actual, applied)
+    if applied:
+        print("rules applied: " + ", ".join(f"{name} ({count} lines)" for name, count in sorted(applied.items())))
+    if left == right:
+        return 0
+    import difflib
+    sys.stdout.writelines(difflib.unified_diff([l + "\n" for l in left], [l + "\n" for l in right],
+                                               sys.argv[1], sys.argv[2]))
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
