@@ -48,9 +48,9 @@ SCRIPT_RULES = [
 ]
 
 
-# Commands after which the two hosts part for the rest of the script; the
-# transcripts are compared up to that command (each rule says when, from the
-# command's block of lines in either transcript).
+# Commands after which the two hosts may part for the rest of the script: when
+# the transcripts first differ in or after such a command's block of lines (in
+# either transcript), they are taken as equal up to it.
 def modifier_keys(block):
     # Shift and Ctrl make the real EDIT select and move by words.
     return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", block[0], re.IGNORECASE) is not None
@@ -66,21 +66,26 @@ def message_box_in_focus_move(block):
     return block[0].startswith("> focus ") and any(line.lstrip().startswith("MsgBox ") for line in block[1:])
 
 
-def focus_taken_by_form(block):
-    # The About form is modal and takes the window focus: a control that had it
-    # loses it (and runs its LostFocus) while the form is up, and does not get it back.
-    if not re.match(r"^> call \S+\.Acerca_De$", block[0], re.IGNORECASE):
+def modal_takes_focus(block):
+    # A message box or the About form, shown by a host call, takes the window
+    # focus: a control that had it runs its LostFocus while it is up, and is not
+    # given it back.
+    if not re.match(r"^> (set|get|call) ", block[0], re.IGNORECASE):
         return False
-    inner = [line.strip() for line in block[1:]]
-    shown = [i for i, line in enumerate(inner) if re.match(r"^Form \S+ shown ", line)]
-    closed = [i for i, line in enumerate(inner) if re.match(r"^Form \S+ closed$", line)]
-    return bool(shown and closed and closed[0] - shown[0] > 1)
+    return any(re.match(r"^(MsgBox |Form \S+ shown )", line.strip()) for line in block[1:])
+
+
+def arrow_key(block):
+    # Wine's EDIT moves Left and Right from the end of a selection (the
+    # headless box from its start), so the caret can end one place apart.
+    return re.match(r"^> key (Left|Right)$", block[0], re.IGNORECASE) is not None
 
 
 CUT_RULES = [
-    ("focus-taken-by-form", focus_taken_by_form),
     ("modifier-keys", modifier_keys),
+    ("arrow-key", arrow_key),
     ("disabled-control", disabled_control),
+    ("modal-takes-focus", modal_takes_focus),
     ("message-box-in-focus-move", message_box_in_focus_move),
 ]
 
@@ -95,14 +100,13 @@ def blocks(lines):
     return out
 
 
-def cut(expected, actual):
-    """The lines of both up to the first command a cut rule names, and the rule."""
-    left, right = blocks(expected), blocks(actual)
-    for i in range(max(len(left), len(right))):
+def parting_rule(left, right, at):
+    """The latest command up to block `at` after which a cut rule lets the hosts part."""
+    for i in range(at, -1, -1):
         for name, rule in CUT_RULES:
             if (i < len(left) and rule(left[i])) or (i < len(right) and rule(right[i])):
-                return sum(left[:i], []), sum(right[:i], []), name, i
-    return expected, actual, None, None
+                return name, i
+    return None, None
 
 
 def normalised(lines, applied):
@@ -133,16 +137,20 @@ def main():
         if any(pattern.search(line) for line in expected):
             print(f"skipped by rule {name}")
             return 3
-    expected, actual, rule, at = cut(expected, actual)
-    if rule is not None:
-        print(f"compared up to command {at} by rule {rule}")
     applied = {}
-    left = normalised(expected, applied)
-    right = normalised(actual, applied)
+    left = [normalised(block, applied) for block in blocks(expected)]
+    right = [normalised(block, applied) for block in blocks(actual)]
     if applied:
         print("rules applied: " + ", ".join(f"{name} ({count} lines)" for name, count in sorted(applied.items())))
-    if left == right:
+    differing = next((i for i in range(max(len(left), len(right)))
+                      if i >= len(left) or i >= len(right) or left[i] != right[i]), None)
+    if differing is None:
         return 0
+    rule, at = parting_rule(left, right, differing)
+    if rule is not None:
+        print(f"the hosts part after command {at} ({left[at][0] if at < len(left) else right[at][0]}) by rule {rule}")
+        return 0
+    left, right = sum(left, []), sum(right, [])
     import difflib
     sys.stdout.writelines(difflib.unified_diff([l + "\n" for l in left], [l + "\n" for l in right],
                                                sys.argv[1], sys.argv[2]))
