@@ -30,3 +30,8 @@ if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND TARVIK_
       ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows $<TARGET_FILE:tarvik_app> ${TARVIK_GOLDEN_RANDOM_SCRIPTS})
   set_tests_properties(windows.golden PROPERTIES TIMEOUT 2400 RUN_SERIAL TRUE)
 endif()
+
+# The comparer's rules: what they let pass and what they must not hide (no Wine needed).
+if(EXISTS /usr/bin/python3)
+  add_test(NAME windows.compare COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/compare_transcripts_test.py)
+endif()

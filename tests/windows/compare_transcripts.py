@@ -51,34 +51,43 @@ SCRIPT_RULES = [
 # Commands after which the two hosts may part for the rest of the script: when
 # the transcripts first differ in or after such a command's block of lines (in
 # either transcript), they are taken as equal up to it.
-def modifier_keys(block):
+# Each rule sees the command's block of lines in both transcripts.
+def modifier_keys(left, right):
     # Shift and Ctrl make the real EDIT select and move by words.
-    return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", block[0], re.IGNORECASE) is not None
+    return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", left[0], re.IGNORECASE) is not None
 
 
-def disabled_control(block):
-    # A disabled window takes no focus and loses the one it has.
-    return re.match(r"^> set \S+\.Enabled False$", block[0], re.IGNORECASE) is not None
-
-
-def message_box_in_focus_move(block):
-    # The window focus after a message box shown while the focus moves: see docs/windows.md.
-    return block[0].startswith("> focus ") and any(line.lstrip().startswith("MsgBox ") for line in block[1:])
-
-
-def modal_takes_focus(block):
-    # A message box or the About form, shown by a host call, takes the window
-    # focus: a control that had it runs its LostFocus while it is up, and is not
-    # given it back.
-    if not re.match(r"^> (set|get|call) ", block[0], re.IGNORECASE):
-        return False
-    return any(re.match(r"^(MsgBox |Form \S+ shown )", line.strip()) for line in block[1:])
-
-
-def arrow_key(block):
+def arrow_key(left, right):
     # Wine's EDIT moves Left and Right from the end of a selection (the
     # headless box from its start), so the caret can end one place apart.
-    return re.match(r"^> key (Left|Right)$", block[0], re.IGNORECASE) is not None
+    return re.match(r"^> key (Left|Right)$", left[0], re.IGNORECASE) is not None
+
+
+def disabled_control(left, right):
+    # A disabled window takes no focus and loses the one it has.
+    return re.match(r"^> set \S+\.Enabled False$", left[0], re.IGNORECASE) is not None
+
+
+def modal_lines(block):
+    return [line.strip() for line in block[1:] if re.match(r"^(MsgBox |Form \S+ shown )", line.strip())]
+
+
+def modal_takes_focus(left, right):
+    # A message box or the About form, shown by a host call, takes the window
+    # focus: a control that had it runs its LostFocus while it is up, and is not
+    # given it back. Both hosts must have shown the same boxes.
+    if not re.match(r"^> (set|get|call) ", left[0], re.IGNORECASE):
+        return False
+    return bool(modal_lines(left)) and modal_lines(left) == modal_lines(right)
+
+
+def message_box_in_focus_move(left, right):
+    # The window focus after a message box shown while the focus moves: see
+    # docs/windows.md. The real server shows the same boxes first, and may go on
+    # with the move (and the boxes that leaving the control shows).
+    boxes = modal_lines(left)
+    return left[0].startswith("> focus ") and any(line.startswith("MsgBox ") for line in boxes) and \
+        modal_lines(right)[:len(boxes)] == boxes
 
 
 CUT_RULES = [
@@ -102,9 +111,11 @@ def blocks(lines):
 
 def parting_rule(left, right, at):
     """The latest command up to block `at` after which a cut rule lets the hosts part."""
-    for i in range(at, -1, -1):
+    for i in range(min(at, len(left) - 1, len(right) - 1), -1, -1):
+        if left[i][0] != right[i][0]:
+            continue
         for name, rule in CUT_RULES:
-            if (i < len(left) and rule(left[i])) or (i < len(right) and rule(right[i])):
+            if rule(left[i], right[i]):
                 return name, i
     return None, None
 
@@ -148,7 +159,7 @@ def main():
         return 0
     rule, at = parting_rule(left, right, differing)
     if rule is not None:
-        print(f"the hosts part after command {at} ({left[at][0] if at < len(left) else right[at][0]}) by rule {rule}")
+        print(f"the hosts part after command {at} ({left[at][0]}) by rule {rule}")
         return 0
     left, right = sum(left, []), sum(right, [])
     import difflib
