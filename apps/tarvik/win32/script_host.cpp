@@ -8,6 +8,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -33,7 +34,6 @@ namespace tarvik::host {
 
 namespace {
 
-using win32::ComObject;
 using win32::ComPtr;
 using win32::ComValue;
 using win32::ContainerBag;
@@ -292,10 +292,15 @@ private:
         else WriteBag(c.text, bag->Settings());
     }
 
+    // Twips to whole pixels; a size beyond any screen is held to one a rectangle can carry.
+    static LONG Pixels(double twips, int axis) {
+        return static_cast<LONG>(std::lround(std::clamp(twips / TwipsPerPixel(axis), -1e6, 1e6)));
+    }
+
     void Resize(Placed& p, double width, double height) {
         RECT place = p.site->Place();
-        place.right = place.left + static_cast<LONG>(std::lround(width / TwipsPerPixel(LOGPIXELSX)));
-        place.bottom = place.top + static_cast<LONG>(std::lround(height / TwipsPerPixel(LOGPIXELSY)));
+        place.right = place.left + Pixels(width, LOGPIXELSX);
+        place.bottom = place.top + Pixels(height, LOGPIXELSY);
         p.site->Move(place);
         win32::PumpUntilIdle();
     }
