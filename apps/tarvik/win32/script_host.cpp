@@ -55,19 +55,14 @@ std::wstring DefaultServerFile() {
     return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + L"Tarvikon.ocx";
 }
 
-float TwipsPerPixel(int axis) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return 1440.0f / static_cast<float>(dpi > 0 ? dpi : 96);
-}
+using win32::TwipsPerPixel;
 
-// HIMETRIC (hundredths of a millimetre) to whole pixels of the screen.
+// HIMETRIC (hundredths of a millimetre) to whole pixels of the screen: 1440 twips are 2540 HIMETRIC.
 SIZE PixelsOf(SIZEL extent) {
-    HDC screen = GetDC(nullptr);
-    const int x = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96, y = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return SIZE{MulDiv(extent.cx, x, 2540), MulDiv(extent.cy, y, 2540)};
+    const auto pixels = [](LONG himetric, int axis) {
+        return static_cast<LONG>(std::lround(static_cast<double>(himetric) * 1440.0 / 2540.0 / TwipsPerPixel(axis)));
+    };
+    return SIZE{pixels(extent.cx, LOGPIXELSX), pixels(extent.cy, LOGPIXELSY)};
 }
 
 // What a late-bound host makes of a failed call that carries no exception of the callee's.

@@ -9,13 +9,6 @@ namespace tarvik::host::win32 {
 
 namespace {
 
-float TwipsPerPixel(int axis) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return 1440.0f / static_cast<float>(dpi > 0 ? dpi : 96);
-}
-
 // A window's place in its parent's client area, in twips.
 headless::ElementView Placed(HWND window) {
     RECT r{};
@@ -83,6 +76,13 @@ void PaintedFrame(HWND frame, headless::ElementView& v) {
 }
 
 }  // namespace
+
+float TwipsPerPixel(int axis) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return 1440.0f / static_cast<float>(dpi > 0 ? dpi : 96);
+}
 
 ControlWindows FindWindows(HWND surface) {
     ControlWindows windows;

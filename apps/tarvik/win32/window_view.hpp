@@ -15,6 +15,9 @@ struct ControlWindows {
     HWND boxes[3] = {};
 };
 
+// Twips in one pixel of the screen along LOGPIXELSX or LOGPIXELSY.
+float TwipsPerPixel(int axis);
+
 // Finds the frame and the boxes under a control's surface window.
 ControlWindows FindWindows(HWND surface);
 // The labels have no window: their lines stay empty.
