@@ -2,8 +2,8 @@
 # The real server under every transcript: cross-builds tarvik.exe with
 # Tarvikon.ocx beside it, and in a fresh 32-bit prefix under one Xvfb display
 # runs every golden script through it, comparing each transcript with the golden
-# one; then runs COUNT generated scripts through the headless `tarvik run` and
-# through tarvik.exe and compares the two. compare_transcripts.py says which of
+# one; then runs COUNT generated scripts and those of tests/windows/scripts/
+# through the headless `tarvik run` and through tarvik.exe and compares the two. compare_transcripts.py says which of
 # its listed rules it applied; any other difference fails the test.
 # usage: run_golden.sh SOURCE_DIR WORK_DIR TARVIK [COUNT [SEED]]
 set -euo pipefail
@@ -71,6 +71,8 @@ echo "golden scripts: $(ls "$golden"/*.tvk | wc -l), differences: $failures"
 random=$work/random-run
 rm -rf "$random" && mkdir -p "$random/scripts" "$random/headless" "$random/real"
 python3 "$source_dir/tests/windows/script_generator.py" "$count" "$seed" "$random/scripts"
+# With the scenarios written for faults the comparison found.
+cp "$source_dir"/tests/windows/scripts/*.tvk "$random/scripts/"
 cp "$random"/scripts/*.tvk "$random/headless/"
 cp "$random"/scripts/*.tvk "$random/real/"
 golden_failures=$failures
@@ -80,5 +82,6 @@ for script in "$random"/scripts/*.tvk; do
   transcript wine "$exe" -- "$random/real" "$name.tvk" "$random/real/$name.out"
   check "$name" "$random/headless/$name.out" "$random/real/$name.out"
 done
-echo "generated scripts: $count (seed $seed), skipped by a rule: $skipped, differences: $((failures - golden_failures))"
+echo "generated scripts: $count (seed $seed) and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones," \
+     "skipped by a rule: $skipped, differences: $((failures - golden_failures))"
 [[ $failures -eq 0 ]]
