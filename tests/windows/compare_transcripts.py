@@ -81,21 +81,11 @@ def modal_takes_focus(left, right):
     return bool(modal_lines(left)) and modal_lines(left) == modal_lines(right)
 
 
-def message_box_in_focus_move(left, right):
-    # The window focus after a message box shown while the focus moves: see
-    # docs/windows.md. The real server shows the same boxes first, and may go on
-    # with the move (and the boxes that leaving the control shows).
-    boxes = modal_lines(left)
-    return left[0].startswith("> focus ") and any(line.startswith("MsgBox ") for line in boxes) and \
-        modal_lines(right)[:len(boxes)] == boxes
-
-
 CUT_RULES = [
     ("modifier-keys", modifier_keys),
     ("arrow-key", arrow_key),
     ("disabled-control", disabled_control),
     ("modal-takes-focus", modal_takes_focus),
-    ("message-box-in-focus-move", message_box_in_focus_move),
 ]
 
 
