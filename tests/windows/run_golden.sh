@@ -24,6 +24,13 @@ cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/min
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target tarvik_app
 exe=$build/apps/tarvik/tarvik.exe
+# A test server, where the build has one, fixes today through an entry of its
+# own rather than the environment the shipped server may not read.
+test_server=
+if cmake --build "$build" --target help | grep -q '\bTarvikonTest\b'; then
+  cmake --build "$build" -j2 --target TarvikonTest
+  test_server=$(find "$build" -name TarvikonTest.ocx | head -1)
+fi
 
 export WINEARCH=win32 WINEPREFIX=$work/golden-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$WINEPREFIX"
@@ -33,14 +40,16 @@ trap 'wineserver -k || true' EXIT
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
 wineserver -w
+run=(run)
+[[ -n $test_server ]] && run=(run --server "$(winepath -w "$test_server")")
 
 # Runs one script in its folder and writes its transcript as tests/golden.cmake does:
 # standard output, then standard error after "stderr: ", then the exit status.
-transcript() {  # HOST... -- FOLDER SCRIPT OUT
+transcript() {  # COMMAND... -- FOLDER SCRIPT OUT: runs COMMAND... SCRIPT in FOLDER
   local host=() status=0
   while [[ $1 != -- ]]; do host+=("$1"); shift; done
   shift
-  (cd "$1" && "${host[@]}" run "$2" >"$3.stdout" 2>"$3.stderr") || status=$?
+  (cd "$1" && "${host[@]}" "$2" >"$3.stdout" 2>"$3.stderr") || status=$?
   { cat "$3.stdout"; if [[ -s $3.stderr ]]; then printf 'stderr: '; cat "$3.stderr"; fi; echo "exit: $status"; } >"$3"
 }
 
@@ -62,7 +71,7 @@ rm -rf "$golden" && mkdir -p "$golden/real"
 cp "$source_dir"/tests/golden/*.tvk "$source_dir"/tests/golden/*.bag "$golden/"
 for script in "$golden"/*.tvk; do
   name=$(basename "$script" .tvk)
-  transcript wine "$exe" -- "$golden" "$name.tvk" "$golden/real/$name.out"
+  transcript wine "$exe" "${run[@]}" -- "$golden" "$name.tvk" "$golden/real/$name.out"
   check "golden $name" "$source_dir/tests/golden/$name.out" "$golden/real/$name.out"
 done
 echo "golden scripts: $(ls "$golden"/*.tvk | wc -l), differences: $failures"
@@ -78,8 +87,8 @@ cp "$random"/scripts/*.tvk "$random/real/"
 golden_failures=$failures
 for script in "$random"/scripts/*.tvk; do
   name=$(basename "$script" .tvk)
-  transcript "$tarvik" -- "$random/headless" "$name.tvk" "$random/headless/$name.out"
-  transcript wine "$exe" -- "$random/real" "$name.tvk" "$random/real/$name.out"
+  transcript "$tarvik" run -- "$random/headless" "$name.tvk" "$random/headless/$name.out"
+  transcript wine "$exe" "${run[@]}" -- "$random/real" "$name.tvk" "$random/real/$name.out"
   check "$name" "$random/headless/$name.out" "$random/real/$name.out"
 done
 echo "generated scripts: $count (seed $seed) and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones," \

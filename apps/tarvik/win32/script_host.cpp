@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -124,11 +125,12 @@ public:
     void Execute(const Command& c, const std::string&) override {
         switch (c.kind) {
         case Command::Kind::Today: {
-            // The server fixes its today from this each time it makes a control.
-            const auto d = conv::Split(*c.values[0].get_if<Date>());
+            today_ = conv::Split(*c.values[0].get_if<Date>());
+            // A server that reads it from the environment does so each time it makes a control.
             char text[16];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", today_->year, today_->month, today_->day);
             SetEnvironmentVariableW(L"TARVIK_TODAY", Widened(text).c_str());
+            FixToday();
             break;
         }
         case Command::Kind::Locale: break;  // the server writes dates in its own order
@@ -206,11 +208,21 @@ private:
         return p.windows.boxes[static_cast<int>(*box)];
     }
 
+    // A test server exports the entry that fixes its today at once, for every control.
+    void FixToday() {
+        if (server_ == nullptr || !today_) return;
+        using FixTodayEntry = BOOL(__cdecl*)(int, int, int);
+        const auto fix = reinterpret_cast<FixTodayEntry>(
+            reinterpret_cast<void*>(GetProcAddress(server_, "TarvikTestFixToday")));
+        if (fix != nullptr) fix(today_->year, today_->month, today_->day);
+    }
+
     IClassFactory& Factory() {
         if (factory_) return *factory_.Get();
         const std::wstring path = ServerFile().empty() ? DefaultServerFile() : Widened(ServerFile());
         server_ = LoadLibraryW(path.c_str());
         if (server_ == nullptr) Fail("cannot load the server '" + Narrowed(path) + "'");
+        FixToday();
         using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
         const auto get = reinterpret_cast<GetClassObject>(
             reinterpret_cast<void*>(GetProcAddress(server_, "DllGetClassObject")));
@@ -347,6 +359,7 @@ private:
     HMODULE server_ = nullptr;
     ComPtr<IClassFactory> factory_;
     std::map<std::string, Placed> placed_;
+    std::optional<conv::YearMonthDay> today_;
     bool runMode_ = true;
     bool closing_ = false;
 };

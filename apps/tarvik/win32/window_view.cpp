@@ -102,7 +102,10 @@ headless::ControlView ViewOf(const ControlWindows& windows) {
     view.width = static_cast<float>(outer.right - outer.left) * x;
     view.height = static_cast<float>(outer.bottom - outer.top) * y;
     view.scaleWidth = static_cast<float>(client.right) * x;
-    view.borderStyle = (GetWindowLongW(windows.surface, GWL_STYLE) & WS_BORDER) != 0 ? 1 : 0;
+    // A border is the window's own: a line (WS_BORDER) or a sunken edge (WS_EX_CLIENTEDGE).
+    const bool bordered = (GetWindowLongW(windows.surface, GWL_STYLE) & WS_BORDER) != 0 ||
+                          (GetWindowLongW(windows.surface, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    view.borderStyle = bordered ? 1 : 0;
     view.enabled = IsWindowEnabled(windows.surface) != FALSE;
     view.picture1 = Placed(windows.frame);
     PaintedFrame(windows.frame, view.picture1);
