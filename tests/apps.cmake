@@ -9,6 +9,7 @@ if(TARGET tarvik_app)
     apps/demo_form_test.cpp
     ${app}/script_parser.cpp
     ${app}/script_host.cpp
+    ${app}/script_session.cpp
     ${app}/demo_log.cpp
     ${app}/demo_text.cpp
     ${app}/demo_form.cpp

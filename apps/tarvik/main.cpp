@@ -6,16 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/demo.hpp"
 #include "apps/tarvik/script_host.hpp"
 #include "apps/tarvik/script_parser.hpp"
 #include "platform/headless/file_io.hpp"
 
+#ifdef _WIN32
+// On Windows the scripted host is a container of the real server: no terminal demo.
+#include <fcntl.h>
+#include <io.h>
+
+#include "apps/tarvik/win32/server_file.hpp"
+#else
+#include "apps/tarvik/demo.hpp"
+#endif
+
 namespace {
 
 constexpr const char* kUsage = R"(usage: tarvik run FILE|-      run a script (- reads standard input)
-       tarvik demo [--load FILE] a form with date controls in the terminal
-       tarvik help [COMMAND]     this text, or one command's (also COMMAND --help)
+)"
+#ifdef _WIN32
+R"(       tarvik run --server OCX FILE|-  the same with the controls of another server file
+)"
+#else
+R"(       tarvik demo [--load FILE] a form with date controls in the terminal
+)"
+#endif
+R"(       tarvik help [COMMAND]     this text, or one command's (also COMMAND --help)
        tarvik --version          the version
 )";
 
@@ -72,6 +88,12 @@ int RunCommand(const std::vector<std::string>& rest) {
         return 0;
     }
     if (rest.empty()) return Refuse("tarvik run", "expected a script FILE, or - for standard input", "tarvik run --help");
+#ifdef _WIN32
+    if (rest.size() == 3 && rest[0] == "--server") {
+        tarvik::host::UseServerFile(rest[1]);
+        return Run(rest[2]);
+    }
+#endif
     if (rest.size() > 1) return Refuse("tarvik run", "one script at a time, got " + tarvik::host::Excerpt(rest[1]) + " after it", "tarvik run --help");
     if (rest[0].size() > 1 && rest[0][0] == '-')
         return Refuse("tarvik run", "unknown option " + tarvik::host::Excerpt(rest[0]), "tarvik run --help");
@@ -85,13 +107,20 @@ int Help(const std::vector<std::string>& rest) {
         return 0;
     }
     if (rest.size() == 1 && rest[0] == "run") return RunCommand({"--help"});
+#ifndef _WIN32
     if (rest.size() == 1 && rest[0] == "demo") return tarvik::demo::Main({"--help"});
+#endif
     return Refuse("tarvik help", "no command named " + tarvik::host::Excerpt(rest[0]), "tarvik --help");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The transcript is UTF-8 with line feeds, byte for byte as on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Refuse("tarvik", "expected a command: run, demo or help", "tarvik --help");
     const std::string& word = args[0];
@@ -102,7 +131,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (word == "run") return RunCommand(rest);
+#ifndef _WIN32
     if (word == "demo") return tarvik::demo::Main(rest);
+#endif
     if (word == "--version") return Refuse("tarvik --version", "takes no arguments", "tarvik --help");
     const char* kind = !word.empty() && word[0] == '-' ? "unknown option " : "unknown command ";
     return Refuse("tarvik", kind + tarvik::host::Excerpt(word), "tarvik --help");

@@ -1,5 +1,5 @@
-// The project's text files on POSIX systems. The Windows server keeps its
-// settings in the container's streams and reads no files, so it has no build of this.
+// The project's text files on POSIX systems; file_io_win32.cpp holds the same rules
+// for the scripted host on Windows (the server itself reads no files).
 #include "platform/headless/file_io.hpp"
 
 #ifndef _WIN32

@@ -77,7 +77,9 @@ void FocusModel::Request(Box box) {
     if (!losing_ && suspended_ == 0 && !syncPending_ && IsWindowVisible(window) && IsWindowEnabled(window))
         ::SetFocus(window);
     // A window that cannot take the focus (parked, hidden, disabled) still moves the control's.
-    if (moves_ == before && focus_ != target) MoveTo(target);
+    // Asked for while a LostFocus handler runs, the request replaces the move in
+    // progress even when it names the box being left, which is where the focus still is.
+    if (moves_ == before && (losing_ != nullptr || focus_ != target)) MoveTo(target);
 }
 
 void FocusModel::WindowGained(FocusPlace place) {

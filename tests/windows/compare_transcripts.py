@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Compares the transcript tarvik.exe printed driving the real server with the
+one the headless host printed (or a golden file), line for line, except where
+the two hosts cannot agree because the real framework owns the behaviour. Each
+such difference is a rule below, listed in docs/windows.md; the comparison says
+which rules it applied, to how many lines, so nothing is skipped silently.
+
+usage: compare_transcripts.py EXPECTED ACTUAL
+exit: 0 equal, 1 different, 3 the script is one a rule skips as a whole
+"""
+import re
+import sys
+
+TWIPS_PER_PIXEL = 15  # the 96 pixels per inch of the test display
+
+
+def whole_pixels(match):
+    # The framework places windows in whole pixels, a half away from zero.
+    numbers = [float(n) for n in match.group(2, 3, 4, 5)]
+    rounded = [int(abs(n) / TWIPS_PER_PIXEL + 0.5) * (1 if n >= 0 else -1) * TWIPS_PER_PIXEL for n in numbers]
+    return match.group(1) + " " + " ".join(str(n) for n in rounded)
+
+
+# (name, pattern, replacement or None to drop the line). Applied to both transcripts.
+LINE_RULES = [
+    # Box widths follow the fonts Wine measures with, heights and places are whole
+    # pixels, the surface's border is one pixel: the geometry of `show` is the
+    # real framework's. Texts, selections, states and colours are compared.
+    ("show-geometry", re.compile(r"^(\s+\S+ surface) \S+ \S+ scale=\S+ (border=.*)$"), r"\1 W H scale=S \2"),
+    ("show-geometry", re.compile(r"^(\s+\S+\.Picture1) \S+ \S+ \S+ \S+ (border=.*)$"), r"\1 L T W H \2"),
+    ("show-geometry", re.compile(r'^(\s+\S+\.Text[123]) \S+ \S+ \S+ \S+ (".*)$'), r"\1 L T W H \2"),
+    # The labels are drawn on the frame and have no window to read.
+    ("show-labels", re.compile(r"^\s+\S+\.Label[12] "), None),
+    # The About form is placed in whole pixels.
+    ("form-pixels", re.compile(r"^(\s+Form \S+ shown) (\S+) (\S+) (\S+) (\S+)$"), whole_pixels),
+    # The system's standard font object reports the font Wine realizes for a
+    # description: "MS Sans Serif" reads back as the face that stands in for it,
+    # a size as the nearest the pixels give.
+    ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
+]
+
+# Scripts compared not at all, when the expected transcript has such a line:
+# an error that leaves one of the control's handlers goes to the debugger's
+# output on the real server, which then goes on as the framework does.
+SCRIPT_RULES = [
+    ("unhandled-error", re.compile(r"^\s+Unhandled ")),
+    ("unhandled-error", re.compile(r"^\s+Not saved: ")),
+]
+
+
+# Commands after which the two hosts may part for the rest of the script: when
+# the transcripts first differ in or after such a command's block of lines (in
+# either transcript), they are taken as equal up to it.
+# Each rule sees the command's block of lines in both transcripts.
+def modifier_keys(left, right):
+    # Shift and Ctrl make the real EDIT select and move by words.
+    return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", left[0], re.IGNORECASE) is not None
+
+
+def arrow_key(left, right):
+    # Wine's EDIT moves Left and Right from the end of a selection (the
+    # headless box from its start), so the caret can end one place apart.
+    return re.match(r"^> key (Left|Right)$", left[0], re.IGNORECASE) is not None
+
+
+def disabled_control(left, right):
+    # A disabled window takes no focus and loses the one it has.
+    return re.match(r"^> set \S+\.Enabled False$", left[0], re.IGNORECASE) is not None
+
+
+def modal_lines(block):
+    return [line.strip() for line in block[1:] if re.match(r"^(MsgBox |Form \S+ shown )", line.strip())]
+
+
+def modal_takes_focus(left, right):
+    # A message box or the About form, shown by a host call, takes the window
+    # focus: a control that had it runs its LostFocus while it is up, and is not
+    # given it back. Both hosts must have shown the same boxes.
+    if not re.match(r"^> (set|get|call) ", left[0], re.IGNORECASE):
+        return False
+    return bool(modal_lines(left)) and modal_lines(left) == modal_lines(right)
+
+
+CUT_RULES = [
+    ("modifier-keys", modifier_keys),
+    ("arrow-key", arrow_key),
+    ("disabled-control", disabled_control),
+    ("modal-takes-focus", modal_takes_focus),
+]
+
+
+def blocks(lines):
+    out = []
+    for line in lines:
+        if line.startswith("> ") or not out:
+            out.append([line])
+        else:
+            out[-1].append(line)
+    return out
+
+
+def parting_rule(left, right, at):
+    """The latest command up to block `at` after which a cut rule lets the hosts part."""
+    for i in range(min(at, len(left) - 1, len(right) - 1), -1, -1):
+        if left[i][0] != right[i][0]:
+            continue
+        for name, rule in CUT_RULES:
+            if rule(left[i], right[i]):
+                return name, i
+    return None, None
+
+
+def normalised(lines, applied):
+    out = []
+    for line in lines:
+        for name, pattern, replacement in LINE_RULES:
+            if not pattern.search(line):
+                continue
+            applied[name] = applied.get(name, 0) + 1
+            if replacement is None:
+                line = None
+                break
+            line = pattern.sub(replacement, line)
+        if line is not None:
+            out.append(line)
+    return out
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with open(sys.argv[1], encoding="utf-8") as f:
+        expected = f.read().split("\n")
+    with open(sys.argv[2], encoding="utf-8") as f:
+        actual = f.read().split("\n")
+    for name, pattern in SCRIPT_RULES:
+        if any(pattern.search(line) for line in expected):
+            print(f"skipped by rule {name}")
+            return 3
+    applied = {}
+    left = [normalised(block, applied) for block in blocks(expected)]
+    right = [normalised(block, applied) for block in blocks(actual)]
+    if applied:
+        print("rules applied: " + ", ".join(f"{name} ({count} lines)" for name, count in sorted(applied.items())))
+    differing = next((i for i in range(max(len(left), len(right)))
+                      if i >= len(left) or i >= len(right) or left[i] != right[i]), None)
+    if differing is None:
+        return 0
+    rule, at = parting_rule(left, right, differing)
+    if rule is not None:
+        print(f"the hosts part after command {at} ({left[at][0]}) by rule {rule}")
+        return 0
+    left, right = sum(left, []), sum(right, [])
+    import difflib
+    sys.stdout.writelines(difflib.unified_diff([l + "\n" for l in left], [l + "\n" for l in right],
+                                               sys.argv[1], sys.argv[2]))
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

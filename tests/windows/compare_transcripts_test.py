@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The comparer of the two hosts' transcripts: what its rules let pass, and what they must not hide."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+COMPARER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "compare_transcripts.py")
+
+HEADLESS_SHOW = """> show T1
+  T1 surface 1965 855 scale=1905 border=1 enabled=True
+  T1.Picture1 30 30 1905 795 border=0 back=16777215
+  T1.Text1 15 -30 210 200 "15" sel=0,0 locked=False
+  T1.Text2 330 -30 105 200 "4" sel=0,0 locked=False
+  T1.Text3 540 -30 420 150 "1998" sel=0,0 locked=False
+  T1.Label1 247.5 -30 60 195 "/"
+  T1.Label2 457.5 -30 60 195 "/"
+  T1 focus=none
+"""
+REAL_SHOW = """> show T1
+  T1 surface 1965 855 scale=1935 border=1 enabled=True
+  T1.Picture1 15 15 1935 825 border=0 back=16777215
+  T1.Text1 15 -30 180 195 "15" sel=0,0 locked=False
+  T1.Text2 285 -30 90 195 "4" sel=0,0 locked=False
+  T1.Text3 465 -30 360 150 "1998" sel=0,0 locked=False
+  T1 focus=none
+"""
+
+
+def compare(expected, actual):
+    with tempfile.TemporaryDirectory() as folder:
+        paths = [os.path.join(folder, name) for name in ("expected.out", "actual.out")]
+        for path, text in zip(paths, (expected, actual)):
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        return subprocess.run([sys.executable, COMPARER, *paths], capture_output=True, text=True).returncode
+
+
+class CompareTranscripts(unittest.TestCase):
+    def test_cases(self):
+        cases = [
+            ("show from real windows: geometry and labels", HEADLESS_SHOW, REAL_SHOW, 0),
+            ("a box text in show", HEADLESS_SHOW, REAL_SHOW.replace('"15"', '"16"'), 1),
+            ("a selection in show", HEADLESS_SHOW, REAL_SHOW.replace('"4" sel=0,0', '"4" sel=1,0'), 1),
+            ("the focus in show", HEADLESS_SHOW, REAL_SHOW.replace("focus=none", "focus=Text1"), 1),
+            ("a form placed in whole pixels", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+             "  Form AcercaDe shown 5100 4215 5160 3105\n", 0),
+            ("a form a pixel away", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+             "  Form AcercaDe shown 5100 4230 5160 3105\n", 1),
+            ("a realized font name", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("Liberation Sans", 8.25, Bold)\n', 0),
+            ("a font's style", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("Liberation Sans", 8.25)\n', 1),
+            ("an event more", "> type \"5\"\n  Event T1.Change\n", "> type \"5\"\n  Event T1.Change\n  Event T1.Change\n", 1),
+            ("a difference after a modifier key", "> key Home shift\n> get T1.SelStart\n  = 0\n",
+             "> key Home shift\n> get T1.SelStart\n  = 2\n", 0),
+            ("a difference before a modifier key", "> get T1.Dia\n  = 1\n> key Home shift\n",
+             "> get T1.Dia\n  = 2\n> key Home shift\n", 1),
+            ("a message box that a host call shows", "> set T1.Dia 32\n  MsgBox \"x\"\n  PropertyChanged T1.Dia\n",
+             "> set T1.Dia 32\n  MsgBox \"x\"\n  DataChanged T2\n  PropertyChanged T1.Dia\n", 0),
+            ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
+            ("an error the real server cannot report", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
+             "> save T1\n  Dia = 1\n", 3),
+        ]
+        for name, expected, actual, status in cases:
+            with self.subTest(name):
+                self.assertEqual(compare(expected, actual), status)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real server under every transcript: cross-builds tarvik.exe with
+# Tarvikon.ocx beside it, and in a fresh 32-bit prefix under one Xvfb display
+# runs every golden script through it, comparing each transcript with the golden
+# one; then runs COUNT generated scripts and those of tests/windows/scripts/
+# through the headless `tarvik run` and through tarvik.exe and compares the two. compare_transcripts.py says which of
+# its listed rules it applied; any other difference fails the test.
+# usage: run_golden.sh SOURCE_DIR WORK_DIR TARVIK [COUNT [SEED]]
+set -euo pipefail
+
+# One X display for the prefix's whole life (see run_container.sh).
+if [[ -z ${TARVIK_GOLDEN_DISPLAY:-} ]]; then
+  TARVIK_GOLDEN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+source_dir=$1
+work=$2
+tarvik=$3
+count=${4:-300}
+seed=${5:-1}
+build=$work/build
+compare=$source_dir/tests/windows/compare_transcripts.py
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-i686.cmake" \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target tarvik_app
+exe=$build/apps/tarvik/tarvik.exe
+# A test server, where the build has one, fixes today through an entry of its
+# own rather than the environment the shipped server may not read.
+test_server=
+if cmake --build "$build" --target help | grep -q '\bTarvikonTest\b'; then
+  cmake --build "$build" -j2 --target TarvikonTest
+  test_server=$(find "$build" -name TarvikonTest.ocx | head -1)
+fi
+
+export WINEARCH=win32 WINEPREFIX=$work/golden-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+trap 'wineserver -k || true' EXIT
+# Wine's virtual desktop, as large as the headless framework's screen, so that
+# forms are centred on the same screen.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+wineserver -w
+run=(run)
+[[ -n $test_server ]] && run=(run --server "$(winepath -w "$test_server")")
+
+# Runs one script in its folder and writes its transcript as tests/golden.cmake does:
+# standard output, then standard error after "stderr: ", then the exit status.
+transcript() {  # COMMAND... -- FOLDER SCRIPT OUT: runs COMMAND... SCRIPT in FOLDER
+  local host=() status=0
+  while [[ $1 != -- ]]; do host+=("$1"); shift; done
+  shift
+  (cd "$1" && "${host[@]}" "$2" >"$3.stdout" 2>"$3.stderr") || status=$?
+  { cat "$3.stdout"; if [[ -s $3.stderr ]]; then printf 'stderr: '; cat "$3.stderr"; fi; echo "exit: $status"; } >"$3"
+}
+
+failures=0
+skipped=0
+check() {  # NAME EXPECTED ACTUAL
+  local result=0
+  "$compare" "$2" "$3" >"$3.compare" || result=$?
+  case $result in
+    0) ;;
+    3) skipped=$((skipped + 1)); echo "$1: $(cat "$3.compare")" ;;
+    *) failures=$((failures + 1)); echo "$1 differs:"; cat "$3.compare" ;;
+  esac
+}
+
+# ---- Every golden script against its golden transcript
+golden=$work/golden-run
+rm -rf "$golden" && mkdir -p "$golden/real"
+cp "$source_dir"/tests/golden/*.tvk "$source_dir"/tests/golden/*.bag "$golden/"
+for script in "$golden"/*.tvk; do
+  name=$(basename "$script" .tvk)
+  transcript wine "$exe" "${run[@]}" -- "$golden" "$name.tvk" "$golden/real/$name.out"
+  check "golden $name" "$source_dir/tests/golden/$name.out" "$golden/real/$name.out"
+done
+echo "golden scripts: $(ls "$golden"/*.tvk | wc -l), differences: $failures"
+
+# ---- Generated scripts through both hosts, each in a folder of its own for the bags they write
+random=$work/random-run
+rm -rf "$random" && mkdir -p "$random/scripts" "$random/headless" "$random/real"
+python3 "$source_dir/tests/windows/script_generator.py" "$count" "$seed" "$random/scripts"
+# With the scenarios written for faults the comparison found.
+cp "$source_dir"/tests/windows/scripts/*.tvk "$random/scripts/"
+cp "$random"/scripts/*.tvk "$random/headless/"
+cp "$random"/scripts/*.tvk "$random/real/"
+golden_failures=$failures
+for script in "$random"/scripts/*.tvk; do
+  name=$(basename "$script" .tvk)
+  transcript "$tarvik" run -- "$random/headless" "$name.tvk" "$random/headless/$name.out"
+  transcript wine "$exe" "${run[@]}" -- "$random/real" "$name.tvk" "$random/real/$name.out"
+  check "$name" "$random/headless/$name.out" "$random/real/$name.out"
+done
+echo "generated scripts: $count (seed $seed) and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones," \
+     "skipped by a rule: $skipped, differences: $((failures - golden_failures))"
+[[ $failures -eq 0 ]]
