@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/key_codes.hpp"
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {
@@ -162,7 +163,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         if (HIWORD(w) == BN_CLICKED && LOWORD(w) >= 1 && LOWORD(w) <= modal->buttons.size())
             modal->form.Click(modal->form.Elements()[LOWORD(w) - 1].name);
         return 0;
-    case WM_CLOSE: modal->form.KeyPress(27); return 0;
+    case WM_CLOSE: modal->form.KeyPress(platform::keys::kEscape); return 0;
     default: return DefWindowProcW(window, message, w, l);
     }
 }
@@ -177,7 +178,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
                                   PixelsY(form.Height()), nullptr, nullptr, FrameworkModule(), &modal);
     if (!window) {
         // A form that cannot be shown is closed as the user would close it.
-        form.KeyPress(27);
+        form.KeyPress(platform::keys::kEscape);
         Raise(kInvalidProcedureCall);
     }
     CreateButtons(window, modal);
@@ -190,7 +191,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     MSG msg{};
     while (form.IsLoaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (IsFormKey(msg, window)) {
-            form.KeyPress(msg.wParam == VK_RETURN ? 13 : 27);
+            form.KeyPress(msg.wParam == VK_RETURN ? platform::keys::kEnter : platform::keys::kEscape);
             continue;
         }
         TranslateMessage(&msg);
@@ -200,7 +201,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     if (owner) EnableWindow(owner, TRUE);
     DestroyWindow(window);
     // A form left loaded by a quit: close it as the user would.
-    if (form.IsLoaded()) form.KeyPress(27);
+    if (form.IsLoaded()) form.KeyPress(platform::keys::kEscape);
 }
 
 void RunModalForm(State& site, platform::Form& form) {

@@ -46,7 +46,7 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     SetGeometry(design.name, design.left, design.top, design.width, design.height);
     text_ = design.text;
     maxLength_ = design.maxLength;
-    backColor_ = design.backColor.value_or(kSystemWindowBackground);
+    backColor_ = design.backColor.value_or(kWindowBackground);
     font_ = std::move(font);
     const RECT r = PixelRect();
     window_ = CreateWindowExW(0, L"EDIT", Wide(text_).c_str(),

@@ -17,15 +17,16 @@
 #include "platform/error.hpp"
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
+#include "platform/system_colours.hpp"
 #include "platform/win32/window_site.hpp"
 
 namespace tarvik::win32::detail {
 
 using platform::Colour;
+using platform::kButtonText;
+using platform::kWindowBackground;
+using platform::kWindowText;
 
-inline constexpr Colour kSystemWindowBackground = static_cast<Colour>(0x80000005u);
-inline constexpr Colour kSystemWindowText = static_cast<Colour>(0x80000008u);
-inline constexpr Colour kSystemButtonText = static_cast<Colour>(0x80000012u);
 inline constexpr int kMaxEventDepth = 64;
 inline constexpr int kMaxHandlerDepth = 200;
 // Posted to the surface: bring the window focus to where the control's focus is.
@@ -208,8 +209,8 @@ private:
     int32_t maxLength_ = 0;
     bool locked_ = false;
     bool writing_ = false;
-    Colour backColor_ = kSystemWindowBackground;
-    Colour foreColor_ = kSystemWindowText;
+    Colour backColor_ = kWindowBackground;
+    Colour foreColor_ = kWindowText;
     SolidBrush brush_;
 };
 
@@ -237,7 +238,7 @@ private:
 
     std::string caption_;
     bool autoSize_ = false;
-    Colour foreColor_ = kSystemButtonText;
+    Colour foreColor_ = kButtonText;
 };
 
 class WindowPictureBox final : public Element<platform::PictureBox> {
@@ -267,8 +268,8 @@ protected:
 private:
     HWND window_ = nullptr;
     int32_t borderStyle_ = 0;
-    Colour backColor_ = kSystemWindowBackground;
-    Colour foreColor_ = kSystemWindowText;
+    Colour backColor_ = kWindowBackground;
+    Colour foreColor_ = kWindowText;
 };
 
 class WindowSurface final : public platform::Surface {
