@@ -18,6 +18,7 @@
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
 #include "platform/system_colours.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "platform/win32/window_site.hpp"
 
 namespace tarvik::win32::detail {
@@ -41,10 +42,6 @@ COLORREF ColorRefOf(Colour c) noexcept;
 // The screen's size.
 Twips ScreenWidthTwips() noexcept;
 Twips ScreenHeightTwips() noexcept;
-
-// ---- Texts between the control (UTF-8) and the windows (UTF-16) (wide_text.cpp)
-std::wstring Wide(std::string_view utf8);
-std::string Narrow(std::wstring_view utf16);
 
 // ---- Fonts (font_handles.cpp): one GDI font for each description, kept for the module's life.
 HFONT FontHandle(const FontDescription& font);
