@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/guid_conversion.hpp"
 
 namespace tarvik::win32 {
@@ -22,12 +23,9 @@ void EventConnection::Fire(platform::EventId id, std::span<int16_t> args) {
     }
     DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
     ForEachSink([&](IDispatch& sink) {
-        EXCEPINFO exception{};
+        OwnedExceptionInfo exception;
         sink.Invoke(static_cast<DISPID>(id), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
-                    &exception, nullptr);
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
+                    exception.Get(), nullptr);
     });
 }
 
