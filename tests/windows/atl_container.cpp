@@ -15,11 +15,6 @@
 
 namespace tarvik::wintest {
 
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
-
 namespace {
 
 using AxWinInit = BOOL(WINAPI*)();
@@ -60,14 +55,7 @@ void Run(DWORD holdMilliseconds) {
     if (!init || !getControl) return;
     EXPECT_TRUE(init());
 
-    WNDCLASSW frame{};
-    frame.lpfnWndProc = DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    frame.lpszClassName = L"TarvikAtlTestFrame";
-    RegisterClassW(&frame);
-    HWND top = CreateWindowExW(0, frame.lpszClassName, L"Tarvik in Wine's ATL container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND top = NewFrameWindow(L"TarvikAtlTestFrame", L"Tarvik in Wine's ATL container", 10, 10, 400, 200);
     HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60, top,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_TRUE(host != nullptr);
@@ -139,7 +127,5 @@ int main(int argc, char** argv) {
     if (FAILED(OleInitialize(nullptr))) return 2;
     tarvik::wintest::Run(hold);
     OleUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::Verdict();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the test containers share: message boxes noted and closed as they appear,
-// the message queue run dry, and the EDIT boxes of a window.
+// the message queue run dry, a frame window, and the EDIT boxes of a window.
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,15 @@ inline HHOOK& MessageBoxHook() noexcept {
     return hook;
 }
 
+using MessageBoxNote = void (*)(const std::string& text);
+
+inline void NoteOnStandardError(const std::string& text) { std::fprintf(stderr, "  MsgBox \"%s\"\n", text.c_str()); }
+
+inline MessageBoxNote& MessageBoxNoter() noexcept {
+    static MessageBoxNote note = NoteOnStandardError;
+    return note;
+}
+
 inline LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
     if (code == HCBT_ACTIVATE) {
         HWND window = reinterpret_cast<HWND>(w);
@@ -26,7 +36,7 @@ inline LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
         if (lstrcmpW(name, L"#32770") == 0) {
             wchar_t text[512] = {};
             GetDlgItemTextW(window, 0xFFFF, text, 512);
-            std::fprintf(stderr, "  MsgBox \"%s\"\n", win32::Narrowed(std::wstring_view(text)).c_str());
+            MessageBoxNoter()(win32::Narrowed(std::wstring_view(text)));
             PostMessageW(window, WM_COMMAND, IDOK, 0);
         }
     }
@@ -42,9 +52,10 @@ inline BOOL CALLBACK CollectEdit(HWND window, LPARAM into) {
 
 }  // namespace detail
 
-// From now on each message box of this thread is noted on standard error and
-// closed with OK: a run never waits on one.
-inline void WatchMessageBoxes() {
+// From now on each message box of this thread is noted (on standard error unless
+// `note` says otherwise) and closed with OK: a run never waits on one.
+inline void WatchMessageBoxes(detail::MessageBoxNote note = detail::NoteOnStandardError) {
+    detail::MessageBoxNoter() = note;
     detail::MessageBoxHook() = SetWindowsHookExW(WH_CBT, detail::MessageBoxWatcher, nullptr, GetCurrentThreadId());
 }
 
@@ -56,6 +67,18 @@ inline void Pump() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+// A visible top-level window of a class of its own, for a container to place controls in.
+inline HWND NewFrameWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width, int height) {
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame.lpszClassName = className;
+    RegisterClassW(&frame);
+    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                           nullptr, frame.hInstance, nullptr);
 }
 
 inline std::vector<HWND> Edits(HWND parent) {

@@ -22,11 +22,6 @@
 
 namespace tarvik::wintest {
 
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
-
 namespace {
 
 using win32::Bstr;
@@ -339,14 +334,8 @@ void BagStopsAtKey() {
 
 int main() {
     if (FAILED(OleInitialize(nullptr))) return 2;
-    WNDCLASSW frame{};
-    frame.lpfnWndProc = DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
-    frame.lpszClassName = L"TarvikLifetimeContainer";
-    RegisterClassW(&frame);
-    tarvik::wintest::frameWindow = CreateWindowExW(0, frame.lpszClassName, L"Tarvik lifetime container",
-                                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
-                                                   nullptr, frame.hInstance, nullptr);
+    tarvik::wintest::frameWindow =
+        tarvik::wintest::NewFrameWindow(L"TarvikLifetimeContainer", L"Tarvik lifetime container", 20, 20, 400, 200);
     if (tarvik::wintest::frameWindow == nullptr) return 2;
     tarvik::wintest::WatchMessageBoxes();
     tarvik::wintest::BagStopsAtKey();
@@ -355,7 +344,5 @@ int main() {
     tarvik::wintest::StopWatchingMessageBoxes();
     DestroyWindow(tarvik::wintest::frameWindow);
     OleUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::Verdict();
 }
