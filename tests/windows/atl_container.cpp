@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
@@ -97,12 +98,10 @@ void Run(DWORD holdMilliseconds) {
     if (dispatch) {
         DISPID text = 0;
         DISPPARAMS none{nullptr, nullptr, 0, 0};
-        VARIANT value;
-        VariantInit(&value);
-        EXPECT_OK(dispatch->Invoke(text, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
-                                   nullptr));
-        EXPECT_EQ(V_VT(&value), VT_BSTR);
-        VariantClear(&value);
+        win32::OwnedVariant value;
+        EXPECT_OK(dispatch->Invoke(text, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(),
+                                   nullptr, nullptr));
+        EXPECT_EQ(V_VT(value.Get()), VT_BSTR);
     }
 
     // The container closes: its window goes, the control leaves it, and goes with the last reference.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
@@ -125,13 +126,9 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &put, 1, 1};
-    EXCEPINFO exception{};
-    const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT,
-                                        DISPATCH_PROPERTYPUT, &params, nullptr, &exception, nullptr);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    return hr;
+    win32::OwnedExceptionInfo exception;
+    return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
+                            &params, nullptr, exception.Get(), nullptr);
 }
 
 VARIANT Long(long n) {
@@ -163,28 +160,23 @@ VARIANT Text(const std::string& text) {
 std::string TextOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
-    const HRESULT hr = dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
-                                        nullptr, nullptr);
+    win32::OwnedVariant result;
+    VARIANT* r = result.Get();
+    const HRESULT hr =
+        dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, r, nullptr, nullptr);
     if (FAILED(hr)) return "!" + Hex(hr);
-    VariantChangeType(&result, &result, 0, VT_BSTR);
-    const std::string text = V_VT(&result) == VT_BSTR ? Narrowed(V_BSTR(&result)) : "?";
-    VariantClear(&result);
-    return text;
+    VariantChangeType(r, r, 0, VT_BSTR);
+    return V_VT(r) == VT_BSTR ? Narrowed(V_BSTR(r)) : "?";
 }
 
 // The control's date as a serial day, -1 when the read failed.
 double DateOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
+    win32::OwnedVariant result;
     const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), "DText"), IID_NULL, LOCALE_USER_DEFAULT,
-                                        DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr);
-    const double date = SUCCEEDED(hr) && V_VT(&result) == VT_DATE ? V_DATE(&result) : -1.0;
-    VariantClear(&result);
-    return date;
+                                        DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr);
+    return SUCCEEDED(hr) && V_VT(result.Get()) == VT_DATE ? V_DATE(result.Get()) : -1.0;
 }
 
 // Still a working control: it reads, takes a write and gives the date back

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
@@ -131,15 +132,12 @@ HRESULT Put(IUnknown& control, DISPID id, VARIANT value) {
 
 std::string TextOf(IUnknown& control) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
+    win32::OwnedVariant result;
     const HRESULT hr = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch)
-                           ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
-                                    nullptr);
+                           ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.Get(),
+                                    nullptr, nullptr);
     if (FAILED(hr)) return "!" + Hex(hr);
-    const std::string text = V_VT(&result) == VT_BSTR ? Narrowed(V_BSTR(&result)) : "?";
-    VariantClear(&result);
-    return text;
+    return V_VT(result.Get()) == VT_BSTR ? Narrowed(V_BSTR(result.Get())) : "?";
 }
 
 VARIANT TextValue(const std::string& text) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
@@ -407,21 +408,17 @@ void Container::Invoke(Placed& p, const std::string& member, WORD flags, VARIANT
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{value, flags == DISPATCH_PROPERTYPUT ? &put : nullptr, value ? 1u : 0u,
                       flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO exception{};
+    tarvik::win32::OwnedVariant result;
+    tarvik::win32::OwnedExceptionInfo exception;
     const HRESULT hr = p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                          flags == DISPATCH_PROPERTYGET ? &result : nullptr, &exception, nullptr);
+                                          flags == DISPATCH_PROPERTYGET ? result.Get() : nullptr, exception.Get(),
+                                          nullptr);
     Pump();
     if (hr == DISP_E_EXCEPTION) {
-        Line("  Error " + std::to_string(exception.scode & 0xFFFF) + ": " + Narrowed(exception.bstrDescription));
+        Line("  Error " + std::to_string(exception->scode & 0xFFFF) + ": " + Narrowed(exception->bstrDescription));
     } else if (flags == DISPATCH_PROPERTYGET) {
-        Line("  = " + ValueText(result));
+        Line("  = " + ValueText(*result.Get()));
     }
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    VariantClear(&result);
 }
 
 void Container::Run(const std::string& line) {
