@@ -18,6 +18,7 @@
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
+#include "tests/windows/dispatcher.hpp"
 #include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
@@ -129,31 +130,6 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
     win32::OwnedExceptionInfo exception;
     return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
                             &params, nullptr, exception.Get(), nullptr);
-}
-
-VARIANT Long(long n) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = n;
-    return v;
-}
-
-VARIANT Boolean(bool b) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BOOL;
-    V_BOOL(&v) = b ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
-}
-
-// A BSTR variant the caller clears.
-VARIANT Text(const std::string& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Bstr(text).Detach();
-    return v;
 }
 
 // The control's Text through IDispatch; "!" and the HRESULT when the read failed.
@@ -374,13 +350,13 @@ void ChangeEverySetting(IUnknown& control) {
     put("BorderStyle", Long(0));
     put("Alignment", Long(2));
     put("ForeColor", Long(0x0000FF));
-    put("Locked", Boolean(true));
+    put("Locked", Bool(true));
     put("BackColor", Long(0x00FFFF));
-    put("SelFocus", Boolean(false));
+    put("SelFocus", Bool(false));
     put("AlignmentV", Long(1));
-    put("AutoSize", Boolean(true));
+    put("AutoSize", Bool(true));
     put("Appearance", Long(0));
-    put("Enabled", Boolean(false));
+    put("Enabled", Bool(false));
     auto font = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT current;

@@ -18,6 +18,7 @@
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
+#include "tests/windows/dispatcher.hpp"
 #include "tests/windows/event_sink.hpp"
 #include "tests/windows/site_objects.hpp"
 
@@ -140,14 +141,6 @@ std::string TextOf(IUnknown& control) {
     return V_VT(result.Get()) == VT_BSTR ? Narrowed(V_BSTR(result.Get())) : "?";
 }
 
-VARIANT TextValue(const std::string& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Bstr(text).Detach();
-    return v;
-}
-
 std::string StreamFormOf(IUnknown& control) {
     ComPtr<IStream> stream;
     CreateStreamOnHGlobal(nullptr, TRUE, stream.Out());
@@ -164,7 +157,7 @@ std::string StreamFormOf(IUnknown& control) {
 }
 
 void ExpectUsable(IUnknown& control) {
-    EXPECT_OK(Put(control, 0, TextValue("15/3/2021")));
+    EXPECT_OK(Put(control, 0, Text("15/3/2021")));
     EXPECT_EQ(TextOf(control), std::string("15/3/2021"));
 }
 
@@ -243,7 +236,7 @@ void QuickActivation() {
     EXPECT_TRUE(given == site.Get());
     if (given) given->Release();
 
-    EXPECT_OK(Put(*control.Get(), 0, TextValue("4/5/2006")));
+    EXPECT_OK(Put(*control.Get(), 0, Text("4/5/2006")));
     EXPECT_TRUE(events->changes >= 1);
     EXPECT_TRUE(!notices->changed.empty() && notices->changed.back() == DISPID_VALUE);
 
@@ -265,7 +258,7 @@ void BagStopsAtKey() {
         VARIANT value;
         const char* streamLine;  // the same setting in the stream form
     };
-    VARIANT abc = TextValue("abc");
+    VARIANT abc = Text("abc");
     const std::vector<Case> cases = {
         {L"Formato", abc, "Formato = \"abc\""},
         {L"Dia", abc, "Dia = \"abc\""},
