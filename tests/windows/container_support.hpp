@@ -2,6 +2,7 @@
 // What the test containers share: message boxes noted and closed as they appear,
 // the message queue run dry, a frame window, and the EDIT boxes of a window.
 #include <windows.h>
+#include <ole2.h>
 
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "server/win32/wide_text.hpp"
+#include "tests/windows/check.hpp"
 
 namespace tarvik::wintest {
 
@@ -79,6 +81,21 @@ inline HWND NewFrameWindow(const wchar_t* className, const wchar_t* title, int x
     RegisterClassW(&frame);
     return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
                            nullptr, frame.hInstance, nullptr);
+}
+
+// The run of a container that places controls in one frame window: OLE up, the
+// frame in `frame` and message boxes watched while `checks` run. Gives the exit code.
+template <class Checks>
+int RunInFrame(const wchar_t* className, const wchar_t* title, HWND& frame, Checks&& checks) {
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    frame = NewFrameWindow(className, title, 20, 20, 400, 200);
+    if (frame == nullptr) return 2;
+    WatchMessageBoxes();
+    checks();
+    StopWatchingMessageBoxes();
+    DestroyWindow(frame);
+    OleUninitialize();
+    return Verdict();
 }
 
 inline std::vector<HWND> Edits(HWND parent) {

@@ -493,14 +493,6 @@ void Run() {
 }  // namespace tarvik::wintest
 
 int main() {
-    if (FAILED(OleInitialize(nullptr))) return 2;
-    tarvik::wintest::frameWindow =
-        tarvik::wintest::NewFrameWindow(L"TarvikFaultContainer", L"Tarvik fault container", 20, 20, 400, 200);
-    if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::WatchMessageBoxes();
-    tarvik::wintest::Run();
-    tarvik::wintest::StopWatchingMessageBoxes();
-    DestroyWindow(tarvik::wintest::frameWindow);
-    OleUninitialize();
-    return tarvik::wintest::Verdict();
+    return tarvik::wintest::RunInFrame(L"TarvikFaultContainer", L"Tarvik fault container",
+                                       tarvik::wintest::frameWindow, tarvik::wintest::Run);
 }

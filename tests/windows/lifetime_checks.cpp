@@ -324,16 +324,10 @@ void BagStopsAtKey() {
 }  // namespace tarvik::wintest
 
 int main() {
-    if (FAILED(OleInitialize(nullptr))) return 2;
-    tarvik::wintest::frameWindow =
-        tarvik::wintest::NewFrameWindow(L"TarvikLifetimeContainer", L"Tarvik lifetime container", 20, 20, 400, 200);
-    if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::WatchMessageBoxes();
-    tarvik::wintest::BagStopsAtKey();
-    tarvik::wintest::DestroyedWhileTyping();
-    tarvik::wintest::QuickActivation();
-    tarvik::wintest::StopWatchingMessageBoxes();
-    DestroyWindow(tarvik::wintest::frameWindow);
-    OleUninitialize();
-    return tarvik::wintest::Verdict();
+    return tarvik::wintest::RunInFrame(L"TarvikLifetimeContainer", L"Tarvik lifetime container",
+                                       tarvik::wintest::frameWindow, [] {
+                                           tarvik::wintest::BagStopsAtKey();
+                                           tarvik::wintest::DestroyedWhileTyping();
+                                           tarvik::wintest::QuickActivation();
+                                       });
 }
