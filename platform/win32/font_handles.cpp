@@ -38,7 +38,7 @@ HFONT Make(const FontDescription& f) {
     lf.lfUnderline = f.underline;
     lf.lfStrikeOut = f.strikethrough;
     lf.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = Wide(f.name).substr(0, LF_FACESIZE - 1);
+    const std::wstring face = Widened(f.name).substr(0, LF_FACESIZE - 1);
     face.copy(lf.lfFaceName, face.size());
     HFONT font = CreateFontIndirectW(&lf);
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -55,7 +55,7 @@ HFONT FontHandle(const FontDescription& font) {
 }
 
 Twips MeasureText(const FontDescription& font, std::string_view text) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = Widened(text);
     HDC screen = GetDC(nullptr);
     if (!screen) return 0;
     const HGDIOBJ old = SelectObject(screen, FontHandle(font));

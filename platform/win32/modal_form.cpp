@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/key_codes.hpp"
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {
@@ -104,7 +105,7 @@ void PaintElement(HDC dc, const platform::Form& form, const platform::FormElemen
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorRefOf(e.foreColor));
         const UINT align = e.alignment == 1 ? DT_RIGHT : e.alignment == 2 ? DT_CENTER : DT_LEFT;
-        const std::wstring text = Wide(e.caption);
+        const std::wstring text = Widened(e.caption);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(dc, old);
         return;
@@ -127,7 +128,7 @@ void CreateButtons(HWND window, ModalForm& modal) {
         const platform::FormElement& e = elements[i];
         if (e.kind != platform::FormElement::Kind::CommandButton) continue;
         const RECT r = Bounds(modal.form, e);
-        HWND button = CreateWindowExW(0, L"BUTTON", Wide(e.caption).c_str(),
+        HWND button = CreateWindowExW(0, L"BUTTON", Widened(e.caption).c_str(),
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | (e.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                                       r.left, r.top, r.right - r.left, r.bottom - r.top, window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), FrameworkModule(), nullptr);
@@ -162,7 +163,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         if (HIWORD(w) == BN_CLICKED && LOWORD(w) >= 1 && LOWORD(w) <= modal->buttons.size())
             modal->form.Click(modal->form.Elements()[LOWORD(w) - 1].name);
         return 0;
-    case WM_CLOSE: modal->form.KeyPress(27); return 0;
+    case WM_CLOSE: modal->form.KeyPress(platform::keys::kEscape); return 0;
     default: return DefWindowProcW(window, message, w, l);
     }
 }
@@ -172,12 +173,12 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     form.Load(ScreenWidthTwips(), ScreenHeightTwips());
     ModalForm modal{form, {}};
     // No owner, no frame of any kind; a tool window, so no task-bar button either.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, FormClass(), Wide(form.Name()).c_str(), WS_POPUP,
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, FormClass(), Widened(form.Name()).c_str(), WS_POPUP,
                                   PixelsX(form.Left()), PixelsY(form.Top()), PixelsX(form.Width()),
                                   PixelsY(form.Height()), nullptr, nullptr, FrameworkModule(), &modal);
     if (!window) {
         // A form that cannot be shown is closed as the user would close it.
-        form.KeyPress(27);
+        form.KeyPress(platform::keys::kEscape);
         Raise(kInvalidProcedureCall);
     }
     CreateButtons(window, modal);
@@ -190,7 +191,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     MSG msg{};
     while (form.IsLoaded() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (IsFormKey(msg, window)) {
-            form.KeyPress(msg.wParam == VK_RETURN ? 13 : 27);
+            form.KeyPress(msg.wParam == VK_RETURN ? platform::keys::kEnter : platform::keys::kEscape);
             continue;
         }
         TranslateMessage(&msg);
@@ -200,7 +201,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     if (owner) EnableWindow(owner, TRUE);
     DestroyWindow(window);
     // A form left loaded by a quit: close it as the user would.
-    if (form.IsLoaded()) form.KeyPress(27);
+    if (form.IsLoaded()) form.KeyPress(platform::keys::kEscape);
 }
 
 void RunModalForm(State& site, platform::Form& form) {

@@ -46,10 +46,10 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     SetGeometry(design.name, design.left, design.top, design.width, design.height);
     text_ = design.text;
     maxLength_ = design.maxLength;
-    backColor_ = design.backColor.value_or(kSystemWindowBackground);
+    backColor_ = design.backColor.value_or(kWindowBackground);
     font_ = std::move(font);
     const RECT r = PixelRect();
-    window_ = CreateWindowExW(0, L"EDIT", Wide(text_).c_str(),
+    window_ = CreateWindowExW(0, L"EDIT", Widened(text_).c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, frame,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(box_) + 1)),
@@ -70,7 +70,7 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
 // box's change handler runs only when the text differs.
 void WindowTextBox::OnEditChanged() {
     if (writing_) return;
-    std::string now = Narrow(WindowText(window_));
+    std::string now = Narrowed(WindowText(window_));
     if (now == text_) return;
     text_ = std::move(now);
     site_.Run(BoxHandlerName(box_, BoxEvent::Change), [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
@@ -80,7 +80,7 @@ void WindowTextBox::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);
     writing_ = true;
-    SetWindowTextW(window_, Wide(text_).c_str());
+    SetWindowTextW(window_, Widened(text_).c_str());
     SendMessageW(window_, EM_SETSEL, 0, 0);
     writing_ = false;
     site_.Run(BoxHandlerName(box_, BoxEvent::Change), [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });

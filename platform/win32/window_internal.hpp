@@ -17,15 +17,17 @@
 #include "platform/error.hpp"
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
+#include "platform/system_colours.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "platform/win32/window_site.hpp"
 
 namespace tarvik::win32::detail {
 
 using platform::Colour;
+using platform::kButtonText;
+using platform::kWindowBackground;
+using platform::kWindowText;
 
-inline constexpr Colour kSystemWindowBackground = static_cast<Colour>(0x80000005u);
-inline constexpr Colour kSystemWindowText = static_cast<Colour>(0x80000008u);
-inline constexpr Colour kSystemButtonText = static_cast<Colour>(0x80000012u);
 inline constexpr int kMaxEventDepth = 64;
 inline constexpr int kMaxHandlerDepth = 200;
 // Posted to the surface: bring the window focus to where the control's focus is.
@@ -40,10 +42,6 @@ COLORREF ColorRefOf(Colour c) noexcept;
 // The screen's size.
 Twips ScreenWidthTwips() noexcept;
 Twips ScreenHeightTwips() noexcept;
-
-// ---- Texts between the control (UTF-8) and the windows (UTF-16) (wide_text.cpp)
-std::wstring Wide(std::string_view utf8);
-std::string Narrow(std::wstring_view utf16);
 
 // ---- Fonts (font_handles.cpp): one GDI font for each description, kept for the module's life.
 HFONT FontHandle(const FontDescription& font);
@@ -208,8 +206,8 @@ private:
     int32_t maxLength_ = 0;
     bool locked_ = false;
     bool writing_ = false;
-    Colour backColor_ = kSystemWindowBackground;
-    Colour foreColor_ = kSystemWindowText;
+    Colour backColor_ = kWindowBackground;
+    Colour foreColor_ = kWindowText;
     SolidBrush brush_;
 };
 
@@ -237,7 +235,7 @@ private:
 
     std::string caption_;
     bool autoSize_ = false;
-    Colour foreColor_ = kSystemButtonText;
+    Colour foreColor_ = kButtonText;
 };
 
 class WindowPictureBox final : public Element<platform::PictureBox> {
@@ -267,8 +265,8 @@ protected:
 private:
     HWND window_ = nullptr;
     int32_t borderStyle_ = 0;
-    Colour backColor_ = kSystemWindowBackground;
-    Colour foreColor_ = kSystemWindowText;
+    Colour backColor_ = kWindowBackground;
+    Colour foreColor_ = kWindowText;
 };
 
 class WindowSurface final : public platform::Surface {

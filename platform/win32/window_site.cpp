@@ -200,7 +200,7 @@ void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
 void WindowSite::MsgBox(std::string_view prompt) {
     HWND owner = state_->attached ? GetAncestor(state_->surface.Window(), GA_ROOT) : GetActiveWindow();
     state_->focus.Suspend();
-    MessageBoxW(owner, detail::Wide(prompt).c_str(), Caption().c_str(), MB_OK);
+    MessageBoxW(owner, Widened(prompt).c_str(), Caption().c_str(), MB_OK);
     state_->focus.Resume();
     state_->focus.PostSync();
 }

@@ -3,6 +3,7 @@
 #include <olectl.h>
 
 #include "platform/error.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/container_bag.hpp"
 #include "server/win32/wide_text.hpp"
@@ -11,52 +12,44 @@ namespace tarvik::win32 {
 namespace {
 
 // The ambient value, or VT_EMPTY when the container has no such property.
-VARIANT Ambient(IOleClientSite* site, DISPID id) {
-    VARIANT value;
-    VariantInit(&value);
+OwnedVariant Ambient(IOleClientSite* site, DISPID id) {
+    OwnedVariant value;
     if (site == nullptr) return value;
     ComPtr<IDispatch> ambient = ComPtr<IOleClientSite>::Share(site).As<IDispatch>(IID_IDispatch);
     if (!ambient) return value;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    if (FAILED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
-                               nullptr))) {
-        VariantClear(&value);
-        VariantInit(&value);
-    }
+    if (FAILED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(),
+                               nullptr, nullptr)))
+        value.Out();  // drops what a failed call left
     return value;
 }
 
 }  // namespace
 
 bool AmbientUserMode(IOleClientSite* site) {
-    VARIANT value = Ambient(site, DISPID_AMBIENT_USERMODE);
-    bool run = true;
-    if (V_VT(&value) != VT_EMPTY && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BOOL)))
-        run = V_BOOL(&value) != VARIANT_FALSE;
-    VariantClear(&value);
-    return run;
+    OwnedVariant value = Ambient(site, DISPID_AMBIENT_USERMODE);
+    VARIANT* v = value.Get();
+    if (V_VT(v) != VT_EMPTY && SUCCEEDED(VariantChangeType(v, v, 0, VT_BOOL))) return V_BOOL(v) != VARIANT_FALSE;
+    return true;
 }
 
 std::string AmbientDisplayName(IOleClientSite* site, std::string_view fallback) {
-    VARIANT value = Ambient(site, DISPID_AMBIENT_DISPLAYNAME);
-    std::string name(fallback);
-    if (V_VT(&value) == VT_BSTR) name = Narrowed(V_BSTR(&value));
-    VariantClear(&value);
-    return name;
+    const OwnedVariant value = Ambient(site, DISPID_AMBIENT_DISPLAYNAME);
+    return V_VT(value.Get()) == VT_BSTR ? Narrowed(V_BSTR(value.Get())) : std::string(fallback);
 }
 
 FontRef AmbientFont(IOleClientSite* site) {
-    VARIANT value = Ambient(site, DISPID_AMBIENT_FONT);
+    const OwnedVariant value = Ambient(site, DISPID_AMBIENT_FONT);
+    const VARIANT* v = value.Get();
     FontRef font;
-    if ((V_VT(&value) == VT_DISPATCH || V_VT(&value) == VT_UNKNOWN) && V_UNKNOWN(&value) != nullptr) {
+    if ((V_VT(v) == VT_DISPATCH || V_VT(v) == VT_UNKNOWN) && V_UNKNOWN(v) != nullptr) {
         ComPtr<IDispatch> dispatch;
-        V_UNKNOWN(&value)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out()));
+        V_UNKNOWN(v)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out()));
         try {
             if (dispatch) font = FontFromDispatch(*dispatch.Get());
         } catch (const Error&) {
         }
     }
-    VariantClear(&value);
     return font ? font : MakeFont();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/variant_bridge.hpp"
 #include "server/win32/wide_text.hpp"
@@ -16,15 +17,6 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kFontMembers = {"Name", "Size", "Bold", "Italic", "Underline",
                                                           "Strikethrough"};
-
-class VariantHolder {
-public:
-    VariantHolder() noexcept { VariantInit(&value); }
-    ~VariantHolder() { VariantClear(&value); }
-    VariantHolder(const VariantHolder&) = delete;
-    VariantHolder& operator=(const VariantHolder&) = delete;
-    VARIANT value;
-};
 
 }  // namespace
 
@@ -53,20 +45,20 @@ FontRef FontFromDispatch(IDispatch& font) {
 }
 
 Variant ContainerBag::BagValue(std::string_view key, const Variant& defaultValue) {
-    VariantHolder read;
+    OwnedVariant read;
     const std::wstring name = Widened(key);
-    if (FAILED(bag_.Read(name.c_str(), &read.value, log_))) return defaultValue;
-    if (V_VT(&read.value) == VT_DISPATCH || V_VT(&read.value) == VT_UNKNOWN) {
-        if (V_UNKNOWN(&read.value) == nullptr) return Variant(ObjectRef());
+    if (FAILED(bag_.Read(name.c_str(), read.Get(), log_))) return defaultValue;
+    if (V_VT(read.Get()) == VT_DISPATCH || V_VT(read.Get()) == VT_UNKNOWN) {
+        if (V_UNKNOWN(read.Get()) == nullptr) return Variant(ObjectRef());
         ComPtr<IDispatch> object;
-        V_UNKNOWN(&read.value)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out()));
+        V_UNKNOWN(read.Get())->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out()));
         if (!object) Raise(kTypeMismatch);
         if (ComPtr<IDispatch> font = object.As<IDispatch>(IID_IFontDisp)) return Variant(ObjectRef(FontFromDispatch(*font.Get())));
         return Variant(FromDispatch(object.Get()));
     }
     // An error value is no setting, not even a left-out one.
-    if (V_VT(&read.value) == VT_ERROR) Raise(kTypeMismatch);
-    return FromVariant(read.value);
+    if (V_VT(read.Get()) == VT_ERROR) Raise(kTypeMismatch);
+    return FromVariant(*read.Get());
 }
 
 // The value as the bag holds it: the control's own conversion decides whether it
@@ -90,16 +82,16 @@ void ContainerBag::NoteFailure(HRESULT code) noexcept {
 
 // Every key is written, the defaults too: the bag then holds every setting.
 void ContainerBag::WriteProperty(std::string_view key, const Variant& value, const Variant&) {
-    VariantHolder written;
+    OwnedVariant written;
     const ObjectRef* object = value.object();
     if (object != nullptr && *object != nullptr && std::dynamic_pointer_cast<Font>(*object)) {
-        V_VT(&written.value) = VT_DISPATCH;
-        V_DISPATCH(&written.value) = StandardFont(*std::dynamic_pointer_cast<Font>(*object)).Detach();
+        V_VT(written.Get()) = VT_DISPATCH;
+        V_DISPATCH(written.Get()) = StandardFont(*std::dynamic_pointer_cast<Font>(*object)).Detach();
     } else {
-        ToVariant(value, &written.value);
+        ToVariant(value, written.Get());
     }
     const std::wstring name = Widened(key);
-    const HRESULT hr = bag_.Write(name.c_str(), &written.value);
+    const HRESULT hr = bag_.Write(name.c_str(), written.Get());
     if (FAILED(hr)) throw Error(kInvalidProcedureCall, "The container's property bag refused " + std::string(key));
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/error.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/variant_bridge.hpp"
 #include "server/win32/wide_text.hpp"
@@ -31,13 +32,10 @@ private:
     std::vector<VARIANT> values_;
 };
 
-[[noreturn]] void RaiseFrom(HRESULT hr, EXCEPINFO& exception) {
-    if (exception.pfnDeferredFillIn != nullptr) exception.pfnDeferredFillIn(&exception);
-    const HRESULT code = exception.scode != 0 ? exception.scode : static_cast<HRESULT>(exception.wCode);
-    std::string description = Narrowed(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+[[noreturn]] void RaiseFrom(HRESULT hr, OwnedExceptionInfo& exception) {
+    exception.Complete();
+    const HRESULT code = exception->scode != 0 ? exception->scode : static_cast<HRESULT>(exception->wCode);
+    std::string description = Narrowed(exception->bstrDescription);
     if (hr != DISP_E_EXCEPTION) {
         if (hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME) Raise(kObjectDoesNotSupport);
         if (hr == DISP_E_BADPARAMCOUNT) Raise(kWrongArgumentCount);
@@ -45,7 +43,7 @@ private:
         if (const int32_t number = ControlErrorNumber(hr)) Raise(number);
         Raise(kObjectDoesNotSupport);
     }
-    const int32_t number = ControlErrorNumber(code) != 0 ? ControlErrorNumber(code) : exception.wCode;
+    const int32_t number = ControlErrorNumber(code) != 0 ? ControlErrorNumber(code) : exception->wCode;
     if (number == 0) Raise(kObjectDoesNotSupport);
     if (description.empty()) Raise(number);
     throw Error(number, description);
@@ -70,20 +68,12 @@ Variant DispatchObject::Invoke(DISPID id, WORD flags, std::span<const Variant> a
         params.rgdispidNamedArgs = &named;
         params.cNamedArgs = 1;
     }
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO exception{};
-    const HRESULT hr = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, &exception,
-                                         nullptr);
+    OwnedVariant result;
+    OwnedExceptionInfo exception;
+    const HRESULT hr = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Get(),
+                                         exception.Get(), nullptr);
     if (FAILED(hr)) RaiseFrom(hr, exception);
-    try {
-        Variant value = FromVariant(result);
-        VariantClear(&result);
-        return value;
-    } catch (...) {
-        VariantClear(&result);
-        throw;
-    }
+    return FromVariant(*result.Get());
 }
 
 Variant DispatchObject::Get(std::string_view member) {

@@ -1,42 +1,21 @@
 #pragma once
 // The connection point of IPropertyNotifySink: the container hears of each
-// property the control reports changed. A part of its object, counted with it.
+// property the control reports changed.
 #include <windows.h>
 #include <ocidl.h>
 
-#include <vector>
-
-#include "server/win32/com_ptr.hpp"
+#include "server/win32/connection_point.hpp"
 
 namespace tarvik::win32 {
 
-class PropertyNoticeConnection final : public IConnectionPoint {
+class PropertyNoticeConnection final : public ConnectionPoint<IPropertyNotifySink> {
 public:
-    explicit PropertyNoticeConnection(IConnectionPointContainer& owner) noexcept : owner_(owner) {}
-    PropertyNoticeConnection(const PropertyNoticeConnection&) = delete;
-    PropertyNoticeConnection& operator=(const PropertyNoticeConnection&) = delete;
+    explicit PropertyNoticeConnection(IConnectionPointContainer& owner) noexcept
+        : ConnectionPoint(owner, IID_IPropertyNotifySink) {}
 
-    void Changed(DISPID id);
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
-
-    HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
-    HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
-    HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
-    HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
-    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override;
-
-private:
-    struct Sink {
-        DWORD cookie;
-        ComPtr<IPropertyNotifySink> sink;
-    };
-
-    IConnectionPointContainer& owner_;
-    std::vector<Sink> sinks_;
-    DWORD lastCookie_ = 0;
+    void Changed(DISPID id) {
+        ForEachSink([id](IPropertyNotifySink& sink) { sink.OnChanged(id); });
+    }
 };
 
 }  // namespace tarvik::win32

@@ -12,9 +12,8 @@ namespace {
 
 FontDescription DescriptionOf(IFont& font) {
     FontDescription d;
-    BSTR name = nullptr;
-    if (SUCCEEDED(font.get_Name(&name))) d.name = Narrowed(name);
-    SysFreeString(name);
+    Bstr name;
+    if (SUCCEEDED(font.get_Name(name.Out()))) d.name = Narrowed(name.Get());
     CY size{};
     if (SUCCEEDED(font.get_Size(&size)) && size.int64 > 0) d.size = static_cast<double>(size.int64) / 10000.0;
     BOOL flag = FALSE;

@@ -1,15 +1,15 @@
 #pragma once
-// Texts between the control (UTF-8) and COM (UTF-16, BSTR).
+// Texts between the control (UTF-8) and COM (BSTR).
 #include <windows.h>
 #include <oleauto.h>
 
 #include <string>
 #include <string_view>
 
+#include "platform/win32/wide_text.hpp"
+
 namespace tarvik::win32 {
 
-std::wstring Widened(std::string_view utf8);
-std::string Narrowed(std::wstring_view utf16);
 std::string Narrowed(BSTR text);  // a null BSTR is the empty text
 
 // An owned BSTR.

@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 
 namespace tarvik::wintest {
-
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
 
 namespace {
 
@@ -60,14 +56,7 @@ void Run(DWORD holdMilliseconds) {
     if (!init || !getControl) return;
     EXPECT_TRUE(init());
 
-    WNDCLASSW frame{};
-    frame.lpfnWndProc = DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    frame.lpszClassName = L"TarvikAtlTestFrame";
-    RegisterClassW(&frame);
-    HWND top = CreateWindowExW(0, frame.lpszClassName, L"Tarvik in Wine's ATL container", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND top = NewFrameWindow(L"TarvikAtlTestFrame", L"Tarvik in Wine's ATL container", 10, 10, 400, 200);
     HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60, top,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_TRUE(host != nullptr);
@@ -109,12 +98,10 @@ void Run(DWORD holdMilliseconds) {
     if (dispatch) {
         DISPID text = 0;
         DISPPARAMS none{nullptr, nullptr, 0, 0};
-        VARIANT value;
-        VariantInit(&value);
-        EXPECT_OK(dispatch->Invoke(text, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &value, nullptr,
-                                   nullptr));
-        EXPECT_EQ(V_VT(&value), VT_BSTR);
-        VariantClear(&value);
+        win32::OwnedVariant value;
+        EXPECT_OK(dispatch->Invoke(text, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(),
+                                   nullptr, nullptr));
+        EXPECT_EQ(V_VT(value.Get()), VT_BSTR);
     }
 
     // The container closes: its window goes, the control leaves it, and goes with the last reference.
@@ -139,7 +126,5 @@ int main(int argc, char** argv) {
     if (FAILED(OleInitialize(nullptr))) return 2;
     tarvik::wintest::Run(hold);
     OleUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::Verdict();
 }

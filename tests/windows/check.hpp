@@ -7,7 +7,17 @@
 
 namespace tarvik::wintest {
 
-int& Failures() noexcept;
+// The failures of this run, counted by every check.
+inline int& Failures() noexcept {
+    static int failures = 0;
+    return failures;
+}
+
+// Says whether the run passed, and gives the test's exit code.
+inline int Verdict() {
+    std::printf("%s: %d failure(s)\n", Failures() == 0 ? "PASS" : "FAIL", Failures());
+    return Failures() == 0 ? 0 : 1;
+}
 
 template <class A, class B>
 void ExpectEqual(const A& actual, const B& expected, const char* what, const char* file, int line) {

@@ -1,13 +1,16 @@
 #pragma once
 // What the test containers share: message boxes noted and closed as they appear,
-// the message queue run dry, and the EDIT boxes of a window.
+// the message queue run dry, a frame window, and the EDIT boxes of a window.
 #include <windows.h>
+#include <ole2.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "server/win32/wide_text.hpp"
+#include "tests/windows/check.hpp"
 
 namespace tarvik::wintest {
 
@@ -18,6 +21,15 @@ inline HHOOK& MessageBoxHook() noexcept {
     return hook;
 }
 
+using MessageBoxNote = void (*)(const std::string& text);
+
+inline void NoteOnStandardError(const std::string& text) { std::fprintf(stderr, "  MsgBox \"%s\"\n", text.c_str()); }
+
+inline MessageBoxNote& MessageBoxNoter() noexcept {
+    static MessageBoxNote note = NoteOnStandardError;
+    return note;
+}
+
 inline LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
     if (code == HCBT_ACTIVATE) {
         HWND window = reinterpret_cast<HWND>(w);
@@ -26,7 +38,7 @@ inline LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
         if (lstrcmpW(name, L"#32770") == 0) {
             wchar_t text[512] = {};
             GetDlgItemTextW(window, 0xFFFF, text, 512);
-            std::fprintf(stderr, "  MsgBox \"%s\"\n", win32::Narrowed(std::wstring_view(text)).c_str());
+            MessageBoxNoter()(win32::Narrowed(std::wstring_view(text)));
             PostMessageW(window, WM_COMMAND, IDOK, 0);
         }
     }
@@ -42,9 +54,10 @@ inline BOOL CALLBACK CollectEdit(HWND window, LPARAM into) {
 
 }  // namespace detail
 
-// From now on each message box of this thread is noted on standard error and
-// closed with OK: a run never waits on one.
-inline void WatchMessageBoxes() {
+// From now on each message box of this thread is noted (on standard error unless
+// `note` says otherwise) and closed with OK: a run never waits on one.
+inline void WatchMessageBoxes(detail::MessageBoxNote note = detail::NoteOnStandardError) {
+    detail::MessageBoxNoter() = note;
     detail::MessageBoxHook() = SetWindowsHookExW(WH_CBT, detail::MessageBoxWatcher, nullptr, GetCurrentThreadId());
 }
 
@@ -56,6 +69,33 @@ inline void Pump() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+// A visible top-level window of a class of its own, for a container to place controls in.
+inline HWND NewFrameWindow(const wchar_t* className, const wchar_t* title, int x, int y, int width, int height) {
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame.lpszClassName = className;
+    RegisterClassW(&frame);
+    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                           nullptr, frame.hInstance, nullptr);
+}
+
+// The run of a container that places controls in one frame window: OLE up, the
+// frame in `frame` and message boxes watched while `checks` run. Gives the exit code.
+template <class Checks>
+int RunInFrame(const wchar_t* className, const wchar_t* title, HWND& frame, Checks&& checks) {
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    frame = NewFrameWindow(className, title, 20, 20, 400, 200);
+    if (frame == nullptr) return 2;
+    WatchMessageBoxes();
+    checks();
+    StopWatchingMessageBoxes();
+    DestroyWindow(frame);
+    OleUninitialize();
+    return Verdict();
 }
 
 inline std::vector<HWND> Edits(HWND parent) {

@@ -89,6 +89,14 @@ VARIANT Text(const wchar_t* value) {
     return v;
 }
 
+VARIANT Text(std::string_view utf8) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = win32::Bstr(utf8).Detach();
+    return v;
+}
+
 VARIANT ByRef(VARIANT& value) {
     VARIANT v;
     VariantInit(&v);

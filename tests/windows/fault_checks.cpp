@@ -12,19 +12,16 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
+#include "tests/windows/dispatcher.hpp"
 #include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
-
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
 
 namespace {
 
@@ -130,66 +127,32 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &put, 1, 1};
-    EXCEPINFO exception{};
-    const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT,
-                                        DISPATCH_PROPERTYPUT, &params, nullptr, &exception, nullptr);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    return hr;
-}
-
-VARIANT Long(long n) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_I4;
-    V_I4(&v) = n;
-    return v;
-}
-
-VARIANT Boolean(bool b) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BOOL;
-    V_BOOL(&v) = b ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
-}
-
-// A BSTR variant the caller clears.
-VARIANT Text(const std::string& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Bstr(text).Detach();
-    return v;
+    win32::OwnedExceptionInfo exception;
+    return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
+                            &params, nullptr, exception.Get(), nullptr);
 }
 
 // The control's Text through IDispatch; "!" and the HRESULT when the read failed.
 std::string TextOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
-    const HRESULT hr = dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
-                                        nullptr, nullptr);
+    win32::OwnedVariant result;
+    VARIANT* r = result.Get();
+    const HRESULT hr =
+        dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, r, nullptr, nullptr);
     if (FAILED(hr)) return "!" + Hex(hr);
-    VariantChangeType(&result, &result, 0, VT_BSTR);
-    const std::string text = V_VT(&result) == VT_BSTR ? Narrowed(V_BSTR(&result)) : "?";
-    VariantClear(&result);
-    return text;
+    VariantChangeType(r, r, 0, VT_BSTR);
+    return V_VT(r) == VT_BSTR ? Narrowed(V_BSTR(r)) : "?";
 }
 
 // The control's date as a serial day, -1 when the read failed.
 double DateOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
+    win32::OwnedVariant result;
     const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), "DText"), IID_NULL, LOCALE_USER_DEFAULT,
-                                        DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr);
-    const double date = SUCCEEDED(hr) && V_VT(&result) == VT_DATE ? V_DATE(&result) : -1.0;
-    VariantClear(&result);
-    return date;
+                                        DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr);
+    return SUCCEEDED(hr) && V_VT(result.Get()) == VT_DATE ? V_DATE(result.Get()) : -1.0;
 }
 
 // Still a working control: it reads, takes a write and gives the date back
@@ -387,13 +350,13 @@ void ChangeEverySetting(IUnknown& control) {
     put("BorderStyle", Long(0));
     put("Alignment", Long(2));
     put("ForeColor", Long(0x0000FF));
-    put("Locked", Boolean(true));
+    put("Locked", Bool(true));
     put("BackColor", Long(0x00FFFF));
-    put("SelFocus", Boolean(false));
+    put("SelFocus", Bool(false));
     put("AlignmentV", Long(1));
-    put("AutoSize", Boolean(true));
+    put("AutoSize", Bool(true));
     put("Appearance", Long(0));
-    put("Enabled", Boolean(false));
+    put("Enabled", Bool(false));
     auto font = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT current;
@@ -530,22 +493,6 @@ void Run() {
 }  // namespace tarvik::wintest
 
 int main() {
-    if (FAILED(OleInitialize(nullptr))) return 2;
-    WNDCLASSW frame{};
-    frame.lpfnWndProc = DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
-    frame.lpszClassName = L"TarvikFaultContainer";
-    RegisterClassW(&frame);
-    tarvik::wintest::frameWindow = CreateWindowExW(0, frame.lpszClassName, L"Tarvik fault container",
-                                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
-                                                   nullptr, frame.hInstance, nullptr);
-    if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::WatchMessageBoxes();
-    tarvik::wintest::Run();
-    tarvik::wintest::StopWatchingMessageBoxes();
-    DestroyWindow(tarvik::wintest::frameWindow);
-    OleUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::RunInFrame(L"TarvikFaultContainer", L"Tarvik fault container",
+                                       tarvik::wintest::frameWindow, tarvik::wintest::Run);
 }

@@ -123,11 +123,9 @@ void CheckFollowsItsFont(IDispatch& target, Dispatcher& control) {
 
 std::string StandardFaceName(const wchar_t* name) {
     const ComPtr<IFont> font = NewFont(name, 8);
-    BSTR face = nullptr;
-    if (font) font->get_Name(&face);
-    std::string text = win32::Narrowed(face);
-    SysFreeString(face);
-    return text;
+    win32::Bstr face;
+    if (font) font->get_Name(face.Out());
+    return win32::Narrowed(face.Get());
 }
 
 void CheckStandardFont() {

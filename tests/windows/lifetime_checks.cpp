@@ -12,20 +12,17 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
+#include "tests/windows/dispatcher.hpp"
 #include "tests/windows/event_sink.hpp"
 #include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
-
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
 
 namespace {
 
@@ -136,23 +133,12 @@ HRESULT Put(IUnknown& control, DISPID id, VARIANT value) {
 
 std::string TextOf(IUnknown& control) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
+    win32::OwnedVariant result;
     const HRESULT hr = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch)
-                           ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
-                                    nullptr);
+                           ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.Get(),
+                                    nullptr, nullptr);
     if (FAILED(hr)) return "!" + Hex(hr);
-    const std::string text = V_VT(&result) == VT_BSTR ? Narrowed(V_BSTR(&result)) : "?";
-    VariantClear(&result);
-    return text;
-}
-
-VARIANT TextValue(const std::string& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Bstr(text).Detach();
-    return v;
+    return V_VT(result.Get()) == VT_BSTR ? Narrowed(V_BSTR(result.Get())) : "?";
 }
 
 std::string StreamFormOf(IUnknown& control) {
@@ -171,7 +157,7 @@ std::string StreamFormOf(IUnknown& control) {
 }
 
 void ExpectUsable(IUnknown& control) {
-    EXPECT_OK(Put(control, 0, TextValue("15/3/2021")));
+    EXPECT_OK(Put(control, 0, Text("15/3/2021")));
     EXPECT_EQ(TextOf(control), std::string("15/3/2021"));
 }
 
@@ -250,7 +236,7 @@ void QuickActivation() {
     EXPECT_TRUE(given == site.Get());
     if (given) given->Release();
 
-    EXPECT_OK(Put(*control.Get(), 0, TextValue("4/5/2006")));
+    EXPECT_OK(Put(*control.Get(), 0, Text("4/5/2006")));
     EXPECT_TRUE(events->changes >= 1);
     EXPECT_TRUE(!notices->changed.empty() && notices->changed.back() == DISPID_VALUE);
 
@@ -272,7 +258,7 @@ void BagStopsAtKey() {
         VARIANT value;
         const char* streamLine;  // the same setting in the stream form
     };
-    VARIANT abc = TextValue("abc");
+    VARIANT abc = Text("abc");
     const std::vector<Case> cases = {
         {L"Formato", abc, "Formato = \"abc\""},
         {L"Dia", abc, "Dia = \"abc\""},
@@ -338,24 +324,10 @@ void BagStopsAtKey() {
 }  // namespace tarvik::wintest
 
 int main() {
-    if (FAILED(OleInitialize(nullptr))) return 2;
-    WNDCLASSW frame{};
-    frame.lpfnWndProc = DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
-    frame.lpszClassName = L"TarvikLifetimeContainer";
-    RegisterClassW(&frame);
-    tarvik::wintest::frameWindow = CreateWindowExW(0, frame.lpszClassName, L"Tarvik lifetime container",
-                                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
-                                                   nullptr, frame.hInstance, nullptr);
-    if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::WatchMessageBoxes();
-    tarvik::wintest::BagStopsAtKey();
-    tarvik::wintest::DestroyedWhileTyping();
-    tarvik::wintest::QuickActivation();
-    tarvik::wintest::StopWatchingMessageBoxes();
-    DestroyWindow(tarvik::wintest::frameWindow);
-    OleUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::RunInFrame(L"TarvikLifetimeContainer", L"Tarvik lifetime container",
+                                       tarvik::wintest::frameWindow, [] {
+                                           tarvik::wintest::BagStopsAtKey();
+                                           tarvik::wintest::DestroyedWhileTyping();
+                                           tarvik::wintest::QuickActivation();
+                                       });
 }

@@ -14,14 +14,10 @@
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
+#include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
 
 namespace tarvik::wintest {
-
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
 
 namespace {
 
@@ -32,14 +28,6 @@ using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
 
 constexpr int kTwipsPerPixel = 15;  // Wine's 96 pixels per inch
 constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 void Hold(DWORD milliseconds) {
     const DWORD until = GetTickCount() + milliseconds;
@@ -156,15 +144,7 @@ void CheckBorders(DWORD holdMilliseconds) {
     EXPECT_TRUE(init != nullptr && getControl != nullptr && init());
     if (!init || !getControl) return;
 
-    WNDCLASSW frame{};
-    frame.lpfnWndProc = DefWindowProcW;
-    frame.hInstance = GetModuleHandleW(nullptr);
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    frame.lpszClassName = L"TarvikLooksTestFrame";
-    RegisterClassW(&frame);
-    HWND top = CreateWindowExW(0, frame.lpszClassName, L"tv3d and tvFlat, with a border",
-                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+    HWND top = NewFrameWindow(L"TarvikLooksTestFrame", L"tv3d and tvFlat, with a border", 10, 10, 400, 200);
     const struct {
         long appearance;
         void (*check)(HWND surface);
@@ -279,7 +259,5 @@ int main(int argc, char** argv) {
     if (hold != "--hold-about") tarvik::wintest::CheckBorders(hold == "--hold-borders" ? milliseconds : 0);
     if (hold != "--hold-borders") tarvik::wintest::CheckAboutForm(hold == "--hold-about" ? milliseconds : 0);
     OleUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::Verdict();
 }

@@ -15,11 +15,6 @@
 
 namespace tarvik::wintest {
 
-int& Failures() noexcept {
-    static int failures = 0;
-    return failures;
-}
-
 namespace {
 
 void Run() {
@@ -55,7 +50,5 @@ int main() {
     if (FAILED(CoInitialize(nullptr))) return 2;
     tarvik::wintest::Run();
     CoUninitialize();
-    const int failures = tarvik::wintest::Failures();
-    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
-    return failures == 0 ? 0 : 1;
+    return tarvik::wintest::Verdict();
 }

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "server/type_library.hpp"
+#include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
+#include "tests/windows/container_support.hpp"
 #include "tests/windows/site_objects.hpp"
 
 using tarvik::win32::Bstr;
@@ -147,24 +149,8 @@ VARIANT ParseValue(const std::string& text) {
     return v;
 }
 
-// ---- Message boxes: captured as they appear and closed with OK
-
-HHOOK messageBoxHook = nullptr;
-
-LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(w);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (lstrcmpW(name, L"#32770") == 0) {
-            wchar_t text[512] = {};
-            GetDlgItemTextW(window, 0xFFFF, text, 512);
-            Line("  MsgBox " + Quoted(Narrowed(std::wstring_view(text))));
-            PostMessageW(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    return CallNextHookEx(messageBoxHook, code, w, l);
-}
+// Message boxes go into the transcript as they appear, and are closed with OK.
+void NoteMessageBox(const std::string& text) { Line("  MsgBox " + Quoted(text)); }
 
 void Pump() {
     for (int round = 0; round < 3; ++round) {
@@ -343,16 +329,9 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM into) {
 class Container {
 public:
     explicit Container(std::string scriptDir) : dir_(std::move(scriptDir)) {
-        WNDCLASSW frame{};
-        frame.lpfnWndProc = DefWindowProcW;
-        frame.hInstance = GetModuleHandleW(nullptr);
-        frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        frame.lpszClassName = L"TarvikTestContainer";
-        RegisterClassW(&frame);
-        window_ = CreateWindowExW(0, frame.lpszClassName, L"Tarvik test container", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  20, 20, 500, 300, nullptr, nullptr, frame.hInstance, nullptr);
+        window_ = tarvik::wintest::NewFrameWindow(L"TarvikTestContainer", L"Tarvik test container", 20, 20, 500, 300);
         neutral_ = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 380, 220, 80, 24, window_,
-                                   nullptr, frame.hInstance, nullptr);
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     }
 
     void Run(const std::string& line);
@@ -429,21 +408,17 @@ void Container::Invoke(Placed& p, const std::string& member, WORD flags, VARIANT
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{value, flags == DISPATCH_PROPERTYPUT ? &put : nullptr, value ? 1u : 0u,
                       flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-    VARIANT result;
-    VariantInit(&result);
-    EXCEPINFO exception{};
+    tarvik::win32::OwnedVariant result;
+    tarvik::win32::OwnedExceptionInfo exception;
     const HRESULT hr = p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                          flags == DISPATCH_PROPERTYGET ? &result : nullptr, &exception, nullptr);
+                                          flags == DISPATCH_PROPERTYGET ? result.Get() : nullptr, exception.Get(),
+                                          nullptr);
     Pump();
     if (hr == DISP_E_EXCEPTION) {
-        Line("  Error " + std::to_string(exception.scode & 0xFFFF) + ": " + Narrowed(exception.bstrDescription));
+        Line("  Error " + std::to_string(exception->scode & 0xFFFF) + ": " + Narrowed(exception->bstrDescription));
     } else if (flags == DISPATCH_PROPERTYGET) {
-        Line("  = " + ValueText(result));
+        Line("  = " + ValueText(*result.Get()));
     }
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    VariantClear(&result);
 }
 
 void Container::Run(const std::string& line) {
@@ -500,7 +475,7 @@ void Container::Run(const std::string& line) {
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     if (FAILED(OleInitialize(nullptr))) return 2;
-    messageBoxHook = SetWindowsHookExW(WH_CBT, MessageBoxWatcher, nullptr, GetCurrentThreadId());
+    tarvik::wintest::WatchMessageBoxes(NoteMessageBox);
     {
         Container container(".");
         std::ifstream script(argv[1]);
@@ -512,7 +487,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    UnhookWindowsHookEx(messageBoxHook);
+    tarvik::wintest::StopWatchingMessageBoxes();
     OleUninitialize();
     return 0;
 }

@@ -17,6 +17,7 @@ namespace tarvik::wintest {
 namespace {
 
 using namespace tarvik::server;
+using win32::Bstr;
 using win32::ComPtr;
 using win32::Narrowed;
 using win32::ToGuid;
@@ -27,13 +28,9 @@ struct Documentation {
 };
 
 Documentation DocumentationOf(ITypeInfo& info, MEMBERID id) {
-    BSTR name = nullptr;
-    BSTR help = nullptr;
-    info.GetDocumentation(id, &name, &help, nullptr, nullptr);
-    Documentation out{Narrowed(name), Narrowed(help)};
-    SysFreeString(name);
-    SysFreeString(help);
-    return out;
+    Bstr name, help;
+    info.GetDocumentation(id, name.Out(), help.Out(), nullptr, nullptr);
+    return {Narrowed(name.Get()), Narrowed(help.Get())};
 }
 
 std::string GuidOf(const GUID& guid) {
@@ -179,13 +176,10 @@ void CheckTypeLibrary() {
         EXPECT_EQ(attributes->wLibFlags & described.flags, described.flags);
         library->ReleaseTLibAttr(attributes);
     }
-    BSTR name = nullptr;
-    BSTR help = nullptr;
-    EXPECT_OK(library->GetDocumentation(-1, &name, &help, nullptr, nullptr));
-    EXPECT_EQ(Narrowed(name), std::string(described.name));
-    EXPECT_EQ(Narrowed(help), std::string(described.help));
-    SysFreeString(name);
-    SysFreeString(help);
+    Bstr name, help;
+    EXPECT_OK(library->GetDocumentation(-1, name.Out(), help.Out(), nullptr, nullptr));
+    EXPECT_EQ(Narrowed(name.Get()), std::string(described.name));
+    EXPECT_EQ(Narrowed(help.Get()), std::string(described.help));
 
     // The nine descriptions in order, then our copy of the framework's alignment enumeration.
     std::vector<TypeDescription> expected(TypeDescriptions().begin(), TypeDescriptions().end());
