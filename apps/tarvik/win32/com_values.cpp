@@ -78,6 +78,7 @@ void ToComValue(const Variant& value, VARIANT* out) {
     VariantInit(out);
     switch (value.type()) {
     case Variant::Type::Empty: return;
+    case Variant::Type::Null: V_VT(out) = VT_NULL; return;
     case Variant::Type::Missing:
         V_VT(out) = VT_ERROR;
         V_ERROR(out) = DISP_E_PARAMNOTFOUND;
@@ -124,6 +125,7 @@ Variant FromComValue(const VARIANT& value) {
     if (V_VT(&value) == (VT_VARIANT | VT_BYREF)) return FromComValue(*V_VARIANTREF(&value));
     const bool byRef = (V_VT(&value) & VT_BYREF) != 0;
     switch (V_VT(&value) & ~VT_BYREF) {
+    case VT_NULL: return Variant::Null();
     case VT_BOOL: return Variant(Boolean{byRef ? *V_BOOLREF(&value) : V_BOOL(&value)});
     case VT_I2: return Variant(static_cast<int16_t>(byRef ? *V_I2REF(&value) : V_I2(&value)));
     case VT_I4: return Variant(static_cast<int32_t>(byRef ? *V_I4REF(&value) : V_I4(&value)));
