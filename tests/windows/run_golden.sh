@@ -24,13 +24,11 @@ cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/min
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target tarvik_app
 exe=$build/apps/tarvik/tarvik.exe
-# A test server, where the build has one, fixes today through an entry of its
-# own rather than the environment the shipped server may not read.
-test_server=
-if cmake --build "$build" --target help | grep -q '\bTarvikonTest\b'; then
-  cmake --build "$build" -j2 --target TarvikonTest
-  test_server=$(find "$build" -name TarvikonTest.ocx | head -1)
-fi
+# The test server fixes today through an entry of its own: the shipped server
+# reads no environment and takes today from the clock.
+cmake --build "$build" -j2 --target TarvikonTest
+test_server=$(find "$build" -name TarvikonTest.ocx -print -quit)
+[[ -n $test_server ]] || { echo "no TarvikonTest.ocx in $build" >&2; exit 1; }
 
 export WINEARCH=win32 WINEPREFIX=$work/golden-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$WINEPREFIX"
@@ -40,8 +38,7 @@ trap 'wineserver -k || true' EXIT
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
 wineserver -w
-run=(run)
-[[ -n $test_server ]] && run=(run --server "$(winepath -w "$test_server")")
+run=(run --server "$(winepath -w "$test_server")")
 
 # Runs one script in its folder and writes its transcript as tests/golden.cmake does:
 # standard output, then standard error after "stderr: ", then the exit status.
