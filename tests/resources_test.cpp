@@ -179,14 +179,27 @@ TEST(Resources, ScriptNamesItsFilesAndCarriesSpanishLanguage) {
     EXPECT_THAT(script, testing::HasSubstr("VALUE \"Translation\", 0x040A, 0x04B0\n"));
 }
 
-TEST(ModuleDefinition, FourPrivateExportsByOrdinal) {
-    EXPECT_EQ(ModuleDefinition(),
+TEST(ModuleDefinition, FivePrivateExportsByOrdinal) {
+    EXPECT_EQ(ModuleDefinition(Machine::X86),
               "LIBRARY Tarvikon.ocx\n"
               "EXPORTS\n"
               "    DllCanUnloadNow = DllCanUnloadNow@0 @1 PRIVATE\n"
               "    DllGetClassObject = DllGetClassObject@12 @2 PRIVATE\n"
               "    DllRegisterServer = DllRegisterServer@0 @3 PRIVATE\n"
-              "    DllUnregisterServer = DllUnregisterServer@0 @4 PRIVATE\n");
+              "    DllUnregisterServer = DllUnregisterServer@0 @4 PRIVATE\n"
+              "    DllInstall = DllInstall@8 @5 PRIVATE\n");
+}
+
+// The 64-bit compiler does not decorate: each export is its plain name.
+TEST(ModuleDefinition, SixtyFourBitNamesAreUndecorated) {
+    EXPECT_EQ(ModuleDefinition(Machine::X64),
+              "LIBRARY Tarvikon.ocx\n"
+              "EXPORTS\n"
+              "    DllCanUnloadNow @1 PRIVATE\n"
+              "    DllGetClassObject @2 PRIVATE\n"
+              "    DllRegisterServer @3 PRIVATE\n"
+              "    DllUnregisterServer @4 PRIVATE\n"
+              "    DllInstall @5 PRIVATE\n");
 }
 
 // ---- Registration
@@ -483,12 +496,15 @@ TEST_F(GeneratedFiles, ModuleDefinitionReadsAsExports) {
     Gen("def tarvikon.def");
     ASSERT_EQ(Run(Quote(TARVIK_DLLTOOL) + " -d tarvikon.def -e tarvikon.exp -l libtarvikon.a"), 0)
         << Slurp(dir_ / "log.txt");
+    Gen("def tarvikon64.def x64");
+    EXPECT_EQ(Slurp(dir_ / "tarvikon64.def"), ModuleDefinition(Machine::X64));
 }
 #endif
 
 TEST_F(GeneratedFiles, GeneratorRefusesBadArguments) {
     EXPECT_NE(Run(Quote(TARVIK_GEN)), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " tlb out"), 0);
+    EXPECT_NE(Run(Quote(TARVIK_GEN) + " def out.def arm"), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " res out.res missing.tlb"), 0);
     EXPECT_FALSE(fs::exists(dir_ / "out.res"));
 }
