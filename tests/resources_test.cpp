@@ -501,6 +501,26 @@ TEST_F(GeneratedFiles, ModuleDefinitionReadsAsExports) {
 }
 #endif
 
+// The installer's source names the servers' components, which its tables refer to; a name
+// the generator does not know is refused rather than left in the package.
+TEST_F(GeneratedFiles, InstallerSourceAndTablesAgree) {
+    std::ofstream(dir_ / "good.wxs.in") << "<Component Id=\"%X86_COMPONENT%\" Guid=\"%X86_COMPONENT_GUID%\"/>"
+                                           "<File Id=\"%X86_FILE%\"/><Product Version=\"%VERSION%\"/>";
+    Gen("installer good.wxs.in out");
+    EXPECT_EQ(Slurp(dir_ / "out" / "Tarvikon.wxs"),
+              "<Component Id=\"ServerX86\" Guid=\"{F3584B0D-22F1-468A-8A42-3BC6DF91C281}\"/>"
+              "<File Id=\"TarvikonX86\"/><Product Version=\"2.0.0\"/>");
+    const std::string registry = Slurp(dir_ / "out" / "Registry.idt");
+    EXPECT_THAT(registry, testing::HasSubstr("\t[#TarvikonX86], 30000\tServerX86\r\n"));
+    EXPECT_THAT(registry, testing::HasSubstr("\t[#TarvikonX64]\tServerX64\r\n"));
+    EXPECT_THAT(registry, testing::Not(testing::HasSubstr(std::string(kServerPathToken))));
+    EXPECT_THAT(Slurp(dir_ / "out" / "TypeLib.idt"), testing::HasSubstr("\t1033\tServerX64\t1280\t"));
+
+    std::ofstream(dir_ / "bad.wxs.in") << "<Product Name=\"%NO_SUCH_NAME%\"/>";
+    EXPECT_NE(Run(Quote(TARVIK_GEN) + " installer bad.wxs.in bad"), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "bad" / "Tarvikon.wxs"));
+}
+
 TEST_F(GeneratedFiles, GeneratorRefusesBadArguments) {
     EXPECT_NE(Run(Quote(TARVIK_GEN)), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " tlb out"), 0);

@@ -35,3 +35,17 @@ endif()
 if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW64)
   tarvik_windows_tests(windows64 x64)
 endif()
+
+# windows.installer: the package of both servers, installed and removed in a 64-bit
+# prefix. It builds in the folders of windows.server and windows64.server.
+find_program(TARVIK_TEST_WIXL wixl)
+find_program(TARVIK_TEST_MSIBUILD msibuild)
+if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW AND TARVIK_TEST_MINGW64 AND TARVIK_TEST_WIXL
+   AND TARVIK_TEST_MSIBUILD AND EXISTS /usr/bin/python3 AND TARGET tarvik-gen)
+  add_test(NAME windows.installer
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_installer.sh
+      ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows-installer
+      ${CMAKE_CURRENT_BINARY_DIR}/windows/build ${CMAKE_CURRENT_BINARY_DIR}/windows64/build
+      $<TARGET_FILE:tarvik-gen>)
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
+endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Compares two whole-registry exports of `regedit /e` (UTF-16), key by key and value by value.
 
-usage: registry_diff.py same BEFORE.reg AFTER.reg
-         every key and value as it was
+usage: registry_diff.py same BEFORE.reg AFTER.reg [EMPTY]
+         every key and value as it was; keys that are new and empty may be left where
+         their path matches EMPTY (a regular expression like PATTERN below)
        registry_diff.py within PATTERN BEFORE.reg AFTER.reg
          something changed, and only in keys whose path matches PATTERN (a regular
          expression, from the start of the path, case-insensitive)
@@ -29,18 +30,23 @@ def changed_keys(before, after):
 
 
 def main(mode, *args):
-    pattern = re.compile(args[0], re.IGNORECASE) if mode == "within" else None
-    before, after = read_export(args[-2]), read_export(args[-1])
+    if (mode, len(args)) not in {("same", 2), ("same", 3), ("within", 3)}:
+        raise SystemExit(__doc__)
+    if mode == "same":
+        before, after = read_export(args[0]), read_export(args[1])
+        empty = re.compile(args[2], re.IGNORECASE) if len(args) > 2 else None
+    else:
+        pattern = re.compile(args[0], re.IGNORECASE)
+        before, after = read_export(args[1]), read_export(args[2])
     changed = changed_keys(before, after)
     failures = []
     if mode == "same":
-        failures = [f"{key}: {before.get(key)} -> {after.get(key)}" for key in changed]
-    elif mode == "within":
+        left = lambda key: key not in before and after.get(key) == [] and empty is not None and empty.match(key)
+        failures = [f"{key}: {before.get(key)} -> {after.get(key)}" for key in changed if not left(key)]
+    else:
         if not changed:
             failures.append("nothing changed")
         failures += [f"{key} changed outside {args[0]}" for key in changed if not pattern.match(key)]
-    else:
-        raise SystemExit(__doc__)
     for failure in failures:
         print("registry_diff:", failure, file=sys.stderr)
     print(f"registry_diff ({mode}): {len(changed)} key(s) changed, {len(failures)} failure(s)")

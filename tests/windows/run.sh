@@ -11,8 +11,7 @@ work=$2
 tarvik_gen=$3
 architecture=${4:-x86}
 build=$work/build
-python=/usr/bin/python3  # the system's, for which Debian installs pefile
-source "$source_dir/tests/windows/wine_prefix.sh"
+source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture "$architecture"
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -26,22 +25,7 @@ ocx=$server_dir/Tarvikon.ocx
 
 trap 'wineserver -k || true' EXIT
 make_prefix "$work/wine-prefix"
-export WINE  # check_registry.py queries with the same loader, and so the same registry view
 server_path=$(winepath -w "$ocx")
-check_registry() { "$python" "$source_dir/tests/windows/check_registry.py" "$@"; }
-registry_diff() { "$python" "$source_dir/tests/windows/registry_diff.py" "$@"; }
-export_registry() { "$WINE" regedit /e "$(winepath -w "$1")"; }
-
-# The script host reads its file in the system's ANSI code page (Wine's is 1252 in an
-# English or C locale, and it reads no UTF-16): the UTF-8 source is converted for it.
-run_script_client() {
-  iconv -f UTF-8 -t WINDOWS-1252 "$source_dir/tests/windows/tarvik_client.vbs" >"$work/tarvik_client.vbs"
-  local output
-  output=$(LC_ALL=C.UTF-8 TARVIK_TODAY=2026-12-25 "$WINE" cscript //nologo "$(winepath -w "$work/tarvik_client.vbs")")
-  printf '%s\n' "$output"
-  # Wine's script host stops without a word and exits 0 at an unexpected script error.
-  grep -q '^PASS: the script client' <<<"$output"
-}
 
 # ---- Machine-wide registration
 "$WINE" regsvr32 /s "$ocx"
@@ -49,7 +33,7 @@ check_registry present "$work/Tarvikon.reg" "$server_path"
 # The clients of the registered server, each a program that exits 0 when its checks hold.
 # A new client's invocation goes here.
 "$WINE" "$server_dir/tests/tarvik-com-test.exe"
-run_script_client
+run_script_client "$WINE"
 "$WINE" regsvr32 /u /s "$ocx"
 check_registry absent "$work/Tarvikon.reg" "$server_path"
 

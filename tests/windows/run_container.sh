@@ -19,7 +19,7 @@ work=$2
 tarvik=$3
 architecture=${4:-x86}
 build=$work/build
-source "$source_dir/tests/windows/wine_prefix.sh"
+source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture "$architecture"
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
