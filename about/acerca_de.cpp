@@ -22,6 +22,8 @@ constexpr Colour SystemColour(uint32_t index) { return static_cast<Colour>(0x800
 constexpr Colour kBlack = 0x000000;
 constexpr Colour kGrey = 0x808080;
 constexpr Colour kWhite = 0xFFFFFF;
+// The control's own picture, the toolbox bitmap of the server, stands for its icon.
+constexpr int kToolboxBitmap = 30000;
 // What a label or a button that sets no colour of its own is drawn with.
 constexpr Colour kButtonFace = SystemColour(15);
 constexpr Colour kButtonText = SystemColour(18);
@@ -41,7 +43,7 @@ std::vector<FormElement> DesignElements() {
          .foreColor = SystemColour(14), .font = titleFont, .alignment = 2},
         {.kind = Kind::PictureBox, .name = "picIcon", .container = "Picture1", .left = 270,
          .top = 480, .width = 480, .height = 480, .backColor = SystemColour(5),
-         .foreColor = SystemColour(8)},
+         .foreColor = SystemColour(8), .picture = kToolboxBitmap},
         {.kind = Kind::Label, .name = "lblTitle", .container = "Picture1", .left = 1080,
          .top = 480, .width = 3885, .height = 240,
          .caption = "Control Tarvik para 32 bits. Versión 2.0", .backColor = kButtonFace,

@@ -117,6 +117,7 @@ Date CDate(const Variant& v) {
     case Variant::Type::R8: return SerialDateOrOverflow(ToDouble(v));
     case Variant::Type::Object: return CDate(DefaultValueOrMismatch(v));
     case Variant::Type::Empty:
+    case Variant::Type::Null:
     case Variant::Type::Missing: break;
     }
     Raise(kTypeMismatch);
@@ -141,6 +142,7 @@ std::string Format(const Variant& value, std::string_view pattern) {
         return zeros ? FormatWhole(number, pattern) : FormatDate(SerialDateOrOverflow(number), pattern);
     }
     case Variant::Type::Object: return Format(DefaultValueOrMismatch(value), pattern);
+    case Variant::Type::Null:
     case Variant::Type::Missing: break;
     }
     Raise(kTypeMismatch);
@@ -156,6 +158,7 @@ int16_t ToI2(const Variant& v) {
     case Variant::Type::R8: return CInt(*v.get_if<double>());
     case Variant::Type::Date: return NarrowI2(v.get_if<Date>()->serial);
     case Variant::Type::Text: return StrictI2(*v.text());
+    case Variant::Type::Null:
     case Variant::Type::Missing:
     case Variant::Type::Object: break;
     }
@@ -172,6 +175,7 @@ int32_t ToI4(const Variant& v) {
     case Variant::Type::R8: return CLng(*v.get_if<double>());
     case Variant::Type::Date: return v.get_if<Date>()->serial;
     case Variant::Type::Text: return CLng(StrictDouble(*v.text()));
+    case Variant::Type::Null:
     case Variant::Type::Missing:
     case Variant::Type::Object: break;
     }
@@ -188,6 +192,7 @@ double ToDouble(const Variant& v) {
     case Variant::Type::R8: return *v.get_if<double>();
     case Variant::Type::Date: return v.get_if<Date>()->serial;
     case Variant::Type::Text: return StrictDouble(*v.text());
+    case Variant::Type::Null:
     case Variant::Type::Missing:
     case Variant::Type::Object: break;
     }
@@ -222,6 +227,7 @@ std::string ToText(const Variant& v) {
     case Variant::Type::Date: return DateText(*v.get_if<Date>());
     case Variant::Type::Text: return *v.text();
     case Variant::Type::Object: return ToText(DefaultValueOrMismatch(v));
+    case Variant::Type::Null:
     case Variant::Type::Missing: break;
     }
     Raise(kTypeMismatch);

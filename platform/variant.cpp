@@ -24,6 +24,7 @@ const char* TypeNameOf(Variant::Type type) noexcept {
     switch (type) {
     case Variant::Type::Empty: return "Empty";
     case Variant::Type::Missing: return "Error";
+    case Variant::Type::Null: return "Null";
     case Variant::Type::Boolean: return "Boolean";
     case Variant::Type::I2: return "Integer";
     case Variant::Type::I4: return "Long";

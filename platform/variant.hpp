@@ -47,14 +47,19 @@ struct EmptyValue {
 struct MissingValue {
     friend bool operator==(MissingValue, MissingValue) = default;
 };
+// No valid data: what an empty database field gives through a data binding.
+struct NullValue {
+    friend bool operator==(NullValue, NullValue) = default;
+};
 
 class Variant {
 public:
-    enum class Type { Empty, Missing, Boolean, I2, I4, R4, R8, Date, Text, Object };
+    enum class Type { Empty, Missing, Null, Boolean, I2, I4, R4, R8, Date, Text, Object };
 
     Variant() = default;
     Variant(EmptyValue) {}
     Variant(MissingValue v) : value_(v) {}
+    Variant(NullValue v) : value_(v) {}
     Variant(Boolean v) : value_(v) {}
     Variant(bool v) : value_(Boolean{v ? kTrue : kFalse}) {}
     Variant(int16_t v) : value_(v) {}
@@ -68,10 +73,12 @@ public:
     Variant(ObjectRef v) : value_(std::move(v)) {}
 
     static Variant Missing() { return Variant(MissingValue{}); }
+    static Variant Null() { return Variant(NullValue{}); }
 
     Type type() const noexcept { return static_cast<Type>(value_.index()); }
     bool IsEmpty() const noexcept { return type() == Type::Empty; }
     bool IsMissing() const noexcept { return type() == Type::Missing; }
+    bool IsNull() const noexcept { return type() == Type::Null; }
     bool IsNumeric() const noexcept;  // Boolean, I2, I4, R4 or R8
 
     template <class T> const T* get_if() const noexcept { return std::get_if<T>(&value_); }
@@ -83,7 +90,7 @@ public:
     friend bool operator==(const Variant&, const Variant&) = default;
 
 private:
-    std::variant<EmptyValue, MissingValue, Boolean, int16_t, int32_t, float, double, Date,
+    std::variant<EmptyValue, MissingValue, NullValue, Boolean, int16_t, int32_t, float, double, Date,
                  std::string, ObjectRef>
         value_;
 };

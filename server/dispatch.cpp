@@ -111,7 +111,8 @@ Variant Invoke(Tarvik& control, int32_t dispid, InvokeKind kind, std::span<Varia
         // Font takes an object either way, as hosts assign it with or without Set.
         if (m->write == Write::None) Raise(kObjectDoesNotSupport);
         if (args.size() != 1) Raise(kWrongArgumentCount);
-        if (args[0].IsMissing()) Raise(kWrongArgumentCount);
+        // A variant property takes a missing value as a value; the others have none to take.
+        if (args[0].IsMissing() && m->type != ValueType::Variant) Raise(kWrongArgumentCount);
         // The caller's variable is passed by reference and stays as it was.
         const Variant value = args[0];
         WriteProperty(control, dispid, value);

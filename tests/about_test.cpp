@@ -174,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, AcercaDeCentring,
                                          ScreenCase{12000, 9000, 3420, 2947.5f},
                                          ScreenCase{5160, 3105, 0, 0},
                                          // a screen smaller than the form: it overhangs both edges
-                                         ScreenCase{4000, 3000, -580, -52.5f}));
+                                         ScreenCase{4000, 3000, -580, -52.5f}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             return "Screen" + std::to_string(static_cast<int>(info.param.screenWidth)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.screenHeight));
+                         });
 
 // ---- Closing
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "control_fixture.hpp"
+#include "platform/headless/value_text.hpp"
+#include "server/dispatch.hpp"
 
 namespace tarvik::testing {
 namespace {
@@ -153,13 +155,15 @@ TEST_F(DateTextTest, BrokenExtenderCostsTheBindingNoticeButNotTheReadNorTheChang
 // ---- Text write
 
 TEST_F(DateTextTest, TextWriteOfSomethingThatIsNoDateDoesNothingAtAll) {
+    // Null is what an empty database field gives through the binding.
     const Variant values[] = {Variant("31/2/1998"), Variant("29/2/1999"), Variant("abc"),
                               Variant(""),          Variant("5"),         Variant(int16_t{5}),
-                              Variant(),            Variant(true)};
+                              Variant(),            Variant(true),        Variant::Null(),
+                              Variant::Missing()};
     for (const Variant& v : values) {
-        SCOPED_TRACE(conv::ToText(v));
+        SCOPED_TRACE(headless::PrintValue(v));
         recorder.Clear();
-        t.SetText(v);
+        EXPECT_NO_THROW(server::PutProperty(t, "Text", v));
         EXPECT_TRUE(recorder.lines.empty());
         EXPECT_EQ(Boxes(), "15|4|1998");
     }

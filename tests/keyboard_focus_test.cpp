@@ -145,7 +145,8 @@ TEST_P(KeyboardHostKeyPressTest, ADigitAndABackspaceArriveUnchanged) {
     EXPECT_EQ(BoxText(Box::Text1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(HostWrites, KeyboardHostKeyPressTest, ::testing::Values(int16_t{0}, int16_t{'9'}, int16_t{'a'}));
+INSTANTIATE_TEST_SUITE_P(HostWrites, KeyboardHostKeyPressTest, ::testing::Values(int16_t{0}, int16_t{'9'}, int16_t{'a'}),
+                         [](const auto& info) { return "KeyAscii" + std::to_string(info.param); });
 
 TEST_F(KeyboardFocusTest, EveryOtherKeyIsPassedToTheHostWithItsShift) {
     struct Key {

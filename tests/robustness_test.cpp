@@ -196,7 +196,11 @@ TEST_P(KeyPressRewrite, BoxStillReceivesTheCharacterTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Replacements, KeyPressRewrite,
                          ::testing::Values(int16_t{0}, int16_t{'a'}, int16_t{'9'}, int16_t{8}, int16_t{13},
-                                           int16_t{-1}, int16_t{32767}, int16_t{-32768}));
+                                           int16_t{-1}, int16_t{32767}, int16_t{-32768}),
+                         [](const auto& info) {
+                             const int v = info.param;
+                             return "KeyAscii" + (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
+                         });
 
 // ---- Sizes no designer gives
 
@@ -234,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{false, -1000, -500, kLeast, kLow}, ResizeCase{false, -1e30f, 5, kLeast, kLow},
                       ResizeCase{false, 500, -kInfinity, kLeast, kLow}, ResizeCase{false, 5000, 3000, 5000, 3000},
                       ResizeCase{true, 0, 0, kLeast, kLow}, ResizeCase{true, -1000, -500, kLeast, kLow},
-                      ResizeCase{true, 5000, 3000, kLeast, kLow}));
+                      ResizeCase{true, 5000, 3000, kLeast, kLow}),
+    [](const auto& info) { return (info.param.autoSize ? "AutoSize" : "Fixed") + std::to_string(info.index); });
 
 // Far from zero a single cannot hold the 60 twips of the border apart from the
 // width: the inset reads 32 and the control stops 4 twips larger, which is sound.

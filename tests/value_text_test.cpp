@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Literal{"True", Variant(true), nullptr},
                       Literal{"false", Variant(false), "False"},
                       Literal{"Empty", Variant(), nullptr},
-                      Literal{"Missing", Variant::Missing(), nullptr}));
+                      Literal{"Missing", Variant::Missing(), nullptr},
+                      Literal{"Null", Variant::Null(), nullptr}),
+    [](const ::testing::TestParamInfo<Literal>& info) {
+        std::string name = "Literal" + std::to_string(info.index) + "_";
+        for (const char c : std::string_view(info.param.text)) {
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) name += c;
+        }
+        return name;
+    });
 
 TEST(ValueText, DatesReadYearMonthDayWhateverTheLocale) {
     const Variant v = ParseValue("#1998-04-15#");

@@ -9,13 +9,23 @@
 
 #include "apps/tarvik/demo_app.hpp"
 #include "apps/tarvik/demo_form_file.hpp"
+#include "apps/tarvik/script_parser.hpp"
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
 
 namespace tarvik::demo {
 namespace {
 
-constexpr const char* kUsage = "usage: tarvik demo [--load FILE]\n";
+constexpr const char* kUsage = R"(usage: tarvik demo [--load FILE]   a form with two date controls in the terminal
+  --load FILE   start from a form file that the demo saved (Ctrl+S)
+Environment: TARVIK_TODAY=YYYY-MM-DD fixes today's date. F1 in the demo lists its keys;
+Ctrl+Q quits (asking first when the form has changes not saved), Ctrl+C quits at once.
+)";
+
+int Refuse(const std::string& problem) {
+    std::cerr << "tarvik demo: " << problem << " (tarvik demo --help says more)\n";
+    return 2;
+}
 
 std::optional<int> Digits(std::string_view text) {
     int value = 0;
@@ -53,11 +63,19 @@ bool FixToday(std::string& problem) {
 
 int Main(const std::vector<std::string>& args) {
     std::optional<std::filesystem::path> load;
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "--load") {
         load = args[1];
+    } else if (args.size() == 1 && args[0] == "--load") {
+        return Refuse("--load needs a FILE");
     } else if (!args.empty()) {
-        std::cerr << kUsage;
-        return 2;
+        const bool option = args[0].size() > 1 && args[0][0] == '-';
+        const std::size_t bad = args[0] == "--load" ? 2 : 0;
+        return Refuse(std::string(option && bad == 0 ? "unknown option " : "unexpected argument ") +
+                      host::Excerpt(args[bad]));
     }
     std::string problem;
     if (!FixToday(problem)) {

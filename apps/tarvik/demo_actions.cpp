@@ -23,7 +23,8 @@ void App::RunCommand(Command command) {
     case Command::Load: return Load();
     case Command::Help: return HelpBox([this] { Backdrop(); });
     case Command::Redraw: return RepaintAll();
-    case Command::Quit: quit_ = true; return;
+    case Command::Quit: return Quit();
+    case Command::QuitNow: quit_ = true; return;
     case Command::None: return;
     }
 }
@@ -34,9 +35,10 @@ void App::ChangeSetting(const Setting& setting) {
     PlacedControl& placed = Current();
     Variant value;
     if (setting.property == kAskedSetting) {
+        // The current separator is shown selected, so that the character typed replaces it.
         const auto answer = Prompt([this] { Backdrop(); }, "Separador",
-                                   "The separator for " + placed.Name() + " (the control keeps one character):",
-                                   placed.control->Separador(), 4);
+                                   "The separator for " + placed.Name() + " (one character; none gives \"/\"):",
+                                   placed.control->Separador(), 1, true);
         if (!answer) return;
         value = Variant(*answer);
     } else {
@@ -73,31 +75,52 @@ void App::About() {
     Finish();
 }
 
+namespace {
+
+// A file error's reason, without the file's name in front when it is the one named already.
+std::string_view ReasonFor(const std::string& target, std::string_view message) {
+    if (message.starts_with(target) && message.substr(target.size()).starts_with(": "))
+        message.remove_prefix(target.size() + 2);
+    return message;
+}
+
+}  // namespace
+
 void App::Save() {
     const auto answer = Prompt([this] { Backdrop(); }, "Save", "Save every control's bag to the file:", file_.string(), 200);
-    if (!answer || answer->empty()) return;
+    if (!answer) return;
+    if (answer->empty()) {
+        MessageBox([this] { Backdrop(); }, "No file name was given: nothing was saved.", "tarvik demo");
+        return;
+    }
     Begin("^S save");
+    const std::string& target = *answer;
+    const auto refused = [&](std::string_view reason) {
+        log_.Add("", "not saved to " + target);
+        MessageBox([this] { Backdrop(); }, "Not saved to " + target + ":\n" + std::string(reason), "tarvik demo");
+        Finish();
+    };
     const int before = unhandled_;
     const FormBags bags = form_->Save();
-    if (unhandled_ != before) {
-        log_.Add("", "not saved");
-        MessageBox([this] { Backdrop(); }, "Not saved: " + lastUnhandled_, "tarvik demo");
-        return Finish();
-    }
+    if (unhandled_ != before) return refused(lastUnhandled_);
     try {
-        WriteFormFile(*answer, bags);
-        file_ = *answer;
-        log_.Add("", "saved to " + file_.string());
+        WriteFormFile(target, bags);
     } catch (const FormFileError& e) {
-        log_.Add("", "not saved");
-        MessageBox([this] { Backdrop(); }, e.what(), "tarvik demo");
+        return refused(ReasonFor(target, e.what()));
     }
+    file_ = target;
+    saved_ = FormFileText(bags);
+    log_.Add("", "saved to " + file_.string());
     Finish();
 }
 
 void App::Load() {
     const auto answer = Prompt([this] { Backdrop(); }, "Load", "Load every control from the file:", file_.string(), 200);
-    if (!answer || answer->empty()) return;
+    if (!answer) return;
+    if (answer->empty()) {
+        MessageBox([this] { Backdrop(); }, "No file name was given: nothing was loaded.", "tarvik demo");
+        return;
+    }
     Begin("^O load");
     FormBags bags;
     try {
@@ -117,6 +140,28 @@ void App::Load() {
     file_ = *answer;
     log_.Add("", "loaded from " + file_.string());
     Adopt(std::move(loaded));
+    saved_ = Snapshot();
+}
+
+// Ctrl+Q: at once when every control would save what was last saved or loaded, else after asking.
+void App::Quit() {
+    const std::optional<std::string> now = Snapshot();
+    if (now && now == saved_) {
+        quit_ = true;
+        return;
+    }
+    quit_ = Ask([this] { Backdrop(); },
+                "The form has changes that are not saved (^S saves them).\nQuit without saving them?", "Quit",
+                "quit", "go back");
+}
+
+std::optional<std::string> App::Snapshot() {
+    const int before = unhandled_;
+    muted_ = true;
+    const FormBags bags = form_->Save();
+    muted_ = false;
+    if (unhandled_ != before) return std::nullopt;
+    return FormFileText(bags);
 }
 
 std::unique_ptr<DemoForm> App::MakeForm(const FormBags& bags, std::string& problem) {
@@ -134,7 +179,7 @@ void App::Adopt(std::unique_ptr<DemoForm> form) {
     form_ = std::move(form);
     current_ = 0;
     focusBefore_ = form_->Form().Focused();
-    form_->FocusControl(form_->Controls().front());
+    form_->FocusFirst();
     Finish();
 }
 

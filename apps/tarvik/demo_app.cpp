@@ -57,6 +57,7 @@ std::string FunctionKeyName(int code) {
 bool App::Start(const FormBags& bags, std::string& problem) {
     form_ = MakeForm(bags, problem);
     if (!form_) return false;
+    saved_ = Snapshot();
     log_.Clear();
     log_.Begin("start");
     log_.Add("", bags.empty() ? "the form's controls placed, each with InitNew and the demo's settings"
@@ -67,7 +68,7 @@ bool App::Start(const FormBags& bags, std::string& problem) {
 int App::Run() {
     terminalUp_ = true;
     Begin("Tab");
-    form_->FocusControl(form_->Controls().front());
+    form_->FocusFirst();
     Finish();
     bool redraw = true;
     while (!quit_ && !QuitRequested()) {
@@ -75,10 +76,7 @@ int App::Run() {
         const Key key = ReadKey();
         redraw = key.kind != Key::Kind::None;
         if (key.kind != Key::Kind::Char && key.kind != Key::Kind::Special) continue;
-        if (ScreenTooSmall()) {
-            quit_ = key.kind == Key::Kind::Char && (key.ch == 'q' || key.ch == 'Q');
-            continue;
-        }
+        if (ScreenTooSmall()) continue;  // only Ctrl+C, which ReadKey hears, ends the demo here
         Handle(key);
     }
     terminalUp_ = false;
@@ -99,7 +97,7 @@ void App::Backdrop() {
     if (ScreenTooSmall()) {
         const std::string notice = "The terminal is " + std::to_string(cols) + "x" + std::to_string(rows) +
                                    ": tarvik demo needs " + std::to_string(kMinColumns) + "x" +
-                                   std::to_string(kMinRows) + " (q quits)";
+                                   std::to_string(kMinRows) + " (^C quits)";
         int row = 0;
         for (const std::string& line : Wrap(notice, cols)) Put(row++, 0, line, Paint{.bold = true}, cols);
         caret_ = {};
@@ -122,10 +120,12 @@ void App::Draw() {
 // ---- What the controls report
 
 void App::OnPropertyChanged(std::string_view control, std::string_view property) {
-    log_.Add(control, "PropertyChanged " + std::string(property));
+    if (!muted_) log_.Add(control, "PropertyChanged " + std::string(property));
 }
 
-void App::OnDataChanged(std::string_view control) { log_.Add(control, "DataChanged"); }
+void App::OnDataChanged(std::string_view control) {
+    if (!muted_) log_.Add(control, "DataChanged");
+}
 
 // The control's handler waits here until the user closes the box.
 void App::OnMsgBox(std::string_view control, std::string_view text) {
@@ -157,6 +157,7 @@ void App::RunModal(platform::Form& form) {
 }
 
 void App::OnEvent(std::string_view control, platform::EventId id, std::span<int16_t> args) {
+    if (muted_) return;
     const server::Event* event = server::EventWithId(static_cast<int32_t>(id));
     std::string notice(event ? event->name : "Event " + std::to_string(static_cast<int32_t>(id)));
     if (event != nullptr) {
@@ -180,10 +181,9 @@ void App::Finish() {
 }
 
 void App::Handle(const Key& key) {
-    const bool onNeutral = form_->NeutralFocused();
-    if (const Command command = CommandFor(key, onNeutral); command != Command::None) return RunCommand(command);
+    if (const Command command = CommandFor(key); command != Command::None) return RunCommand(command);
     if (const Setting* setting = SettingFor(key)) return ChangeSetting(*setting);
-    if (onNeutral) return EditNeutral(key);
+    if (form_->NeutralFocused()) return EditNeutral(key);
     ToControl(key);
 }
 

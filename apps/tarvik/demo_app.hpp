@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ private:
     void About();
     void Save();
     void Load();
+    void Quit();
+    // The form file's text of every control's bag as the controls write it now,
+    // heard by no log; none when a control cannot write its bag.
+    std::optional<std::string> Snapshot();
     std::unique_ptr<DemoForm> MakeForm(const FormBags& bags, std::string& problem);
     void Adopt(std::unique_ptr<DemoForm> form);
 
@@ -75,6 +80,8 @@ private:
     Caret caret_;
     bool terminalUp_ = false;
     bool quit_ = false;
+    bool muted_ = false;                 // the controls' notices go to no log
+    std::optional<std::string> saved_;   // the form as last saved or loaded (Snapshot)
     int unhandled_ = 0;
     std::string lastUnhandled_;
 };

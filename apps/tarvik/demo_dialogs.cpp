@@ -34,6 +34,40 @@ void PutCentred(int row, const Box& box, std::string_view text, const Paint& pai
     Put(row, box.col + std::max(0, (box.cols - Cells(text)) / 2), text, paint, box.cols);
 }
 
+// The widest line of a text, in cells.
+int WidestLine(std::string_view text) {
+    int widest = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, Cells(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return widest;
+}
+
+// A text wrapped inside a box that fits the screen (a text too long for it is
+// cut, and says so), with a row of buttons under it; the first is the default.
+void DrawTextBox(std::string_view text, int widest, std::string_view caption,
+                 std::initializer_list<std::string_view> buttons) {
+    const int width = std::clamp(widest + 4, 30, std::max(30, ScreenColumns() - 8));
+    const int room = std::max(1, ScreenRows() - 2 - 3);
+    const std::vector<std::string> lines = WrapInRows(text, width - 4, static_cast<std::size_t>(room));
+    const Box box = CentredBox(static_cast<int>(lines.size()) + 3, width, caption);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        Put(box.row + 1 + static_cast<int>(i), box.col + 2, lines[i], kDialog, box.cols - 4);
+    int cells = 0;
+    for (const std::string_view b : buttons) cells += Cells(b) + 2;
+    int col = box.col + std::max(0, (box.cols - cells + 2) / 2);
+    bool first = true;
+    for (const std::string_view b : buttons) {
+        Put(box.row + box.rows - 1, col, b, first ? kButton : kDialog, box.cols);
+        col += Cells(b) + 2;
+        first = false;
+    }
+}
+
+bool IsChar(const Key& key, char32_t c) noexcept { return key.kind == Key::Kind::Char && key.ch == c; }
+
 }  // namespace
 
 bool IsEnter(const Key& key) noexcept {
@@ -59,20 +93,36 @@ void ModalLoop(const Backdrop& backdrop, const std::function<Caret()>& draw,
 }
 
 void MessageBox(const Backdrop& backdrop, std::string_view text, std::string_view caption) {
+    const int widest = WidestLine(text);
     const auto draw = [&] {
-        const int width = std::clamp(Cells(text) + 4, 30, std::max(30, ScreenColumns() - 8));
-        const std::vector<std::string> lines = Wrap(text, width - 4);
-        const Box box = CentredBox(static_cast<int>(lines.size()) + 3, width, caption);
-        for (std::size_t i = 0; i < lines.size(); ++i) Put(box.row + 1 + static_cast<int>(i), box.col + 2, lines[i], kDialog, box.cols - 4);
-        PutCentred(box.row + box.rows - 1, box, kOk, kButton);
+        DrawTextBox(text, widest, caption, {kOk});
         return Caret{};
     };
-    ModalLoop(backdrop, draw, [](const Key& key) { return IsEnter(key) || (key.kind == Key::Kind::Char && key.ch == kEsc); });
+    ModalLoop(backdrop, draw, [](const Key& key) { return IsEnter(key) || IsChar(key, kEsc); });
+}
+
+bool Ask(const Backdrop& backdrop, std::string_view text, std::string_view caption, std::string_view yes,
+         std::string_view no) {
+    const int widest = WidestLine(text);
+    const std::string yesButton = "[ y: " + std::string(yes) + " ]", noButton = "[ n: " + std::string(no) + " ]";
+    bool answer = false;
+    const auto draw = [&] {
+        DrawTextBox(text, widest, caption, {noButton, yesButton});
+        return Caret{};
+    };
+    const auto onKey = [&](const Key& key) {
+        answer = IsChar(key, 'y') || IsChar(key, 'Y');
+        return answer || IsChar(key, 'n') || IsChar(key, 'N') || IsChar(key, kEsc) || IsEnter(key);
+    };
+    ModalLoop(backdrop, draw, onKey);
+    return answer;
 }
 
 std::optional<std::string> Prompt(const Backdrop& backdrop, std::string_view title, std::string_view label,
-                                  std::string initial, int maxChars) {
+                                  std::string initial, int maxChars, bool replaceInitial) {
     std::string input = std::move(initial);
+    // Shown selected: the first key that edits replaces it.
+    bool selected = replaceInitial && !input.empty();
     std::optional<std::string> answer;
     const auto draw = [&] {
         const int width = std::max(Cells(label) + 4, std::min(maxChars, 60) + 6);
@@ -81,8 +131,10 @@ std::optional<std::string> Prompt(const Backdrop& backdrop, std::string_view tit
         const int field = box.cols - 4;
         const int shown = std::min(Cells(input), field - 1);
         const std::string_view text = input;
-        Put(box.row + 2, box.col + 2, Padded(text.substr(BytesOfCells(text, Cells(text) - shown)), field),
-            Paint{.fg = Ink::White, .bg = Ink::Blue});
+        const Paint fieldInk{.fg = Ink::White, .bg = Ink::Blue};
+        Put(box.row + 2, box.col + 2, Padded({}, field), fieldInk);
+        Put(box.row + 2, box.col + 2, text.substr(BytesOfCells(text, Cells(text) - shown)),
+            Paint{.fg = fieldInk.fg, .bg = fieldInk.bg, .reverse = selected}, field);
         Put(box.row + 4, box.col + 2, "Enter: accept   Esc: cancel   ^U: clear", Paint{kDialog.fg, kDialog.bg, false, false, false, true}, field);
         return Caret{box.row + 2, box.col + 2 + shown};
     };
@@ -92,6 +144,13 @@ std::optional<std::string> Prompt(const Backdrop& backdrop, std::string_view tit
             return true;
         }
         if (key.kind == Key::Kind::Char && key.ch == kEsc) return true;
+        const bool edits = (key.kind == Key::Kind::Char && (key.ch >= 32 || key.ch == 8 || key.ch == Ctrl('U'))) ||
+                           (key.kind == Key::Kind::Special && key.code == keys::Backspace);
+        if (selected && edits) {
+            input.clear();
+            selected = false;
+            if (key.kind == Key::Kind::Special || key.ch < 32 || key.ch == 127) return false;
+        }
         if (key.kind == Key::Kind::Char && key.ch == Ctrl('U')) {
             input.clear();
             return false;
@@ -109,6 +168,12 @@ std::optional<std::string> Prompt(const Backdrop& backdrop, std::string_view tit
     return answer;
 }
 
+// What a newcomer may look for and not find: the control leaves it out on purpose.
+constexpr std::string_view kNotDone =
+    "The control does not, by design: move on by itself when a box is full (Right at the end of a box "
+    "moves on), step a value with Up or Down, or take the mouse.";
+constexpr std::string_view kCloses = "Enter or Esc closes this box";
+
 void HelpBox(const Backdrop& backdrop) {
     const auto draw = [&] {
         const std::span<const Setting> settings = Settings();
@@ -120,8 +185,14 @@ void HelpBox(const Backdrop& backdrop) {
             {"Home End", "caret to start, to end"},
             {"Del BkSp", "delete after, before caret"},
         };
-        const int rows = static_cast<int>(std::max(settings.size(), commands.size() - 1 + editing.size())) + 2;
-        const Box box = CentredBox(rows, 76, "tarvik demo keys");
+        constexpr int kWidth = 76;
+        const std::vector<std::string> notes = Wrap(kNotDone, kWidth - 2);
+        const int keyRows = static_cast<int>(std::max(settings.size(), commands.size() - 1 + editing.size()));
+        const int rows = keyRows + 2 + static_cast<int>(notes.size()) + 2;
+        const Box box = CentredBox(rows, kWidth, "tarvik demo keys");
+        int below = box.row + 1 + keyRows + 1;
+        for (const std::string& note : notes) Put(below++, box.col + 1, note, kDialog, box.cols - 2);
+        PutCentred(below + 1, box, kCloses, Paint{kDialog.fg, kDialog.bg, false, false, false, true});
         int row = box.row + 1;
         for (const Setting& s : settings) {
             Put(row, box.col + 1, Padded(s.key, 4), Paint{kDialog.fg, kDialog.bg, true}, 4);
@@ -140,7 +211,7 @@ void HelpBox(const Backdrop& backdrop) {
         }
         return Caret{};
     };
-    ModalLoop(backdrop, draw, [](const Key& key) { return IsEnter(key) || (key.kind == Key::Kind::Char && key.ch == kEsc); });
+    ModalLoop(backdrop, draw, [](const Key& key) { return IsEnter(key) || IsChar(key, kEsc); });
 }
 
 }  // namespace tarvik::demo

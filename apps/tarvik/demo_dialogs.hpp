@@ -24,15 +24,21 @@ void ModalLoop(const Backdrop& backdrop, const std::function<Caret()>& draw,
 bool IsEnter(const Key& key) noexcept;
 
 // A text with an OK button; Enter or Esc closes it. No caption: the box has none of its own.
+// A line feed starts a new line; a text too long for the screen is cut, with a mark.
 void MessageBox(const Backdrop& backdrop, std::string_view text, std::string_view caption = {});
+
+// A question: y answers `yes` (true); n, Esc and Enter answer `no`, the default.
+bool Ask(const Backdrop& backdrop, std::string_view text, std::string_view caption, std::string_view yes,
+         std::string_view no);
 
 // A modal form drawn from its elements; Enter and Esc reach it as its keys,
 // until it unloads itself.
 void RunModalForm(const Backdrop& backdrop, platform::Form& form);
 
-// One line of input; Enter gives it, Esc gives nothing.
+// One line of input; Enter gives it, Esc gives nothing. With `replaceInitial`
+// the initial text is shown selected, and the first key that edits replaces it.
 std::optional<std::string> Prompt(const Backdrop& backdrop, std::string_view title, std::string_view label,
-                                  std::string initial, int maxChars);
+                                  std::string initial, int maxChars, bool replaceInitial = false);
 
 // Every key of the demo.
 void HelpBox(const Backdrop& backdrop);

@@ -82,12 +82,19 @@ void DemoForm::FocusPlace(std::size_t index) {
     }
 }
 
-void DemoForm::TabForward() { FocusPlace((FocusIndex() + 1) % (controls_.size() + 1)); }
-
-void DemoForm::TabBackward() {
+// As a form's Tab does, a control that is not Enabled is passed; the neutral field always takes the focus.
+void DemoForm::Tab(std::size_t from, bool forward) {
     const std::size_t places = controls_.size() + 1;
-    FocusPlace((FocusIndex() + places - 1) % places);
+    std::size_t index = from;
+    do {
+        index = (index + (forward ? 1 : places - 1)) % places;
+    } while (index < controls_.size() && controls_[index].control->Enabled() == kFalse);
+    FocusPlace(index);
 }
+
+void DemoForm::TabForward() { Tab(FocusIndex(), true); }
+void DemoForm::TabBackward() { Tab(FocusIndex(), false); }
+void DemoForm::FocusFirst() { Tab(controls_.size(), true); }
 
 void DemoForm::FocusControl(PlacedControl& placed) {
     form_.Focus(*placed.site);

@@ -63,9 +63,12 @@ public:
     PlacedControl* Focused() noexcept;
     bool NeutralFocused() const noexcept { return form_.Focused().site == nullptr; }
 
-    // Tab and Shift+Tab: control 1, control 2, ..., the neutral field, and round again.
+    // Tab and Shift+Tab: control 1, control 2, ..., the neutral field, and round
+    // again, passing the controls that are not Enabled.
     void TabForward();
     void TabBackward();
+    // The first control that is Enabled, else the neutral field.
+    void FocusFirst();
     // Tabs onto a control. Its surface takes the focus; the first time the
     // control hands it to its first box itself. Later a focus left on the
     // surface is moved to the first box shown, as a framework does for a
@@ -78,6 +81,7 @@ public:
 private:
     void Place(const ControlSetup& setup, const FormBags& bags, const EventHandler& events);
     void FocusPlace(std::size_t index);
+    void Tab(std::size_t from, bool forward);
     std::size_t FocusIndex() noexcept;
 
     headless::HeadlessForm form_;

@@ -51,7 +51,7 @@ constexpr std::array<Setting, 12> kSettings{{
      [](Tarvik& c) { return YesNo(c.SelFocus()); }},
 }};
 
-constexpr std::array<CommandKey, 10> kCommands{{
+constexpr std::array<CommandKey, 11> kCommands{{
     {"Tab", "next", Command::TabForward},
     {"S-Tab", "previous", Command::TabBackward},
     {"F2-F10 ^K ^E ^F", "settings", Command::None},
@@ -61,7 +61,8 @@ constexpr std::array<CommandKey, 10> kCommands{{
     {"^O", "load", Command::Load},
     {"F1", "help", Command::Help},
     {"^L", "redraw", Command::Redraw},
-    {"q", "quit (on Neutral), ^C quit", Command::Quit},
+    {"^Q", "quit", Command::Quit},
+    {"^C", "quit now", Command::QuitNow},
 }};
 
 }  // namespace
@@ -79,7 +80,7 @@ const Setting* SettingFor(const Key& key) noexcept {
 
 std::span<const CommandKey> CommandKeys() noexcept { return kCommands; }
 
-Command CommandFor(const Key& key, bool onNeutralField) noexcept {
+Command CommandFor(const Key& key) noexcept {
     if (key.kind == Key::Kind::Special) {
         if (key.code == keys::BackTab) return Command::TabBackward;
         if (key.code == keys::Function(1)) return Command::Help;
@@ -93,9 +94,8 @@ Command CommandFor(const Key& key, bool onNeutralField) noexcept {
     case Ctrl('S'): return Command::Save;
     case Ctrl('O'): return Command::Load;
     case Ctrl('L'): return Command::Redraw;
-    case Ctrl('C'): return Command::Quit;
-    case 'q':
-    case 'Q': return onNeutralField ? Command::Quit : Command::None;
+    case Ctrl('Q'): return Command::Quit;
+    case Ctrl('C'): return Command::QuitNow;
     default: return Command::None;
     }
 }

@@ -25,7 +25,7 @@ std::span<const Setting> Settings() noexcept;
 const Setting* SettingFor(const Key& key) noexcept;
 inline constexpr std::string_view kAskedSetting = "Separador";
 
-enum class Command { None, TabForward, TabBackward, Reset, About, Save, Load, Help, Redraw, Quit };
+enum class Command { None, TabForward, TabBackward, Reset, About, Save, Load, Help, Redraw, Quit, QuitNow };
 struct CommandKey {
     std::string_view key;
     std::string_view meaning;
@@ -33,7 +33,8 @@ struct CommandKey {
 };
 // For the help line, in its order; the settings' keys stand there as one item of no command.
 std::span<const CommandKey> CommandKeys() noexcept;
-// q quits only where it is no date digit's neighbour: on the neutral field.
-Command CommandFor(const Key& key, bool onNeutralField) noexcept;
+// Quitting is Ctrl+Q, a key no field takes as a character, and asks first when the
+// form has changes not saved; Ctrl+C quits at once.
+Command CommandFor(const Key& key) noexcept;
 
 }  // namespace tarvik::demo

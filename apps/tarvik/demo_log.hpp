@@ -4,6 +4,7 @@
 // binding notices, message texts, errors that left a handler).
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,21 @@ private:
         std::string text;
         std::string control;  // whose notice came last
         bool empty = true;    // no notice yet
+        bool full = false;    // cut at kLineChars: later notices are dropped
     };
     static constexpr std::size_t kKeptLines = 200;
+    static constexpr int kLineChars = 2000;
     std::deque<Line> lines_;
 };
 
-// Splits a UTF-8 text into rows of at most `width` characters, at spaces where it can;
-// rows after the first are indented by `indent`.
-std::vector<std::string> Wrap(std::string_view text, int width, int indent = 0);
+// Splits a UTF-8 text into rows of at most `width` characters, at spaces where it can
+// and at every line feed; rows after the first are indented by `indent`. Stops
+// after `maxRows` rows.
+std::vector<std::string> Wrap(std::string_view text, int width, int indent = 0,
+                              std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+// At most `maxRows` rows of `width`; when the text needs more, the last row
+// shown ends in kCutMark.
+std::vector<std::string> WrapInRows(std::string_view text, int width, std::size_t maxRows);
+inline constexpr std::string_view kCutMark = "…";
 
 }  // namespace tarvik::demo

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 
 #include "apps/tarvik/demo_text.hpp"
@@ -73,8 +72,10 @@ void DrawPiece(const Piece& piece, int col, int cells, RowDrawing& row, const Pa
     }
 }
 
-// Boxes and separators left to right by their twips; a piece that would
-// overlap the one before it starts where that one ends.
+// Boxes and separators left to right by their twips. The first piece stands at
+// its rounded place; each other one at the end of the one before it plus their
+// gap, rounded. Rounding every place on its own would turn equal gaps of a
+// fraction of a cell into none and one (a separator wider than "/", such as "·").
 void DrawRow(const ControlView& view, RowDrawing& row) {
     std::array<Piece, 5> pieces{{{&view.text1, Box::Text1},
                                  {&view.text2, Box::Text2},
@@ -83,12 +84,15 @@ void DrawRow(const ControlView& view, RowDrawing& row) {
                                  {&view.label2, std::nullopt}}};
     std::ranges::stable_sort(pieces, {}, [](const Piece& p) { return p.element->left; });
     const Paint frameInk = OnBackground(view.picture1.backColor);
-    int next = INT_MIN;
+    std::optional<int> next;
+    Twips end = 0;  // where the piece before ends, in twips
     for (const Piece& piece : pieces) {
-        const int col = std::max(row.frame.col + Columns(piece.element->left), next);
-        const int cells = std::max(Cells(piece.element->text), Columns(piece.element->width));
+        const ElementView& e = *piece.element;
+        const int col = next ? *next + std::max(0, Columns(e.left - end)) : row.frame.col + Columns(e.left);
+        const int cells = std::max(Cells(e.text), Columns(e.width));
         DrawPiece(piece, col, cells, row, frameInk);
         next = col + cells;
+        end = std::max(end, e.left + e.width);
     }
 }
 

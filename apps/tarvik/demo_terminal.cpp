@@ -3,13 +3,16 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <langinfo.h>
 #include <stdexcept>
 #include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 namespace tarvik::demo {
 namespace {
@@ -31,14 +34,33 @@ void UseUtf8Characters() {
     if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The demo draws a whole screen: a terminal that cannot place the cursor (TERM=dumb,
+// an editor's shell buffer) would show garbage, so it is refused before anything is drawn.
+void CheckCanPlaceCursor() {
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == '\0')
+        throw std::runtime_error("TERM is not set: the demo needs to know the terminal (such as TERM=xterm-256color)");
+    const std::string term = std::string("TERM=") + name;
+    int status = 0;
+    if (setupterm(name, STDOUT_FILENO, &status) != OK)
+        throw std::runtime_error(term + ": this system has no description of that terminal");
+    char* const cup = tigetstr("cup");
+    const bool places = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!places)
+        throw std::runtime_error(term + ": this terminal cannot place the cursor, and the demo draws a whole "
+                                        "screen; use one that can (such as TERM=xterm-256color)");
+}
+
 }  // namespace
 
 Terminal::Terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        throw std::runtime_error("tarvik demo needs a terminal: standard input and output must be one");
+        throw std::runtime_error("needs a terminal: standard input and output must be one");
+    CheckCanPlaceCursor();
     UseUtf8Characters();
     screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) throw std::runtime_error("tarvik demo: cannot use this terminal (is TERM set?)");
+    if (screen == nullptr) throw std::runtime_error("cannot use this terminal (is TERM set?)");
     set_term(screen);
     raw();
     noecho();

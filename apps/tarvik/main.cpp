@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/tarvik/script_host.hpp"
+#include "apps/tarvik/script_parser.hpp"
 
 #if __has_include("apps/tarvik/demo.hpp")
 #include "apps/tarvik/demo.hpp"
@@ -16,8 +17,11 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: tarvik run FILE|-      run a script (- reads standard input)
        tarvik demo [--load FILE] a form with date controls in the terminal
-       tarvik --help             this text
+       tarvik help [COMMAND]     this text, or one command's (also COMMAND --help)
        tarvik --version          the version
+)";
+
+constexpr const char* kRunUsage = R"(usage: tarvik run FILE|-   run a script (- reads standard input)
 
 Script commands (one a line; # starts a comment):
   today YYYY-MM-DD          fix today's date          locale dmy|mdy|ymd   date order
@@ -45,22 +49,56 @@ int Run(const std::string& file) {
     return tarvik::host::RunScript(in, file, base.empty() ? std::filesystem::path(".") : base, std::cout, std::cerr);
 }
 
+bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+
+// A bad command line: what was wrong, where to look, status 2.
+int Refuse(const std::string& prefix, const std::string& problem, const char* helpWord) {
+    std::cerr << prefix << ": " << problem << " (" << helpWord << " says more)\n";
+    return 2;
+}
+
+int RunCommand(const std::vector<std::string>& rest) {
+    if (rest.size() == 1 && IsHelp(rest[0])) {
+        std::cout << kRunUsage;
+        return 0;
+    }
+    if (rest.empty()) return Refuse("tarvik run", "expected a script FILE, or - for standard input", "tarvik run --help");
+    if (rest.size() > 1) return Refuse("tarvik run", "one script at a time, got " + tarvik::host::Excerpt(rest[1]) + " after it", "tarvik run --help");
+    if (rest[0].size() > 1 && rest[0][0] == '-')
+        return Refuse("tarvik run", "unknown option " + tarvik::host::Excerpt(rest[0]), "tarvik run --help");
+    return Run(rest[0]);
+}
+
+// `tarvik help [COMMAND]`.
+int Help(const std::vector<std::string>& rest) {
+    if (rest.empty()) {
+        std::cout << kUsage << '\n' << kRunUsage;
+        return 0;
+    }
+    if (rest.size() == 1 && rest[0] == "run") return RunCommand({"--help"});
+#ifdef TARVIK_HAS_DEMO
+    if (rest.size() == 1 && rest[0] == "demo") return tarvik::demo::Main({"--help"});
+#endif
+    return Refuse("tarvik help", "no command named " + tarvik::host::Excerpt(rest[0]), "tarvik --help");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
+    if (args.empty()) return Refuse("tarvik", "expected a command: run, demo or help", "tarvik --help");
+    const std::string& word = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (word == "help" || IsHelp(word)) return Help(rest);
+    if (word == "--version" && rest.empty()) {
         std::cout << "tarvik " << TARVIK_VERSION << '\n';
         return 0;
     }
-    if (args.size() == 2 && args[0] == "run") return Run(args[1]);
+    if (word == "run") return RunCommand(rest);
 #ifdef TARVIK_HAS_DEMO
-    if (!args.empty() && args[0] == "demo") return tarvik::demo::Main({args.begin() + 1, args.end()});
+    if (word == "demo") return tarvik::demo::Main(rest);
 #endif
-    std::cerr << kUsage;
-    return 2;
+    if (word == "--version") return Refuse("tarvik --version", "takes no arguments", "tarvik --help");
+    const char* kind = !word.empty() && word[0] == '-' ? "unknown option " : "unknown command ";
+    return Refuse("tarvik", kind + tarvik::host::Excerpt(word), "tarvik --help");
 }

@@ -96,7 +96,7 @@ public:
                 form_.Focus(site);
             } else {
                 const auto box = BoxNamed(c.member);
-                if (!box) throw Fatal{where_, "'" + c.member + "' is not Text1, Text2 or Text3"};
+                if (!box) throw Fatal{where_, Excerpt(c.member) + " is not Text1, Text2 or Text3"};
                 form_.Focus(site, *box);
             }
             break;
@@ -106,13 +106,13 @@ public:
         case Command::Kind::Key: {
             int16_t shift = 0;
             for (const int16_t s : c.shifts) shift = static_cast<int16_t>(shift | s);
-            if (!form_.PressKey(c.text, shift)) throw Fatal{where_, "unknown key '" + c.text + "'"};
+            if (!form_.PressKey(c.text, shift)) throw Fatal{where_, "unknown key " + Excerpt(c.text)};
             break;
         }
         case Command::Kind::Select: {
             HeadlessSite& site = SiteNamed(c.control);
             const auto box = BoxNamed(c.member);
-            if (!box) throw Fatal{where_, "'" + c.member + "' is not Text1, Text2 or Text3"};
+            if (!box) throw Fatal{where_, Excerpt(c.member) + " is not Text1, Text2 or Text3"};
             form_.Select(site, *box, static_cast<int32_t>(*c.values[0].get_if<double>()),
                          static_cast<int32_t>(*c.values[1].get_if<double>()));
             break;
@@ -175,7 +175,7 @@ private:
 
     HeadlessSite& SiteNamed(const std::string& name) {
         auto it = placed_.find(name);
-        if (it == placed_.end()) throw Fatal{where_, "no control named '" + name + "' on the form"};
+        if (it == placed_.end()) throw Fatal{where_, "no control named " + Excerpt(name) + " on the form"};
         return *it->second.site;
     }
     Tarvik& ControlNamed(const std::string& name) {
@@ -186,7 +186,7 @@ private:
     HeadlessSite& Place(const std::string& name) {
         // The form compares names without regard to case, as the container does.
         if (placed_.count(name) != 0 || form_.Find(name) != nullptr)
-            throw Fatal{where_, "a control named '" + name + "' is already on the form"};
+            throw Fatal{where_, "a control named " + Excerpt(name) + " is already on the form"};
         HeadlessSite& site = form_.AddSite(name);
         auto control = std::make_unique<Tarvik>(site);
         site.Advise([this, name](platform::EventId id, std::span<int16_t> args) { OnEvent(name, id, args); });
@@ -258,7 +258,7 @@ private:
     void Register(const Command& c) {
         SiteNamed(c.control);
         const server::Event* event = server::EventNamed(c.member);
-        if (event == nullptr) throw Fatal{where_, "the control has no event '" + c.member + "'"};
+        if (event == nullptr) throw Fatal{where_, "the control has no event " + Excerpt(c.member)};
         handlers_[{c.control, event->dispid}].push_back(Handler{c.handler, c.handlerSource, where_});
     }
 
@@ -307,7 +307,7 @@ private:
                 return;
             }
         }
-        Line("Error 438: the event has no argument " + c.member);
+        Line("Error 438: the event has no argument " + Excerpt(c.member));
     }
 
     std::ostream& out_;
@@ -343,18 +343,18 @@ int RunScript(std::istream& in, const std::string& name, const std::filesystem::
             host.ThrowPending();
         } catch (const ScriptError& e) {
             out.flush();
-            err << where << ": " << e.what() << '\n';
+            err << where << ": " << Printable(e.what()) << '\n';
             status = 1;
             break;
         } catch (const Fatal& f) {
             out.flush();
-            err << f.where << ": " << f.message << '\n';
+            err << Printable(f.where) << ": " << Printable(f.message) << '\n';
             status = 1;
             break;
         } catch (const std::exception& e) {
             // Nothing of the control's may end the host; say where it happened and stop.
             out.flush();
-            err << where << ": the host failed: " << e.what() << '\n';
+            err << where << ": the host failed: " << Printable(e.what()) << '\n';
             status = 1;
             break;
         }

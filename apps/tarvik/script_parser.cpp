@@ -1,14 +1,17 @@
 #include "apps/tarvik/script_parser.hpp"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <limits>
+#include <optional>
 #include <tuple>
 
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
 #include "platform/headless/value_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace tarvik::host {
 
@@ -76,19 +79,50 @@ void Expect(bool ok, const std::string& message) {
 // "T1.Prop" into its two names.
 std::pair<std::string, std::string> Dotted(const std::string& token, const char* what) {
     const size_t dot = token.find('.');
-    Expect(dot != std::string::npos, std::string("expected CONTROL.") + what + ", got '" + token + "'");
+    Expect(dot != std::string::npos, std::string("expected CONTROL.") + what + ", got " + Excerpt(token));
     std::string control = token.substr(0, dot);
     std::string member = token.substr(dot + 1);
-    Expect(IsIdentifier(control), "'" + control + "' is not a control name");
-    Expect(IsIdentifier(member), "'" + member + "' is not a " + what + " name");
+    Expect(IsIdentifier(control), Excerpt(control) + " is not a control name");
+    Expect(IsIdentifier(member), Excerpt(member) + " is not a " + what + " name");
     return {std::move(control), std::move(member)};
+}
+
+// At most `chars` characters of `text`, control characters and bytes that are no
+// UTF-8 as \xNN; `quote` doubled. True when the text was longer.
+bool AppendEscaped(std::string& out, std::string_view text, int chars, char quote) {
+    size_t pos = 0;
+    for (int n = 0; pos < text.size() && n < chars; ++n) {
+        const size_t start = pos;
+        const char32_t c = utf8::NextCodePoint(text, pos);
+        const std::string_view bytes = text.substr(start, pos - start);
+        const bool malformed = c == 0xFFFD && bytes != "\xEF\xBF\xBD";
+        if (c < 0x20 || c == 0x7F || malformed) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (const char b : bytes) {
+                const auto u = static_cast<unsigned char>(b);
+                out += "\\x";
+                out += kHex[u >> 4];
+                out += kHex[u & 0xF];
+            }
+        } else {
+            if (quote != 0 && c == static_cast<unsigned char>(quote)) out += quote;
+            out += bytes;
+        }
+    }
+    return pos < text.size();
+}
+
+// The value reader's reason without the text it quotes after ": ", which the
+// message already shows as an excerpt of the whole value.
+std::string Reason(std::string_view message) {
+    return Printable(message.substr(0, message.find(": ")), 2 * kExcerptChars);
 }
 
 Variant Value(const std::string& token) {
     try {
         return headless::ParseValue(token);
     } catch (const std::exception& e) {
-        throw ScriptError(std::string("bad value ") + token + ": " + e.what());
+        throw ScriptError("bad value " + Excerpt(token) + ": " + Reason(e.what()));
     }
 }
 
@@ -96,8 +130,61 @@ double Number(const std::string& token, const char* what) {
     double v = 0;
     const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
     Expect(ec == std::errc() && end == token.data() + token.size() && std::isfinite(v),
-           std::string("expected a number for ") + what + ", got '" + token + "'");
+           std::string("expected a number for ") + what + ", got " + Excerpt(token));
     return v;
+}
+
+// A size goes to the framework in single precision, where 1e39 is infinite.
+double Size(const std::string& token, const char* what) {
+    const double v = Number(token, what);
+    Expect(std::abs(v) <= std::numeric_limits<float>::max(),
+           std::string(what) + " is out of range for a size, got " + Excerpt(token));
+    return v;
+}
+
+// YYYY-MM-DD in digits only (a year of up to four, a month and a day of up to
+// two): no signs, spaces or numbers that could wrap.
+std::optional<std::array<int, 3>> DateFields(std::string_view text) {
+    std::array<int, 3> fields{};
+    constexpr std::array<size_t, 3> kMaxDigits{4, 2, 2};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            if (text.empty() || text.front() != '-') return std::nullopt;
+            text.remove_prefix(1);
+        }
+        size_t digits = 0;
+        for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+            if (digits == kMaxDigits[i]) return std::nullopt;  // before it could overflow
+            fields[i] = fields[i] * 10 + (text[digits] - '0');
+        }
+        if (digits == 0) return std::nullopt;
+        text.remove_prefix(digits);
+    }
+    if (!text.empty()) return std::nullopt;
+    return fields;
+}
+
+Date TodayDate(const std::string& token) {
+    const auto fields = DateFields(token);
+    Expect(fields.has_value(), "expected a date YYYY-MM-DD, got " + Excerpt(token));
+    const auto [y, m, d] = *fields;
+    const std::string nonesuch = "no such date " + Excerpt(token);
+    // A year is taken as written, never through the century window.
+    Expect(y >= conv::kMinYear && y <= conv::kMaxYear, nonesuch);
+    try {
+        const Date date = conv::DateSerial(y, m, d);
+        const auto parts = conv::Split(date);
+        Expect(parts.year == y && parts.month == m && parts.day == d, nonesuch);
+        return date;
+    } catch (const Error&) {
+        throw ScriptError(nonesuch);
+    }
+}
+
+// A NUL would end the name where the system reads it: another file than the one written.
+const std::string& FileName(const std::string& token) {
+    Expect(token.find('\0') == std::string::npos, "a file name cannot hold a NUL: " + Excerpt(token));
+    return token;
 }
 
 std::string Lower(std::string s) {
@@ -106,6 +193,20 @@ std::string Lower(std::string s) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view message, int maxChars) {
+    std::string out;
+    if (AppendEscaped(out, message, maxChars, 0)) out += "...";
+    return out;
+}
+
+std::string Excerpt(std::string_view text) {
+    std::string out = "\"";
+    const bool cut = AppendEscaped(out, text, kExcerptChars, '"');
+    out += '"';
+    if (cut) out += "...";
+    return out;
+}
 
 bool IsSkipped(const std::string& line) {
     size_t i = 0;
@@ -122,24 +223,13 @@ Command ParseCommand(const std::string& line) {
     const std::string verb = Lower(t[0]);
     const size_t n = t.size();
     auto args = [&](size_t low, size_t high) {
-        Expect(n - 1 >= low && n - 1 <= high, "wrong number of arguments for '" + verb + "'");
+        Expect(n - 1 >= low && n - 1 <= high, "wrong number of arguments for " + Excerpt(verb));
     };
 
     if (verb == "today") {
         args(1, 1);
         c.kind = Command::Kind::Today;
-        int y = 0, m = 0, d = 0;
-        char extra = 0;
-        Expect(std::sscanf(t[1].c_str(), "%d-%d-%d%c", &y, &m, &d, &extra) == 3,
-               "expected a date YYYY-MM-DD, got '" + t[1] + "'");
-        try {
-            const Date date = conv::DateSerial(y, m, d);
-            const auto parts = conv::Split(date);
-            Expect(parts.year == y && parts.month == m && parts.day == d, "no such date '" + t[1] + "'");
-            c.values.emplace_back(date);
-        } catch (const Error&) {
-            throw ScriptError("no such date '" + t[1] + "'");
-        }
+        c.values.emplace_back(TodayDate(t[1]));
     } else if (verb == "locale") {
         args(1, 1);
         c.kind = Command::Kind::Locale;
@@ -154,18 +244,18 @@ Command ParseCommand(const std::string& line) {
         args(1, 1);
         c.kind = Command::Kind::New;
         c.control = t[1];
-        Expect(IsIdentifier(c.control), "'" + c.control + "' is not a control name");
+        Expect(IsIdentifier(c.control), Excerpt(c.control) + " is not a control name");
     } else if (verb == "load") {
         args(2, 2);
         c.kind = Command::Kind::Load;
         c.control = t[1];
-        c.text = t[2];
-        Expect(IsIdentifier(c.control), "'" + c.control + "' is not a control name");
+        c.text = FileName(t[2]);
+        Expect(IsIdentifier(c.control), Excerpt(c.control) + " is not a control name");
     } else if (verb == "save") {
         args(1, 2);
         c.kind = Command::Kind::Save;
         c.control = t[1];
-        if (n == 3) c.text = t[2];
+        if (n == 3) c.text = FileName(t[2]);
     } else if (verb == "set") {
         args(2, 2);
         c.kind = Command::Kind::Set;
@@ -187,7 +277,7 @@ Command ParseCommand(const std::string& line) {
         } else if (t[1].find('.') == std::string::npos) {
             c.kind = Command::Kind::Focus;
             c.control = t[1];
-            Expect(IsIdentifier(c.control), "'" + c.control + "' is not a control name");
+            Expect(IsIdentifier(c.control), Excerpt(c.control) + " is not a control name");
         } else {
             c.kind = Command::Kind::Focus;
             std::tie(c.control, c.member) = Dotted(t[1], "box");
@@ -207,7 +297,7 @@ Command ParseCommand(const std::string& line) {
             if (m == "shift") c.shifts.push_back(1);
             else if (m == "ctrl") c.shifts.push_back(2);
             else if (m == "alt") c.shifts.push_back(4);
-            else throw ScriptError("unknown key modifier '" + t[i] + "'");
+            else throw ScriptError("unknown key modifier " + Excerpt(t[i]));
         }
     } else if (verb == "select") {
         args(2, 3);
@@ -223,8 +313,8 @@ Command ParseCommand(const std::string& line) {
         args(3, 3);
         c.kind = Command::Kind::Resize;
         c.control = t[1];
-        c.values.push_back(Variant(Number(t[2], "WIDTH")));
-        c.values.push_back(Variant(Number(t[3], "HEIGHT")));
+        c.values.push_back(Variant(Size(t[2], "WIDTH")));
+        c.values.push_back(Variant(Size(t[3], "HEIGHT")));
     } else if (verb == "show") {
         args(1, 1);
         c.kind = Command::Kind::Show;
@@ -233,16 +323,19 @@ Command ParseCommand(const std::string& line) {
         Expect(n >= 3, "expected: on CONTROL.Event COMMAND");
         c.kind = Command::Kind::On;
         std::tie(c.control, c.member) = Dotted(t[1], "event");
+        // Refused before the handler is parsed: a nested `on` would parse its own handler in
+        // turn, as deep as the line is long.
+        Expect(!conv::NamesEqual(t[2], "on"), "a handler cannot register handlers");
         c.handlerSource = RestAfter(line, 2);
         c.handler = std::make_shared<const Command>(ParseCommand(c.handlerSource));
-        Expect(c.handler->kind != Command::Kind::On, "a handler cannot register handlers");
     } else if (verb == "let") {
         args(2, 2);
         c.kind = Command::Kind::Let;
         c.member = t[1];
+        Expect(IsIdentifier(c.member), Excerpt(c.member) + " is not an argument name");
         c.values.push_back(Value(t[2]));
     } else {
-        throw ScriptError("unknown command '" + t[0] + "'");
+        throw ScriptError("unknown command " + Excerpt(t[0]));
     }
     return c;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/variant.hpp"
@@ -34,5 +35,16 @@ Command ParseCommand(const std::string& line);
 
 // True for lines the script skips: blank, or starting with '#'.
 bool IsSkipped(const std::string& line);
+
+// How a message quotes what the script wrote: a text literal of its first
+// kExcerptChars characters ('"' doubled), control characters and bytes that are
+// no UTF-8 as \xNN, and "..." after the closing quote when the text was longer.
+inline constexpr int kExcerptChars = 60;
+std::string Excerpt(std::string_view text);
+// A whole message made safe to print: escaped as an excerpt is (no quotes
+// doubled), and cut after `maxChars` characters with "...". Messages of the
+// file and value readers may quote what they read at any length.
+inline constexpr int kMessageChars = 2000;
+std::string Printable(std::string_view message, int maxChars = kMessageChars);
 
 }  // namespace tarvik::host

@@ -184,6 +184,7 @@ private:
         if (conv::NamesEqual(word, "False")) return Variant(false);
         if (conv::NamesEqual(word, "Empty")) return Variant();
         if (conv::NamesEqual(word, "Missing")) return Variant::Missing();
+        if (conv::NamesEqual(word, "Null")) return Variant::Null();
         if (conv::NamesEqual(word, "Nothing")) return Variant(ObjectRef());
         if (conv::NamesEqual(word, "Font")) return Variant(ObjectRef(FontLiteral()));
         Fail("not a value: " + std::string(word));
@@ -267,6 +268,7 @@ std::string PrintValue(const Variant& v) {
     switch (v.type()) {
     case Variant::Type::Empty: return "Empty";
     case Variant::Type::Missing: return "Missing";
+    case Variant::Type::Null: return "Null";
     case Variant::Type::Boolean: return v.get_if<Boolean>()->value != kFalse ? "True" : "False";
     case Variant::Type::I2: return std::to_string(*v.get_if<int16_t>());
     case Variant::Type::I4: return std::to_string(*v.get_if<int32_t>());

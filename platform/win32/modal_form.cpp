@@ -1,6 +1,9 @@
 // A form of the server's own (the About form) as a real modal window: a
-// borderless popup drawn from its elements, its command buttons as BUTTON
-// controls, Enter and Esc pressing the default and the cancel button.
+// borderless popup with no owner and no task-bar button, drawn from its
+// elements, its command buttons as BUTTON controls, Enter and Esc pressing the
+// default and the cancel button.
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/win32/window_internal.hpp"
@@ -43,15 +46,60 @@ RECT Bounds(const platform::Form& form, const platform::FormElement& e) {
 
 HFONT ElementFont(const platform::FormElement& e) { return FontHandle(e.font.value_or(FontDescription{})); }
 
+void Fill(HDC dc, const RECT& r, platform::Colour colour) {
+    const HBRUSH brush = CreateSolidBrush(ColorRefOf(colour));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// A picture box that holds a picture takes the picture's size, from its place.
+void PaintPicture(HDC dc, RECT r, const platform::FormElement& e) {
+    const auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(FrameworkModule(), MAKEINTRESOURCEW(e.picture), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    BITMAP size{};
+    if (bitmap == nullptr || GetObjectW(bitmap, sizeof size, &size) == 0) {
+        if (bitmap) DeleteObject(bitmap);
+        Fill(dc, r, e.backColor);
+        return;
+    }
+    r.right = r.left + size.bmWidth;
+    r.bottom = r.top + size.bmHeight;
+    Fill(dc, r, e.backColor);
+    HDC picture = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(picture, bitmap);
+    BitBlt(dc, r.left, r.top, size.bmWidth, size.bmHeight, picture, 0, 0, SRCCOPY);
+    SelectObject(picture, old);
+    DeleteDC(picture);
+    DeleteObject(bitmap);
+}
+
+// A wide line is drawn inside its width: its pixels run right of and below the
+// line as given, never over the line drawn just above it. The etched rule is a
+// grey line and a wider white one a pixel below, which a centred pen would lay
+// over the grey one.
+void PaintLine(HDC dc, POINT from, POINT to, const platform::FormElement& e) {
+    const HPEN pen = CreatePen(PS_SOLID, 1, ColorRefOf(e.foreColor));
+    const HGDIOBJ old = SelectObject(dc, pen);
+    const bool flat = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    for (int i = 0; i < std::max(e.borderWidth, 1); ++i) {
+        const int dx = flat ? 0 : i;
+        const int dy = flat ? i : 0;
+        MoveToEx(dc, from.x + dx, from.y + dy, nullptr);
+        LineTo(dc, to.x + dx, to.y + dy);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 void PaintElement(HDC dc, const platform::Form& form, const platform::FormElement& e) {
     RECT r = Bounds(form, e);
     switch (e.kind) {
     case platform::FormElement::Kind::PictureBox:
+        if (e.picture != 0) PaintPicture(dc, r, e);
+        else Fill(dc, r, e.backColor);
+        return;
     case platform::FormElement::Kind::Label: {
-        const HBRUSH brush = CreateSolidBrush(ColorRefOf(e.backColor));
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        if (e.kind == platform::FormElement::Kind::PictureBox) return;
+        Fill(dc, r, e.backColor);
         const HGDIOBJ old = SelectObject(dc, ElementFont(e));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorRefOf(e.foreColor));
@@ -64,12 +112,8 @@ void PaintElement(HDC dc, const platform::Form& form, const platform::FormElemen
     case platform::FormElement::Kind::Line: {
         // A line's width and height are its second point.
         const POINT o = Origin(form, e);
-        const HPEN pen = CreatePen(PS_SOLID, e.borderWidth, ColorRefOf(e.foreColor));
-        const HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, o.x + PixelsX(e.left), o.y + PixelsY(e.top), nullptr);
-        LineTo(dc, o.x + PixelsX(e.width), o.y + PixelsY(e.height));
-        SelectObject(dc, old);
-        DeleteObject(pen);
+        PaintLine(dc, POINT{o.x + PixelsX(e.left), o.y + PixelsY(e.top)},
+                  POINT{o.x + PixelsX(e.width), o.y + PixelsY(e.height)}, e);
         return;
     }
     case platform::FormElement::Kind::CommandButton: return;
@@ -123,15 +167,21 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     }
 }
 
-void RunModalForm(State& site, platform::Form& form) {
-    form.Load(site.self.ScreenWidth(), site.self.ScreenHeight());
+// `disabled`: the window that takes no input while the form is up (the container's), or null.
+void RunModalWindow(platform::Form& form, HWND disabled) {
+    form.Load(ScreenWidthTwips(), ScreenHeightTwips());
     ModalForm modal{form, {}};
-    HWND owner = site.attached ? GetAncestor(site.surface.Window(), GA_ROOT) : nullptr;
-    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, FormClass(), Wide(form.Name()).c_str(), WS_POPUP,
+    // No owner, no frame of any kind; a tool window, so no task-bar button either.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, FormClass(), Wide(form.Name()).c_str(), WS_POPUP,
                                   PixelsX(form.Left()), PixelsY(form.Top()), PixelsX(form.Width()),
-                                  PixelsY(form.Height()), owner, nullptr, FrameworkModule(), &modal);
-    if (!window) Raise(kInvalidProcedureCall);
+                                  PixelsY(form.Height()), nullptr, nullptr, FrameworkModule(), &modal);
+    if (!window) {
+        // A form that cannot be shown is closed as the user would close it.
+        form.KeyPress(27);
+        Raise(kInvalidProcedureCall);
+    }
     CreateButtons(window, modal);
+    HWND owner = disabled != nullptr && IsWindowEnabled(disabled) ? disabled : nullptr;
     if (owner) EnableWindow(owner, FALSE);
     ShowWindow(window, SW_SHOW);
     for (HWND button : modal.buttons) {
@@ -153,4 +203,17 @@ void RunModalForm(State& site, platform::Form& form) {
     if (form.IsLoaded()) form.KeyPress(27);
 }
 
+void RunModalForm(State& site, platform::Form& form) {
+    RunModalWindow(form, site.attached ? GetAncestor(site.surface.Window(), GA_ROOT) : nullptr);
+}
+
 }  // namespace tarvik::win32::detail
+
+namespace tarvik::win32 {
+
+void ShowModalForm(platform::Form& form) {
+    HWND active = GetActiveWindow();
+    detail::RunModalWindow(form, active != nullptr ? GetAncestor(active, GA_ROOT) : nullptr);
+}
+
+}  // namespace tarvik::win32

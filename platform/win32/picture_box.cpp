@@ -1,5 +1,6 @@
 // The frame (Picture1): a child window of the surface that holds the boxes and
-// draws the labels; its border is drawn inside it and takes no room.
+// draws the labels. Its border is the flat one, a single line round its window,
+// which the boxes never cover; the layout gives it no room of its own.
 #include "platform/conversions.hpp"
 #include "platform/win32/window_internal.hpp"
 
@@ -25,6 +26,11 @@ void WindowPictureBox::Build(const platform::PictureBoxDesign& design, FontRef f
 
 void WindowPictureBox::SetBorderStyle(int32_t style) {
     borderStyle_ = style;
+    LONG_PTR s = GetWindowLongPtrW(window_, GWL_STYLE);
+    s = style != 0 ? (s | WS_BORDER) : (s & ~static_cast<LONG_PTR>(WS_BORDER));
+    SetWindowLongPtrW(window_, GWL_STYLE, s);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -37,10 +43,6 @@ void WindowPictureBox::Paint(HDC dc, const RECT& client) {
     const HBRUSH brush = CreateSolidBrush(ColorRefOf(backColor_));
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-    if (borderStyle_ != 0) {
-        RECT edge = client;
-        DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
-    }
     site_.label1.Paint(dc);
     site_.label2.Paint(dc);
 }

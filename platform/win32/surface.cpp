@@ -50,12 +50,14 @@ void WindowSurface::RunResize() {
 
 Twips WindowSurface::TextWidth(std::string_view text) { return MeasureText(font_->Description(), text); }
 
+// The surface's border is the three-dimensional one: a sunken edge around the
+// frame, outside it. The flat border is the frame's own (picture_box.cpp).
 void WindowSurface::SetBorderStyle(int32_t style) {
     borderStyle_ = style;
-    LONG_PTR s = GetWindowLongPtrW(window_, GWL_STYLE);
-    s = style != 0 ? (s | WS_BORDER) : (s & ~static_cast<LONG_PTR>(WS_BORDER));
+    LONG_PTR s = GetWindowLongPtrW(window_, GWL_EXSTYLE);
+    s = style != 0 ? (s | WS_EX_CLIENTEDGE) : (s & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
     sizing_ = true;
-    SetWindowLongPtrW(window_, GWL_STYLE, s);
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, s);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     sizing_ = false;

@@ -1,4 +1,4 @@
-// Twips through the screen's pixels per inch, and OLE colours as GDI colours.
+// Twips through the screen's pixels per inch, the screen's size, and OLE colours as GDI colours.
 #include <olectl.h>
 
 #include <cmath>
@@ -26,6 +26,9 @@ Twips TwipsPerPixelY() noexcept {
     static const Twips perPixel = 1440.0f / static_cast<Twips>(PixelsPerInch(LOGPIXELSY));
     return perPixel;
 }
+
+Twips ScreenWidthTwips() noexcept { return static_cast<Twips>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
+Twips ScreenHeightTwips() noexcept { return static_cast<Twips>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
 
 int PixelsX(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelX())); }
 int PixelsY(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelY())); }

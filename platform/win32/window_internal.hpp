@@ -37,6 +37,9 @@ Twips TwipsPerPixelY() noexcept;
 int PixelsX(Twips t) noexcept;
 int PixelsY(Twips t) noexcept;
 COLORREF ColorRefOf(Colour c) noexcept;
+// The screen's size.
+Twips ScreenWidthTwips() noexcept;
+Twips ScreenHeightTwips() noexcept;
 
 // ---- Texts between the control (UTF-8) and the windows (UTF-16) (wide_text.cpp)
 std::wstring Wide(std::string_view utf8);
@@ -297,7 +300,8 @@ public:
     // The container sized the window: Resize runs when the size in twips changed.
     void Sized(int widthPixels, int heightPixels);
     void Paint(HDC dc, const RECT& client);
-    int BorderPixels() const noexcept { return borderStyle_ != 0 ? 1 : 0; }
+    // The sunken edge's thickness on each side.
+    int BorderPixels() const noexcept { return borderStyle_ != 0 ? GetSystemMetrics(SM_CXEDGE) : 0; }
 
 private:
     void RunResize();

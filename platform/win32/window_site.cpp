@@ -213,12 +213,8 @@ void WindowSite::ShowModal(platform::Form& form) {
     state_->focus.PostSync();
 }
 
-Twips WindowSite::ScreenWidth() {
-    return static_cast<Twips>(GetSystemMetrics(SM_CXSCREEN)) * detail::TwipsPerPixelX();
-}
+Twips WindowSite::ScreenWidth() { return detail::ScreenWidthTwips(); }
 
-Twips WindowSite::ScreenHeight() {
-    return static_cast<Twips>(GetSystemMetrics(SM_CYSCREEN)) * detail::TwipsPerPixelY();
-}
+Twips WindowSite::ScreenHeight() { return detail::ScreenHeightTwips(); }
 
 }  // namespace tarvik::win32

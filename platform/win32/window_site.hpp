@@ -93,6 +93,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Shows a form of the server's own modally, with no owner, as the windowless
+// framework's forms are shown too; returns once it has been unloaded.
+void ShowModalForm(platform::Form& form);
 // The caption of the framework's message boxes: the server's name.
 void SetMessageBoxCaption(std::wstring caption);
 // Forgets the window classes the framework registered; for the module's unload.

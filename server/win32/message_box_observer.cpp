@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/window_site.hpp"
 #include "server/type_library.hpp"
 #include "server/win32/wide_text.hpp"
 
@@ -16,6 +17,9 @@ void MessageBoxObserver::OnMsgBox(std::string_view, std::string_view text) {
 }  // namespace tarvik::win32
 
 namespace tarvik::win32 {
+
+// A control without a client site still shows its form to the user, as one in a container does.
+void MessageBoxObserver::RunModal(platform::Form& form) { ShowModalForm(form); }
 
 void MessageBoxObserver::OnPropertyChanged(std::string_view, std::string_view property) {
     if (propertyChanged_) propertyChanged_(property);

@@ -1,6 +1,7 @@
 #pragma once
 // What the windowless framework inside the server shows the user: its message
-// boxes, as the system's own; and the property notices it passes on to the host.
+// boxes, as the system's own, and its About form, as a real modal window; and
+// the property notices it passes on to the host.
 #include <functional>
 #include <string_view>
 
@@ -14,6 +15,7 @@ public:
         : propertyChanged_(std::move(propertyChanged)) {}
     void OnMsgBox(std::string_view control, std::string_view text) override;
     void OnPropertyChanged(std::string_view control, std::string_view property) override;
+    void RunModal(platform::Form& form) override;
 
 private:
     std::function<void(std::string_view)> propertyChanged_;

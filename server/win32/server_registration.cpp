@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,20 @@ ComPtr<ITypeLib> OwnLibrary() {
     return library;
 }
 
+// The locale-neutral registration. The system registers the library under its own
+// locale only, and a lookup for another locale falls back to the neutral one, never
+// to 1033: without it a host on a Spanish or German system, and the automation
+// marshaler, which always asks for the neutral locale, would not find the library.
+constexpr LCID kNeutralLocale = 0;
+
+std::string NeutralLocaleKey() {
+    const server::Library& library = server::TypeLibrary();
+    char version[16];
+    std::snprintf(version, sizeof version, "%x.%x", library.majorVersion, library.minorVersion);
+    const char* system = TargetSysKind() == SYS_WIN64 ? "win64" : "win32";
+    return "TypeLib\\" + server::GuidText(library.guid) + "\\" + version + "\\0\\" + system;
+}
+
 // The machine's interface keys of our two interfaces, in both registry views. A system
 // whose per-user type-library registration registers the interfaces in the other view
 // as well does so through a root no override reaches (Wine's 64-bit one does): those
@@ -163,10 +178,13 @@ void UnregisterLibrary(const ClassesRoot& root) {
     const server::Library& library = server::TypeLibrary();
     const GUID guid = ToGuid(library.guid);
     const ClassesRootOverride override(root);
-    if (root.Scope() == RegistrationScope::User)
-        UnRegisterTypeLibForUser(guid, library.majorVersion, library.minorVersion, library.lcid, TargetSysKind());
-    else
-        UnRegisterTypeLib(guid, library.majorVersion, library.minorVersion, library.lcid, TargetSysKind());
+    // The neutral locale first: the system removes the library's version key with its last locale.
+    for (const LCID locale : {kNeutralLocale, static_cast<LCID>(library.lcid)}) {
+        if (root.Scope() == RegistrationScope::User)
+            UnRegisterTypeLibForUser(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
+        else
+            UnRegisterTypeLib(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
+    }
 }
 
 // The user's classes may have held no CLSID, Interface or TypeLib key before; an empty one
@@ -191,6 +209,7 @@ void RemoveEmptyParents(const ClassesRoot& root) {
 // which ours then settle.
 void WriteAll(const ClassesRoot& root) {
     RegisterLibrary(root);
+    RegistryKey(root.Get(), Widened(NeutralLocaleKey())).Set({"", Narrowed(ServerPath())});
     for (const server::RegistryKey& key : Keys()) {
         RegistryKey written(root.Get(), Widened(key.path));
         for (const server::RegistryValue& value : key.values) written.Set(value);

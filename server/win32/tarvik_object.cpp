@@ -20,9 +20,6 @@ namespace {
 
 // The name the control reports when its container has none for it.
 constexpr std::string_view kSiteName = "Tarvik1";
-// What a font is made of, copied from a host's font object that is not our own.
-constexpr std::array<std::string_view, 6> kFontMembers = {"Name", "Size", "Bold", "Italic", "Underline",
-                                                          "Strikethrough"};
 
 IID InterfaceId() noexcept { return ToGuid(server::DispatchInterface().guid); }
 IID EventInterfaceId() noexcept { return ToGuid(server::EventInterface().guid); }
@@ -58,16 +55,6 @@ HRESULT Hand(T* out, const ComPtr<ITypeInfo>& info) {
 
 Variant ArgumentOrMissing(VARIANT* value) { return value == nullptr ? Variant::Missing() : FromVariant(*value); }
 
-// Nothing stays nothing: the control's own write decides what no font means.
-ObjectRef FontFrom(const Variant& value) {
-    const ObjectRef* object = value.object();
-    if (object == nullptr || *object == nullptr) return nullptr;
-    if (std::dynamic_pointer_cast<Font>(*object)) return *object;
-    const FontRef copy = MakeFont();
-    for (const std::string_view member : kFontMembers) copy->Let(member, (*object)->Get(member));
-    return copy;
-}
-
 }  // namespace
 
 ComPtr<ITarvik> TarvikObject::Create() { return ComPtr<ITarvik>::Adopt(new TarvikObject()); }
@@ -80,6 +67,7 @@ TarvikObject::TarvikObject()
       notices_(*this),
       observer_([this](std::string_view property) { PropertyChanged(property); }),
       holder_(observer_, [this](platform::EventId id, std::span<int16_t> args) { Fire(id, args); }, *this),
+      font_([this](const FontRef& font) { FontObjectChanged(font); }),
       embedding_(*static_cast<ITarvik*>(this), holder_),
       persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }) {
     SetMessageBoxCaption(Widened(server::TypeLibrary().name));
@@ -192,10 +180,9 @@ HRESULT TarvikObject::Read(std::string_view member, VARIANT* value) {
 HRESULT TarvikObject::Read(std::string_view member, DATE* value) {
     return ReadInto(member, value, [](const Variant& v, DATE& out) { out = ToDate(conv::CDate(v)); });
 }
-HRESULT TarvikObject::Read(std::string_view member, IDispatch** value) {
-    return ReadInto(member, value, [](const Variant& v, IDispatch*& out) {
-        const ObjectRef* object = v.object();
-        out = object == nullptr ? nullptr : ToDispatch(*object).Detach();
+HRESULT TarvikObject::get_Font(IDispatch** value) {
+    return ReadInto("Font", value, [this](const Variant& v, IDispatch*& out) {
+        out = font_.ObjectFor(conv::ToFont(v)).Detach();
     });
 }
 HRESULT TarvikObject::ReadBoolean(std::string_view member, VARIANT_BOOL* value) {
@@ -249,11 +236,41 @@ HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) 
     });
 }
 
-HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
+// A value the control has no type for (an array, an error code, a record) is no
+// date either, and the write ignores it as it ignores every value that is not one.
+HRESULT TarvikObject::put_Text(VARIANT* n_Text) {
     return Guarded([&] {
-        Put("Font", Variant(FontFrom(Variant(FromDispatch(New_Font)))), server::InvokeKind::PropertyPutRef);
+        if (n_Text == nullptr) return E_POINTER;
+        Variant value;
+        try {
+            value = FromVariant(*n_Text);
+        } catch (const Error&) {
+            return S_OK;
+        }
+        Put("Text", std::move(value));
         return S_OK;
     });
+}
+
+// Nothing stays nothing: the control's own write decides what no font means.
+HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
+    return Guarded([&] {
+        const StandardFontLink::Assigned assigned = StandardFontLink::FromHost(New_Font);
+        Put("Font", Variant(ObjectRef(assigned.font)), server::InvokeKind::PropertyPutRef);
+        font_.Link(assigned);
+        return S_OK;
+    });
+}
+
+// The host changed the font object itself (f.Bold = True): the control takes its
+// font anew, so that the boxes and labels are measured and laid out in it.
+void TarvikObject::FontObjectChanged(const FontRef& font) {
+    if (holder_.Control().Font() != font) return;
+    try {
+        Put("Font", Variant(ObjectRef(font)), server::InvokeKind::PropertyPutRef);
+    } catch (const Error& error) {
+        Unhandled("Font_Changed", error);
+    }
 }
 
 HRESULT TarvikObject::Call(std::string_view member) {

@@ -24,6 +24,7 @@
 #include "server/win32/ole_embedding.hpp"
 #include "server/win32/property_notice_connection.hpp"
 #include "server/win32/server_module.hpp"
+#include "server/win32/standard_font.hpp"
 #include "server/win32/tarvik_interface.hpp"
 
 namespace tarvik::win32 {
@@ -66,11 +67,11 @@ public:
         return Write("DigitosDiaMes", New_DigitosDiaMes);
     }
     HRESULT STDMETHODCALLTYPE get_Text(VARIANT* value) override { return Read("Text", value); }
-    HRESULT STDMETHODCALLTYPE put_Text(VARIANT* n_Text) override { return WriteRef("Text", n_Text); }
+    HRESULT STDMETHODCALLTYPE put_Text(VARIANT* n_Text) override;
     HRESULT STDMETHODCALLTYPE get_Crystal(BSTR* value) override { return Read("Crystal", value); }
     HRESULT STDMETHODCALLTYPE get_Dia(short* value) override { return Read("Dia", value); }
     HRESULT STDMETHODCALLTYPE put_Dia(short* n_Dia) override { return WriteRef("Dia", n_Dia); }
-    HRESULT STDMETHODCALLTYPE get_Font(IDispatch** value) override { return Read("Font", value); }
+    HRESULT STDMETHODCALLTYPE get_Font(IDispatch** value) override;
     HRESULT STDMETHODCALLTYPE putref_Font(IDispatch* New_Font) override;
     HRESULT STDMETHODCALLTYPE get_ForeColor(OLE_COLOR* value) override { return Read("ForeColor", value); }
     HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR* n_ForeColor) override { return WriteRef("ForeColor", n_ForeColor); }
@@ -127,6 +128,7 @@ private:
     void FocusLeft() override;
     void Unhandled(std::string_view handler, const Error& error) override;
     void Fire(platform::EventId id, std::span<int16_t> args);
+    void FontObjectChanged(const FontRef& font);
 
     HRESULT Read(std::string_view member, short* value);
     HRESULT Read(std::string_view member, long* value);
@@ -134,7 +136,6 @@ private:
     HRESULT Read(std::string_view member, BSTR* value);
     HRESULT Read(std::string_view member, VARIANT* value);
     HRESULT Read(std::string_view member, DATE* value);
-    HRESULT Read(std::string_view member, IDispatch** value);
     HRESULT ReadBoolean(std::string_view member, VARIANT_BOOL* value);
     HRESULT Write(std::string_view member, short value);
     HRESULT Write(std::string_view member, long value);
@@ -163,6 +164,7 @@ private:
     PropertyNoticeConnection notices_;
     MessageBoxObserver observer_;
     ControlHolder holder_;
+    StandardFontLink font_;
     OleEmbedding embedding_;
     ControlPersistence persistence_;
 };

@@ -46,6 +46,7 @@ Variant FromVariant(const VARIANT& value) {
     const bool byRef = (V_VT(&value) & VT_BYREF) != 0;
     switch (V_VT(&value) & ~VT_BYREF) {
     case VT_EMPTY: return Variant();
+    case VT_NULL: return Variant::Null();
     case VT_ERROR:
         if ((byRef ? *V_ERRORREF(&value) : V_ERROR(&value)) == DISP_E_PARAMNOTFOUND) return Variant::Missing();
         Raise(kTypeMismatch);
@@ -81,6 +82,7 @@ void ToVariant(const Variant& value, VARIANT* out) {
         V_VT(out) = VT_ERROR;
         V_ERROR(out) = DISP_E_PARAMNOTFOUND;
         return;
+    case Variant::Type::Null: V_VT(out) = VT_NULL; return;
     case Variant::Type::Boolean:
         V_VT(out) = VT_BOOL;
         V_BOOL(out) = value.get_if<Boolean>()->value;

@@ -126,7 +126,8 @@ wait_for "tarvik demo needs 80x24"
 tmx resize-window -t demo -x 100 -y 30
 wait_for "Date  focus Text2 (month)"
 
-# On the neutral field: save every bag, then q quits.
+# On the neutral field: save every bag. There q is only a letter; Ctrl+Q quits,
+# at once, since nothing changed after the save.
 keys Tab
 wait_for "Date  (last focused; the focus is on Neutral)"
 keys C-s
@@ -136,6 +137,8 @@ wait_for "saved to tarvik-demo.bags"
 grep -q '^\[Fecha\]$' "$work/tarvik-demo.bags" || fail "the saved file has no [Fecha] section"
 grep -q '^Dia = 30$' "$work/tarvik-demo.bags" || fail "the saved file lacks Fecha's day"
 keys q
+wait_for -E ">Neutral +q "
+keys C-q
 wait_for "demo ended with status 0"
 stop_session
 
@@ -146,7 +149,67 @@ wait_for -E "Date +║05-03-2024 "
 keys q
 wait_for "[q] Fecha: KeyDown KeyCode=81 Shift=0, KeyUp KeyCode=81 Shift=0"
 wait_for -E ">Fecha +║30/4/1998 "
+
+# Tab passes a control that is not Enabled.
+keys Tab C-e
+wait_for "[^E Enabled = False] Date: PropertyChanged Enabled"
+keys BTab
+wait_for "Fecha  focus Text1 (day)"
+keys Tab
+wait_for "Fecha  (last focused; the focus is on Neutral)"
+keys BTab
+wait_for "Fecha  focus Text1 (day)"
+
+# The separator typed replaces the one shown; a separator wider than "/" keeps even gaps.
+keys F5
+wait_for "The separator for Fecha"
+keys . Enter
+wait_for -E ">Fecha +║30\.4\.1998 "
+keys F5 '·' Enter
+wait_for -E ">Fecha +║30·4·1998 "
+
+# The help box says how it closes and what the control leaves out on purpose.
+keys F1
+wait_for "Enter or Esc closes this box"
+wait_for "step a value with Up or Down"
+keys Escape
+wait_gone "Enter or Esc closes this box"
+
+# A save with no name says so; a failed one names its target.
+keys C-s
+wait_for "Save every control's bag to the file:"
+keys C-u Enter
+wait_for "No file name was given: nothing was saved."
+keys Enter
+keys C-s C-u no-such-folder/form.bags Enter
+wait_for "Not saved to no-such-folder/form.bags:"
+keys Enter
+wait_gone "[ Aceptar ]"
+
+# Changes not saved: Ctrl+Q asks; n goes back, y quits.
+keys C-q
+wait_for "Quit without saving them?"
+keys n
+wait_gone "Quit without saving them?"
+keys C-q
+wait_for "Quit without saving them?"
+keys y
+wait_for "demo ended with status 0"
+stop_session
+
+# ---- Ctrl+C quits at once, also while a message box waits.
+start
+wait_for "Fecha  focus Text1 (day)"
+keys 4 5
+wait_for "[ Aceptar ]"
 keys C-c
 wait_for "demo ended with status 0"
+stop_session
+
+# ---- A terminal that cannot place the cursor is refused, with a message.
+tmx new-session -d -s demo -x 100 -y 30 -c "$work" \
+    "env TERM=dumb '$tarvik' demo; echo \"demo ended with status \$?\"; sleep 60"
+wait_for "TERM=dumb: this terminal cannot place the cursor"
+wait_for "demo ended with status 1"
 
 echo "demo test passed"

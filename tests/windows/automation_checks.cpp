@@ -122,7 +122,7 @@ void CheckFont(Dispatcher& control) {
     EXPECT_EQ(V_VT(&font.value), VT_DISPATCH);
     if (V_VT(&font.value) != VT_DISPATCH || V_DISPATCH(&font.value) == nullptr) return;
     Dispatcher fontObject(*V_DISPATCH(&font.value));
-    EXPECT_EQ(fontObject.Get(fontObject.Id(L"Name")).Text(), std::string("MS Sans Serif"));
+    EXPECT_EQ(fontObject.Get(fontObject.Id(L"Name")).Text(), StandardFaceName(L"MS Sans Serif"));
     EXPECT_OK(fontObject.Put(fontObject.Id(L"Bold"), Bool(true)).hr);
     EXPECT_OK(control.Put(IdOf("Font"), font.value, DISPATCH_PROPERTYPUTREF).hr);
     Outcome again = control.Get(IdOf("Font"));
@@ -148,8 +148,7 @@ void CheckMethods(Dispatcher& control) {
     double today = 0;
     SystemTimeToVariantTime(&now, &today);
     EXPECT_EQ(DateOf(control.Get(IdOf("DText"))), today);
-    // The About box: the windowless framework closes it at once with its default button.
-    EXPECT_OK(control.Method(IdOf("Acerca_De")).hr);
+    // Acerca_De shows a real window, which needs a display: the looks test, under Xvfb, calls it.
 }
 
 void CheckErrors(Dispatcher& control) {

@@ -20,6 +20,13 @@ MACHINES = {"x86": (0x14C, 0x10B), "x64": (0x8664, 0x20B)}
 # The four entry points of an in-process server, and DllInstall for per-user registration.
 EXPORTS = {"DllCanUnloadNow": 1, "DllGetClassObject": 2, "DllRegisterServer": 3, "DllUnregisterServer": 4,
            "DllInstall": 5}
+# Functions that first came with Windows Vista: a file importing any of them must say 6.0 in its header.
+VISTA_FUNCTIONS = {"RegDeleteTreeW", "RegDeleteTreeA", "GetTickCount64", "InitializeCriticalSectionEx",
+                   "InitOnceExecuteOnce", "InitializeSRWLock", "AcquireSRWLockExclusive",
+                   "InitializeConditionVariable", "SleepConditionVariableCS", "CreateEventExW",
+                   "GetFileInformationByHandleEx", "SetFileInformationByHandle"}
+# The oldest system the server runs on, as docs/windows.md states it.
+MINIMUM_VERSION = (6, 0)
 
 failures = []
 
@@ -104,6 +111,22 @@ def check_version_strings(pe, expected_bytes):
     expect(fixed.FileOS == 0x4 and fixed.FileType == 0x2, "file OS and type")
 
 
+def check_header(pe, imported):
+    """The header names the oldest system the imports allow, and the file carries no symbols."""
+    header = pe.OPTIONAL_HEADER
+    subsystem = (header.MajorSubsystemVersion, header.MinorSubsystemVersion)
+    system = (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion)
+    expect(subsystem == MINIMUM_VERSION, f"subsystem version {subsystem}, want {MINIMUM_VERSION}")
+    expect(system == MINIMUM_VERSION, f"operating system version {system}, want {MINIMUM_VERSION}")
+    newer = sorted(imported & VISTA_FUNCTIONS)
+    expect(not newer or subsystem >= (6, 0), f"imports {newer} of Windows Vista, header says {subsystem}")
+    expect(pe.FILE_HEADER.PointerToSymbolTable == 0 and pe.FILE_HEADER.NumberOfSymbols == 0,
+           f"{pe.FILE_HEADER.NumberOfSymbols} symbols: not stripped")
+    debug = [s.Name.rstrip(b"\0").decode() for s in pe.sections if s.Name.startswith(b"/") or
+             s.Name.startswith(b".debug")]
+    expect(not debug, f"debug sections {debug}: not stripped")
+
+
 def main(ocx, def_path, res_path, machine="x86"):
     pe = pefile.PE(ocx)
     expect((pe.FILE_HEADER.Machine, pe.OPTIONAL_HEADER.Magic) == MACHINES[machine], f"not a {machine} image")
@@ -112,6 +135,8 @@ def main(ocx, def_path, res_path, machine="x86"):
 
     imports = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
     expect(imports <= SYSTEM_DLLS, f"imports beyond the system's: {sorted(imports - SYSTEM_DLLS)}")
+    imported = {i.name.decode() for entry in pe.DIRECTORY_ENTRY_IMPORT for i in entry.imports if i.name}
+    check_header(pe, imported)
 
     expected = read_res(res_path)
     actual = pe_resources(pe)

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <string>
+
 namespace tarvik::wintest {
 
 // The registered library against the description: every type, member, identifier, flag and help string.
@@ -11,5 +13,13 @@ void CheckTypeLibrary();
 void CheckAutomation(IDispatch& control);
 // Change and the key events reach every connected sink.
 void CheckEvents(IDispatch& control);
+// The library found from every locale, and the control called from another apartment.
+void CheckLocales(IDispatch& control);
+// Text written with values that are no date (Null, Missing, arrays) is left as it was, without an error.
+void CheckTextValues(IDispatch& control);
+// The face name a standard font object made for `name` reports (Wine reports the face it substitutes).
+std::string StandardFaceName(const wchar_t* name);
+// Font is the system's standard font object: the one assigned, the same at every read, followed when it changes.
+void CheckStandardFont();
 
 }  // namespace tarvik::wintest

@@ -35,6 +35,9 @@ void Run() {
     if (!control) return;
     CheckAutomation(*control.Get());
     CheckEvents(*control.Get());
+    CheckLocales(*control.Get());
+    CheckTextValues(*control.Get());
+    CheckStandardFont();
 }
 
 }  // namespace

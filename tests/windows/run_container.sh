@@ -23,7 +23,7 @@ source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture "$architecture"
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test
+cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test tarvik-looks-test
 
 server_dir=$build/server/win32
 trap 'wineserver -k || true' EXIT
@@ -40,6 +40,7 @@ wineserver -w
 "$WINE" "$server_dir/tests/tarvik-atl-test.exe"
 # Faults from the container: each an error result, never a crash.
 "$WINE" "$server_dir/tests/tarvik-fault-test.exe"
+"$WINE" "$server_dir/tests/tarvik-looks-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.

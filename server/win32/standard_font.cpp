@@ -1,0 +1,122 @@
+#include "server/win32/standard_font.hpp"
+
+#include <atomic>
+
+#include "platform/error.hpp"
+#include "server/win32/container_bag.hpp"
+#include "server/win32/wide_text.hpp"
+
+namespace tarvik::win32 {
+
+namespace {
+
+FontDescription DescriptionOf(IFont& font) {
+    FontDescription d;
+    BSTR name = nullptr;
+    if (SUCCEEDED(font.get_Name(&name))) d.name = Narrowed(name);
+    SysFreeString(name);
+    CY size{};
+    if (SUCCEEDED(font.get_Size(&size)) && size.int64 > 0) d.size = static_cast<double>(size.int64) / 10000.0;
+    BOOL flag = FALSE;
+    if (SUCCEEDED(font.get_Bold(&flag))) d.bold = flag != FALSE;
+    if (SUCCEEDED(font.get_Italic(&flag))) d.italic = flag != FALSE;
+    if (SUCCEEDED(font.get_Underline(&flag))) d.underline = flag != FALSE;
+    if (SUCCEEDED(font.get_Strikethrough(&flag))) d.strikethrough = flag != FALSE;
+    return d;
+}
+
+ComPtr<IFont> StandardObjectOf(const Font& font) { return StandardFont(font).As<IFont>(IID_IFont); }
+
+}  // namespace
+
+// Told by the font object of each change; forgets its link when the link lets go,
+// since the object may hold it for longer.
+class StandardFontLink::Sink final : public IPropertyNotifySink {
+public:
+    explicit Sink(StandardFontLink& link) noexcept : link_(&link) {}
+    void Forget() noexcept { link_ = nullptr; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) return E_NOINTERFACE;
+        *out = static_cast<IPropertyNotifySink*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override {
+        if (link_ != nullptr) link_->ObjectChanged();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+
+private:
+    ~Sink() = default;
+    StandardFontLink* link_;
+    std::atomic<ULONG> references_{1};
+};
+
+StandardFontLink::StandardFontLink(Changed changed) : changed_(std::move(changed)) {}
+
+StandardFontLink::~StandardFontLink() { Unlink(); }
+
+StandardFontLink::Assigned StandardFontLink::FromHost(IDispatch* object) {
+    if (object == nullptr) return {};
+    if (ComPtr<IFont> standard = ComPtr<IDispatch>::Share(object).As<IFont>(IID_IFont))
+        return {MakeFont(DescriptionOf(*standard.Get())), standard};
+    const FontRef copy = FontFromDispatch(*object);
+    return {copy, StandardObjectOf(*copy)};
+}
+
+void StandardFontLink::Link(const Assigned& assigned) {
+    if (assigned.font == font_ && assigned.object.Get() == object_.Get()) return;
+    Unlink();
+    font_ = assigned.font;
+    object_ = assigned.object;
+    if (!object_) return;
+    // A font object without notices still serves; it only cannot be followed.
+    auto points = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    if (!points || FAILED(points->FindConnectionPoint(IID_IPropertyNotifySink, point_.Out())) || !point_) return;
+    sink_ = ComPtr<Sink>::Adopt(new Sink(*this));
+    if (FAILED(point_->Advise(sink_.Get(), &cookie_))) {
+        sink_->Forget();
+        sink_.Reset();
+        point_.Reset();
+    }
+}
+
+ComPtr<IDispatch> StandardFontLink::ObjectFor(const FontRef& font) {
+    if (!font) return {};
+    if (font != font_ || !object_) Link({font, StandardObjectOf(*font)});
+    return object_.As<IDispatch>(IID_IFontDisp);
+}
+
+void StandardFontLink::Unlink() noexcept {
+    if (sink_) {
+        sink_->Forget();
+        if (point_) point_->Unadvise(cookie_);
+    }
+    sink_.Reset();
+    point_.Reset();
+    cookie_ = 0;
+    object_.Reset();
+    font_.reset();
+}
+
+void StandardFontLink::ObjectChanged() {
+    if (!font_ || !object_) return;
+    const FontDescription now = DescriptionOf(*object_.Get());
+    if (now == font_->Description()) return;
+    font_->Description() = now;
+    // The handler may replace the link: it works on its own reference.
+    const FontRef font = font_;
+    if (changed_) changed_(font);
+}
+
+}  // namespace tarvik::win32

@@ -1,0 +1,285 @@
+// tarvik-looks-test: how the control and its About form look on screen, read
+// back from their pixels: the two borders in Wine's ATL container (and a font
+// change followed in place), and the About form of a control without a client site.
+#include <windows.h>
+#include <objbase.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "server/registration.hpp"
+#include "server/type_library.hpp"
+#include "server/win32/com_ptr.hpp"
+#include "server/win32/wide_text.hpp"
+#include "tests/windows/check.hpp"
+#include "tests/windows/dispatcher.hpp"
+
+namespace tarvik::wintest {
+
+int& Failures() noexcept {
+    static int failures = 0;
+    return failures;
+}
+
+namespace {
+
+using win32::ComPtr;
+
+using AxWinInit = BOOL(WINAPI*)();
+using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+
+constexpr int kTwipsPerPixel = 15;  // Wine's 96 pixels per inch
+constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void Hold(DWORD milliseconds) {
+    const DWORD until = GetTickCount() + milliseconds;
+    while (GetTickCount() < until) {
+        Pump();
+        Sleep(20);
+    }
+}
+
+DISPID IdOf(std::string_view name) { return server::MemberNamed(name)->dispid; }
+
+void SetLong(IDispatch& control, std::string_view name, long value) {
+    Dispatcher members(control);
+    VARIANT v = Long(value);
+    EXPECT_OK(members.Put(IdOf(name), ByRef(v)).hr);
+}
+
+// The pixels of a window as it shows, its frame included.
+class Pixels {
+public:
+    explicit Pixels(HWND window) : window_(window), dc_(GetWindowDC(window)) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        width_ = r.right - r.left;
+        height_ = r.bottom - r.top;
+    }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    ~Pixels() { ReleaseDC(window_, dc_); }
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+    int width_ = 0, height_ = 0;
+};
+
+std::string Colour(COLORREF c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+}
+
+HWND FrameOf(HWND surface) { return GetWindow(surface, GW_CHILD); }
+
+// Three-dimensional with a border: the surface's sunken edge, outside the frame,
+// which draws no border of its own.
+void CheckSunkenEdge(HWND surface) {
+    const Pixels shown(surface);
+    const int middle = shown.Height() / 2;
+    EXPECT_EQ(Colour(shown.At(0, middle)), Colour(GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(Colour(shown.At(1, middle)), Colour(GetSysColor(COLOR_3DDKSHADOW)));
+    EXPECT_EQ(Colour(shown.At(shown.Width() - 1, middle)), Colour(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(Colour(shown.At(shown.Width() / 2, shown.Height() - 1)), Colour(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    const Pixels frame(FrameOf(surface));
+    const COLORREF inside = frame.At(frame.Width() / 2, 1);
+    EXPECT_EQ(Colour(frame.At(0, frame.Height() / 2)), Colour(inside));
+    EXPECT_EQ(Colour(frame.At(frame.Width() - 1, frame.Height() / 2)), Colour(inside));
+}
+
+// Flat with a border: one line of one colour all round, the background right inside it.
+void CheckSingleLine(HWND surface) {
+    const Pixels shown(surface);
+    const int middle = shown.Height() / 2;
+    const COLORREF line = shown.At(0, middle);
+    EXPECT_EQ(Colour(line), Colour(GetSysColor(COLOR_WINDOWFRAME)));
+    EXPECT_EQ(Colour(shown.At(shown.Width() - 1, middle)), Colour(line));
+    EXPECT_EQ(Colour(shown.At(shown.Width() / 2, 0)), Colour(line));
+    EXPECT_EQ(Colour(shown.At(shown.Width() / 2, shown.Height() - 1)), Colour(line));
+    const COLORREF inside = shown.At(shown.Width() / 2, 1);
+    EXPECT_TRUE(inside != line);
+    EXPECT_EQ(Colour(shown.At(1, middle)), Colour(inside));
+    EXPECT_EQ(Colour(shown.At(shown.Width() - 2, middle)), Colour(inside));
+}
+
+int WidthOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r.right - r.left;
+}
+
+// In place too, a change of the font object itself widens the control that grows with its content.
+void CheckFontFollowed(IDispatch& control, HWND surface) {
+    Dispatcher members(control);
+    EXPECT_OK(members.Put(IdOf("AutoSize"), Bool(true)).hr);
+    Outcome font = members.Get(IdOf("Font"));
+    ComPtr<IFont> standard;
+    if (V_VT(&font.value) == VT_DISPATCH && V_DISPATCH(&font.value) != nullptr)
+        V_DISPATCH(&font.value)->QueryInterface(IID_IFont, reinterpret_cast<void**>(standard.Out()));
+    EXPECT_TRUE(static_cast<bool>(standard));
+    if (!standard) return;
+    Pump();
+    const int plain = WidthOf(surface);
+    CY larger{};
+    larger.int64 = 14 * 10000;
+    EXPECT_OK(standard->put_Size(larger));
+    Pump();
+    EXPECT_TRUE(WidthOf(surface) > plain);
+}
+
+HWND SurfaceOf(IUnknown& control) {
+    auto inPlace = ComPtr<IUnknown>::Share(&control).As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+    HWND surface = nullptr;
+    if (inPlace) inPlace->GetWindow(&surface);
+    return surface;
+}
+
+void CheckBorders(DWORD holdMilliseconds) {
+    HMODULE atl = LoadLibraryW(L"atl.dll");
+    auto init = reinterpret_cast<AxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+    auto getControl = reinterpret_cast<AxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+    EXPECT_TRUE(init != nullptr && getControl != nullptr && init());
+    if (!init || !getControl) return;
+
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame.lpszClassName = L"TarvikLooksTestFrame";
+    RegisterClassW(&frame);
+    HWND top = CreateWindowExW(0, frame.lpszClassName, L"tv3d and tvFlat, with a border",
+                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 200, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    const struct {
+        long appearance;
+        void (*check)(HWND surface);
+        int top;
+    } looks[] = {{1, CheckSunkenEdge, 20}, {0, CheckSingleLine, 90}};
+    ComPtr<IUnknown> controls[2];
+    HWND surfaces[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 20, looks[i].top, 200,
+                                    40, top, nullptr, GetModuleHandleW(nullptr), nullptr);
+        Pump();
+        EXPECT_OK(getControl(host, controls[i].Out()));
+        auto dispatch = controls[i].As<IDispatch>(IID_IDispatch);
+        if (!dispatch) return;
+        SetLong(*dispatch.Get(), "Appearance", looks[i].appearance);
+        SetLong(*dispatch.Get(), "BorderStyle", 1);
+        surfaces[i] = SurfaceOf(*controls[i].Get());
+        EXPECT_TRUE(surfaces[i] != nullptr);
+    }
+    Pump();
+    for (int i = 0; i < 2; ++i) {
+        if (surfaces[i] == nullptr) continue;
+        RedrawWindow(surfaces[i], nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        looks[i].check(surfaces[i]);
+    }
+    Hold(holdMilliseconds);
+    if (surfaces[1] != nullptr) CheckFontFollowed(*controls[1].As<IDispatch>(IID_IDispatch).Get(), surfaces[1]);
+    for (ComPtr<IUnknown>& control : controls) control.Reset();
+    DestroyWindow(top);
+    Pump();
+}
+
+// ---- The About form
+
+struct FormSeen {
+    HWND window = nullptr;
+    DWORD hold = 0;
+};
+FormSeen* seen = nullptr;
+
+RECT PixelBox(int left, int top, int width, int height) {
+    return RECT{left / kTwipsPerPixel, top / kTwipsPerPixel, (left + width) / kTwipsPerPixel,
+                (top + height) / kTwipsPerPixel};
+}
+
+void CheckForm(HWND form) {
+    EXPECT_TRUE(GetWindow(form, GW_OWNER) == nullptr);
+    const LONG style = GetWindowLongW(form, GWL_STYLE);
+    const LONG extended = GetWindowLongW(form, GWL_EXSTYLE);
+    EXPECT_EQ(Hex(style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_SYSMENU)), Hex(0));
+    EXPECT_EQ(Hex(extended & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_STATICEDGE |
+                              WS_EX_APPWINDOW)),
+              Hex(0));
+    // Not in the task bar: a tool window.
+    EXPECT_EQ(Hex(extended & WS_EX_TOOLWINDOW), Hex(WS_EX_TOOLWINDOW));
+
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const Pixels shown(form);
+    // The icon box shows a picture: not only its background.
+    const RECT icon = PixelBox(270, 480, 480, 480);
+    int drawn = 0;
+    for (int y = icon.top; y < icon.bottom; ++y)
+        for (int x = icon.left; x < icon.right; ++x) drawn += shown.At(x, y) != GetSysColor(COLOR_WINDOW);
+    EXPECT_TRUE(drawn > 20);
+    // The etched rule: its grey line shows on the panel, whatever the panel's colour.
+    const int x = 2500 / kTwipsPerPixel;
+    bool grey = false;
+    for (int y = 1185 / kTwipsPerPixel - 2; y <= 1200 / kTwipsPerPixel + 2; ++y) grey |= shown.At(x, y) == kGrey;
+    EXPECT_TRUE(grey);
+}
+
+void CALLBACK LookAtForm(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND form = FindWindowW(nullptr, L"AcercaDe");
+    if (form == nullptr || !IsWindowVisible(form)) return;
+    KillTimer(nullptr, timer);
+    seen->window = form;
+    CheckForm(form);
+    Hold(seen->hold);
+    // Enter presses the default button, which closes the form.
+    PostMessageW(form, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// A control that no container holds shows its About form as one in a container does.
+void CheckAboutForm(DWORD holdMilliseconds) {
+    CLSID clsid{};
+    CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid);
+    ComPtr<IDispatch> control;
+    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(control.Out())));
+    if (!control) return;
+    FormSeen form;
+    form.hold = holdMilliseconds;
+    seen = &form;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, LookAtForm);
+    Dispatcher members(*control.Get());
+    EXPECT_OK(members.Method(IdOf("Acerca_De")).hr);
+    KillTimer(nullptr, timer);
+    seen = nullptr;
+    EXPECT_TRUE(form.window != nullptr);
+    EXPECT_TRUE(!IsWindow(form.window));
+}
+
+}  // namespace
+
+}  // namespace tarvik::wintest
+
+// usage: tarvik-looks-test [--hold-borders MILLISECONDS | --hold-about MILLISECONDS]
+int main(int argc, char** argv) {
+    const std::string hold = argc == 3 ? argv[1] : "";
+    const DWORD milliseconds = argc == 3 ? std::stoul(argv[2]) : 0;
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    if (hold != "--hold-about") tarvik::wintest::CheckBorders(hold == "--hold-borders" ? milliseconds : 0);
+    if (hold != "--hold-borders") tarvik::wintest::CheckAboutForm(hold == "--hold-about" ? milliseconds : 0);
+    OleUninitialize();
+    const int failures = tarvik::wintest::Failures();
+    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}
