@@ -96,6 +96,17 @@ private:
     std::string text_;
 };
 
+// A type library's version in the registry: hexadecimal numbers.
+std::string Hex(unsigned number) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    do {
+        out.insert(out.begin(), kDigits[number % 16]);
+        number /= 16;
+    } while (number != 0);
+    return out;
+}
+
 std::string Replaced(std::string text, std::string_view token, std::string_view by) {
     for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + by.size()))
         text.replace(at, token.size(), by);
@@ -145,11 +156,18 @@ InstallerTable TypeLibTable() {
 // The keys that the Class and ProgId tables write are here as well, with the same values:
 // an installer may read one Class row per class identifier (Wine's does) and so register
 // one server of the two, and the ProgID must reach both views where they are not shared.
-// The name "-" removes the type library's key with the servers: an installer may leave
-// the registration of the other bitness behind (Wine's does).
+// The type library is registered under the neutral locale too, as the server's own
+// registration does: the system registers it under its own locale only, and a lookup for
+// another locale falls back to the neutral one. The name "-" removes the type library's
+// key with the servers: an installer may leave the registration of the other bitness
+// behind (Wine's does).
 InstallerTable RegistryTable() {
     TableFile table("Registry", {"Registry", "Root", "Key", "Name", "Value", "Component_"},
                     {"s72", "i2", "l255", "L255", "L0", "s72"}, {"Registry"});
+    const server::Library& library = server::TypeLibrary();
+    const std::string libraryKey = "TypeLib\\" + server::GuidText(library.guid);
+    const std::string neutralKey =
+        libraryKey + "\\" + Hex(library.majorVersion) + "." + Hex(library.minorVersion) + "\\0\\";
     for (const InstallerServer& server : InstallerServers()) {
         const std::string component(server.component);
         const std::string path = "[#" + std::string(server.file) + "]";
@@ -161,7 +179,8 @@ InstallerTable RegistryTable() {
                 table.Row({id(), "0", key.path, value.name, Replaced(value.data, server::kServerPathToken, path),
                            component});
         }
-        table.Row({id(), "0", "TypeLib\\" + server::GuidText(server::TypeLibrary().guid), "-", "", component});
+        table.Row({id(), "0", neutralKey + std::string(server.system), "", path, component});
+        table.Row({id(), "0", libraryKey, "-", "", component});
     }
     return std::move(table).Done();
 }
@@ -170,8 +189,8 @@ InstallerTable RegistryTable() {
 
 const std::vector<InstallerServer>& InstallerServers() {
     static const std::vector<InstallerServer> servers{
-        {"ServerX86", "TarvikonX86", "FolderX86"},
-        {"ServerX64", "TarvikonX64", "FolderX64"},
+        {"ServerX86", "TarvikonX86", "FolderX86", "win32"},
+        {"ServerX64", "TarvikonX64", "FolderX64", "win64"},
     };
     return servers;
 }

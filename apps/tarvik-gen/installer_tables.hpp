@@ -8,11 +8,13 @@
 
 namespace tarvik::gen {
 
-// One server in the package: its component, its file and its folder.
+// One server in the package: its component, its file, its folder, and the system its type
+// library is registered for.
 struct InstallerServer {
     std::string_view component;
     std::string_view file;
     std::string_view folder;
+    std::string_view system;
 };
 // The 32-bit server, then the 64-bit one.
 const std::vector<InstallerServer>& InstallerServers();
