@@ -25,6 +25,7 @@ ocx=$server_dir/Tarvikon.ocx
 
 trap 'wineserver -k || true' EXIT
 make_prefix "$work/wine-prefix"
+hold_server
 server_path=$(winepath -w "$ocx")
 
 # ---- Machine-wide registration

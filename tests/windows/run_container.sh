@@ -33,6 +33,7 @@ make_prefix "$work/container-prefix"
 # The prefix's desktop started before the setting existed: once Wine is done, the
 # next program starts it again, as the virtual desktop.
 wineserver -w
+hold_server
 
 "$WINE" regsvr32 /s "$server_dir/Tarvikon.ocx"
 # The containers, each a program that exits 0 when its checks hold. A new container's

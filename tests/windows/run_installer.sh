@@ -23,6 +23,7 @@ package=$x86_build/server/win32/installer/Tarvikon.msi
 use_architecture x64
 trap 'wineserver -k || true' EXIT
 make_prefix "$work/wine-prefix"
+hold_server
 drive=$WINEPREFIX/drive_c
 files() { (cd "$drive" && find . | LC_ALL=C sort); }
 

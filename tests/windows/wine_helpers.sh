@@ -2,6 +2,10 @@
 # and Wine of one architecture, a fresh prefix of the test's own, and the script client.
 #   use_architecture x86|x64   sets TOOLCHAIN, WINEARCH and WINE (the loader to run with)
 #   make_prefix PREFIX         makes the prefix afresh and waits until Wine is done with it
+#   hold_server                keeps the prefix's wineserver running until the script's
+#                              `wineserver -k`: Debian's wineserver otherwise exits with its
+#                              last program, and a program started while it shuts down may
+#                              fail ("chdir to /tmp/wine-…/server-…: No such file or directory")
 #   check_registry, registry_diff   the Python checks of tests/windows (the system's Python,
 #                              for which Debian installs pefile)
 #   export_registry FILE       the whole registry, as regedit exports it
@@ -35,6 +39,8 @@ make_prefix() {
   "$WINE" wineboot -i >/dev/null
   wineserver -w
 }
+
+hold_server() { wineserver -p; }
 
 python=/usr/bin/python3
 # reg.exe runs with the loader in WINE, and so reads the registry view of its bitness.
