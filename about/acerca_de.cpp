@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/error.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/system_colours.hpp"
 
 namespace tarvik::about {
 namespace {
@@ -12,12 +14,10 @@ using Kind = FormElement::Kind;
 
 constexpr Twips kDesignLeft = 2340, kDesignTop = 1935, kDesignWidth = 5160, kDesignHeight = 3105;
 
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEsc = 27;
+using platform::keys::kEnter;
+using platform::keys::kEscape;
 
 constexpr int32_t kFormAlreadyDisplayed = 400;
-
-constexpr Colour SystemColour(uint32_t index) { return static_cast<Colour>(0x80000000u | index); }
 
 constexpr Colour kBlack = 0x000000;
 constexpr Colour kGrey = 0x808080;
@@ -25,8 +25,9 @@ constexpr Colour kWhite = 0xFFFFFF;
 // The control's own picture, the toolbox bitmap of the server, stands for its icon.
 constexpr int kToolboxBitmap = 30000;
 // What a label or a button that sets no colour of its own is drawn with.
-constexpr Colour kButtonFace = SystemColour(15);
-constexpr Colour kButtonText = SystemColour(18);
+using platform::kButtonFace;
+using platform::kButtonText;
+using platform::SystemColour;
 
 std::vector<FormElement> DesignElements() {
     const std::string author = std::string("Autor: ") + std::string(AuthorName());
@@ -99,7 +100,7 @@ void AcercaDe::Load(Twips screenWidth, Twips screenHeight) {
 void AcercaDe::KeyPress(int16_t keyAscii) {
     if (!loaded_) return;
     const auto pressed = std::ranges::find_if(elements_, [&](const FormElement& e) {
-        return (keyAscii == kEnter && e.isDefault) || (keyAscii == kEsc && e.isCancel);
+        return (keyAscii == kEnter && e.isDefault) || (keyAscii == kEscape && e.isCancel);
     });
     if (pressed != elements_.end()) Press(pressed->name);
 }

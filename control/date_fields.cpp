@@ -33,8 +33,10 @@ int16_t Tarvik::DaysInMonth() {
     // The month is converted before the year, so its error is the one reported.
     const int16_t nextMonth = conv::CInt(conv::StrictDouble(month) + 1);
     const int16_t y = conv::StrictI2(year);
-    const Date firstOfNext = conv::DateSerial(y, nextMonth, 1);
-    return conv::DayOf(Date{firstOfNext.serial - 1});
+    // Day 0 of the month after is the last day of the month shown. Taken as the
+    // day before the first of the month after, December 9999 would have no length:
+    // that first day lies beyond the date range.
+    return conv::DayOf(conv::DateSerial(y, nextMonth, 0));
 }
 
 void Tarvik::SetDia(int16_t n_Dia) {
@@ -103,16 +105,22 @@ void Tarvik::SetFormato(int32_t New_Formato) {
         FirstField = &Text2;
         SecondField = &Text1;
         ThirdField = &Text3;
-    } else if (FirstField == nullptr) {
-        // A control loaded with an order outside the enumeration would otherwise
-        // never have slots: it could neither show nor report its date. It takes
-        // day-month-year order; Formato still reads back what was stored.
-        FirstField = &Text1;
-        SecondField = &Text2;
-        ThirdField = &Text3;
+    } else {
+        // Formato still reads back what was stored.
+        FillEmptySlots();
     }
     LayoutAll();
     site_.PropertyChanged("Formato");
+}
+
+void Tarvik::FillEmptySlots() {
+    // A control whose slots were never filled (an order outside the enumeration,
+    // or a load that stopped before its "Formato") could neither show nor report
+    // its date: it takes day-month-year order.
+    if (FirstField != nullptr) return;
+    FirstField = &Text1;
+    SecondField = &Text2;
+    ThirdField = &Text3;
 }
 
 std::string Tarvik::Separador() { return Label1.Caption(); }

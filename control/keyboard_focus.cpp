@@ -5,14 +5,14 @@
 #include "control/tarvik.hpp"
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
+#include "platform/key_codes.hpp"
 #include "platform/utf8.hpp"
 
 namespace tarvik {
 
 namespace {
 
-constexpr int16_t kLeft = 37;
-constexpr int16_t kRight = 39;
+using namespace platform::keys;
 
 // An empty box is at both edges; a whole selection starts at 0, so it is at the start only.
 bool AtStart(const platform::TextBox& box) { return box.SelStart() == 0; }
@@ -35,7 +35,7 @@ void Tarvik::UserControl_KeyUp(int16_t& KeyCode, int16_t& Shift) {
 }
 
 void Tarvik::UserControl_KeyPress(int16_t& KeyAscii) {
-    if (KeyAscii == 8 || (KeyAscii >= 48 && KeyAscii <= 57)) {
+    if (KeyAscii == kBackspace || (KeyAscii >= kDigit0 && KeyAscii <= kDigit9)) {
         // The host gets a copy: whatever it does to it, the box receives the digit.
         int16_t copy = KeyAscii;
         site_.RaiseEvent(platform::EventId::KeyPress, std::span<int16_t>(&copy, 1));

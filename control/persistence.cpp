@@ -33,6 +33,18 @@ void Tarvik::UserControl_InitProperties() {
 }
 
 void Tarvik::UserControl_ReadProperties(platform::PropertyBag& PropBag) {
+    try {
+        ReadEveryKey(PropBag);
+    } catch (...) {
+        // A read that stops before "Formato" leaves the slots empty, and then
+        // every Text read, and the handlers that make one, would fail with 91.
+        FillEmptySlots();
+        LayoutAll();
+        throw;
+    }
+}
+
+void Tarvik::ReadEveryKey(platform::PropertyBag& PropBag) {
     // Each key is applied before the next is read: the digit counts pad every
     // later part, and the parts default to what the "Text" step left in their boxes.
     auto read = [&PropBag](std::string_view key, const Variant& defaultValue) {
@@ -59,7 +71,20 @@ void Tarvik::UserControl_ReadProperties(platform::PropertyBag& PropBag) {
     SetAppearance(conv::ToI4(read("Appearance", Variant(int16_t{1}))));
 }
 
+void Tarvik::RefuseAYearBeforeTheRange() {
+    // A year box holding a number that is no year (three or four digits before
+    // year 100, "0000" or "007" typed over the year; a pasted "+12") shows no
+    // date, but its number would be stored and read back as a two-digit year with
+    // its century (2000, 2007, 2012): the save would give back another date.
+    // Refused, as leaving the year box refuses it. A text that is no number fails
+    // at the year's own read below.
+    const std::string& year = Text3.Text();
+    if (!conv::TryStrictDouble(year)) return;
+    if (!conv::IsDate(Variant("1/1/ " + year))) Raise(kInvalidPropertyValue);
+}
+
 void Tarvik::UserControl_WriteProperties(platform::PropertyBag& PropBag) {
+    RefuseAYearBeforeTheRange();
     auto write = [&PropBag](std::string_view key, const Variant& value, const Variant& defaultValue) {
         PropBag.WriteProperty(key, value, defaultValue);
     };

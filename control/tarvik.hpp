@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/framework.hpp"
+#include "platform/system_colours.hpp"
 #include "platform/variant.hpp"
 
 namespace tarvik {
@@ -25,8 +26,8 @@ enum FormatoConstants : int32_t { tvEspañol = 0, tvAmericano = 1 };
 // The framework's standard text alignment, used by `Alignment`.
 enum AlignmentConstants : int32_t { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 
-inline constexpr platform::Colour kWindowText = static_cast<platform::Colour>(0x80000008u);
-inline constexpr platform::Colour kWindowBackground = static_cast<platform::Colour>(0x80000005u);
+using platform::kWindowBackground;
+using platform::kWindowText;
 inline constexpr platform::Colour kWhite = 0x00FFFFFF;
 
 // The constituents as the design places them, before any layout.
@@ -183,6 +184,11 @@ private:
 
     // A display slot; error 91 while it is still empty.
     platform::TextBox& Slot(platform::TextBox* slot) const;
+    void FillEmptySlots();
+
+    // ---- Persistence
+    void ReadEveryKey(platform::PropertyBag& PropBag);
+    void RefuseAYearBeforeTheRange();
 
     platform::Site& site_;
     platform::Surface& UserControl_;

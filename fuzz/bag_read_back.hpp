@@ -1,8 +1,8 @@
 #pragma once
 // Whether a bag that a control saved reads back: filed as text, read into a new
 // control and saved again, it must hold the same settings, and soon the very
-// same text. The allowances below follow from the control's rules or step
-// around open faults; docs/robustness.md lists both.
+// same text. The allowances below follow from the control's rules;
+// docs/robustness.md lists them.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -110,54 +110,52 @@ inline bool SameDate(const SettingList& saved, const SettingList& read) {
     return true;
 }
 
-// A year box that holds a year of other digits than DigitosAño gives (a year
+// The year box's text as saved: the last field of the composed "Text" (the year
+// is the third field in every display order).
+inline std::string SavedYearText(const headless::MemoryBag& bag) {
+    for (const auto& [key, value] : bag.Entries()) {
+        const std::string* composed = value.text();
+        if (key != "Text" || composed == nullptr) continue;
+        const size_t slash = composed->rfind('/');
+        return slash == std::string::npos ? *composed : composed->substr(slash + 1);
+    }
+    return {};
+}
+
+// A year box that holds a year in other digits than DigitosAño gives (a year
 // being typed, or the 0 of a restore before any year was remembered) is saved as
 // that number, and the Año write reshapes it when the bag is read: "5" becomes
-// 2005 under four digits by the century rule, "981" becomes "81" under two.
-inline bool YearReshaped(const SettingList& saved) {
-    const std::string year = Setting(saved, "Año");
+// 2005 under four digits by the century rule, "981" or "0998" becomes "81" or
+// "98" under two. The digits are the box's, not the number's: "0998" under two
+// digits is reshaped although 998 has three.
+inline bool YearReshaped(const headless::MemoryBag& bag, const SettingList& saved) {
+    const std::string year = SavedYearText(bag);
     if (year.empty() || year[0] == '-') return false;
     const bool twoDigits = Setting(saved, "DigitosAño") == "2";
     return twoDigits ? year.size() > 2 : year.size() <= 2;
 }
 
-// In December 9999 the month after the one shown has no date, so the day's
-// check fails with error 5 and the read handler stops at "Text" or "Dia"
-// (see the skipped test DecemberOf9999ReadsBack in tests/robustness_test.cpp).
-inline bool InDecemberOf9999(const SettingList& saved) {
-    return Setting(saved, "Mes") == "12" && Setting(saved, "Año") == "9999";
-}
-
 // An AlignmentV beyond 16 bits is stored, but every alignment fails on it with
-// error 6, and so does the read handler at "AlignmentV" (see the skipped test
-// AlignmentVBeyond16BitsReadsBack in tests/robustness_test.cpp).
+// error 6, and so does the read handler at "AlignmentV": the control's own rule
+// (AlignmentVBeyond16BitsStopsReadingAtItsKey in tests/robustness_test.cpp).
 inline bool AlignmentVBeyond16Bits(const SettingList& saved) {
     const std::string v = Setting(saved, "AlignmentV");
     const long n = std::strtol(v.c_str(), nullptr, 10);
     return n < -32768 || n > 32767;
 }
 
-// Digit counts outside their enumerations come only from a foreign bag; the
-// control keeps and saves them as stored, and with no day or month digits the
-// Text write cannot read its parts (see the skipped test
-// DigitCountsOutsideTheirEnumerationsReadBack in tests/robustness_test.cpp).
-inline bool ForeignDigits(const SettingList& saved) {
-    const std::string day = Setting(saved, "DigitosDiaMes");
-    const std::string year = Setting(saved, "DigitosAño");
-    return (day != "1" && day != "2") || (year != "2" && year != "4");
-}
-
 // A bag that a control saved, filed as text, read into a new control and saved
 // again holds the same settings, and soon the very same text.
 inline void CheckReadsBack(const std::string& text) {
-    const auto settings = Settings(Filed(text));
-    if (InDecemberOf9999(settings) || AlignmentVBeyond16Bits(settings) || ForeignDigits(settings)) return;
+    const headless::MemoryBag filed = Filed(text);
+    const auto settings = Settings(filed);
+    if (AlignmentVBeyond16Bits(settings)) return;
     const auto second = LoadAndSave(Filed(text));
     Check(second.has_value(), "a saved bag raised an error when loaded again:\n" + text);
     const auto read = Settings(Filed(*second));
     Check(SameBesidesTheDate(settings, read),
           "a saved bag reads back to other settings:\n" + text + "---\n" + *second);
-    Check(!ShowsADate(settings) || YearReshaped(settings) || SameDate(settings, read),
+    Check(!ShowsADate(settings) || YearReshaped(filed, settings) || SameDate(settings, read),
           "a saved bag reads back to another date:\n" + text + "---\n" + *second);
     // From a date the next save is final; from no date the design texts that stood in
     // for the refused parts take their digits one save later.

@@ -3,12 +3,10 @@
 // saves a bag that reads back, into a new control, to the same settings.
 //
 // A first line "#mdy" or "#ymd" (a comment to the reader) picks the locale.
-#include <cmath>
 #include <string_view>
 
 #include "fuzz/bag_read_back.hpp"
 #include "fuzz/fuzz_support.hpp"
-#include "platform/font.hpp"
 #include "platform/headless/property_bag.hpp"
 
 namespace tarvik::fuzz {
@@ -18,16 +16,6 @@ conv::DateOrder OrderNamed(std::string_view text) {
     if (text.starts_with("#mdy")) return conv::DateOrder::MonthDayYear;
     if (text.starts_with("#ymd")) return conv::DateOrder::YearMonthDay;
     return conv::DateOrder::DayMonthYear;
-}
-
-// A whole font size beyond 32 bits is filed in digits alone, which read back as an
-// integer out of range (see the skipped test FontSizeBeyond32BitsReadsBack in
-// tests/robustness_test.cpp).
-bool UnprintableFontSize(headless::MemoryBag& bag) {
-    const Variant font = bag.ReadProperty("Font", Variant());
-    const ObjectRef* object = font.object();
-    const auto* f = object ? dynamic_cast<const Font*>(object->get()) : nullptr;
-    return f && std::fabs(f->Description().size) >= 2147483648.0;
 }
 
 }  // namespace
@@ -48,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const auto first = LoadAndSave(bag);
-    if (first && !UnprintableFontSize(bag)) CheckReadsBack(*first);
+    if (first) CheckReadsBack(*first);
     return 0;
 }

@@ -37,24 +37,17 @@ constexpr size_t kMaxSteps = 256;
 constexpr size_t kMaxControls = 4;
 // The framework raises no host event nested deeper than this (platform/headless).
 constexpr int kEventBound = 64;
-// A host gives up re-entering after this many writes from its handlers in one
-// step. Without it, two handlers that write different dates nest to the
-// framework's bound and then start over at every level on the way back (see
-// the skipped test RunawayHandlersEndSoonAfterTheBound in tests/robustness_test.cpp).
-constexpr int kHostWritesPerStep = 300;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-// No NaN: a size that is not a number never equals itself, so the framework
-// raises Resize on every write of it and the two resize handlers call each other
-// without end (see the skipped test HostResizeToNaNEnds in tests/robustness_test.cpp).
-constexpr float kSizes[] = {0,    -1,   -1000, 1,     15,    100,       195,       1060,
-                            1965, 5000, 1e6f,  -1e9f, 1e30f, 3e38f, kInfinity, -kInfinity};
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kSizes[] = {0,    -1,   -1000, 1,     15,    100,       195,        1060, 1965,
+                            5000, 1e6f, -1e9f, 1e30f, 3e38f, kInfinity, -kInfinity, kNaN};
 constexpr int32_t kPositions[] = {0, 1, 2, 3, 4, 5, -1, 100, std::numeric_limits<int32_t>::max(),
                                   std::numeric_limits<int32_t>::min()};
-// Printable characters only: a line feed in a text cannot be filed in a bag
-// (see the skipped test SeparatorLineFeedIsFiledSoThatItReadsBack).
-constexpr std::string_view kOtherCharacters[] = {"a", "Z", " ", "-", "/", ".", ",",
-                                                 "+", "e", "&", "ñ", "\t", "\r", "\x1b"};
+// Control characters too: whatever a separator becomes must be filed and read back.
+constexpr std::string_view kOtherCharacters[] = {"a",  "Z",  " ",    "-",  "/",  ".",
+                                                 ",",  "+",  "e",    "&",  "ñ",  "\t",
+                                                 "\r", "\n", "\x1b", {"\0", 1}};
 constexpr std::string_view kKeys[] = {"Backspace", "Delete", "Left", "Right", "Home", "End",
                                       "Up",        "Down",   "Enter", "Esc",  "Tab",  "F1"};
 constexpr std::string_view kWritable[] = {
@@ -93,6 +86,7 @@ std::vector<Variant> Values() {
         Variant("abc"),              Variant("12ab"),
         Variant("-"),                Variant("ñ"),
         Variant("//"),               Variant(" 5 "),
+        Variant("\n"),               Variant(std::string("\0/", 2)),
         Variant("&HFF"),             Variant("1e5"),
         Variant("True"),             Variant(conv::DateSerial(2000, 2, 29)),
         Variant(conv::DateSerial(100, 1, 1)), Variant(conv::DateSerial(9999, 12, 31)),
@@ -101,9 +95,10 @@ std::vector<Variant> Values() {
         Variant(ObjectRef(MakeFont({.name = "Arial", .size = 100, .bold = true}))),
         Variant(ObjectRef(MakeFont({.name = "X", .size = 0.01}))),
         // Large, but its row stays below 2^24 twips, where a single still holds every whole
-        // number: beyond, the AutoSize exchange never settles (see the skipped test
-        // AutoSizeWithARowWiderThanASingleHoldsExactlyEnds), and beyond 2^31 every right or
-        // centred alignment fails with error 6 (HugeFontReadsBack).
+        // number. Beyond, the AutoSize exchange between frame and surface settles only at the
+        // framework's handler bound, with error 28, also when a saved bag is read
+        // (AutoSizeWithARowWiderThanASingleHoldsExactlyEnds); beyond 2^31 every right or
+        // centred alignment fails with error 6 (HugeFontStopsReadingAtTheAlignment).
         Variant(ObjectRef(MakeFont({.name = "X", .size = 1000}))),
     };
 }
@@ -150,7 +145,6 @@ public:
     void Run() {
         Place(in_.Pick(2) == 0 ? 1 : 2);
         for (size_t step = 0; step < kMaxSteps && !in_.Empty(); ++step) {
-            hostWrites_ = 0;
             Step();
             CheckInvariants();
         }
@@ -200,7 +194,6 @@ private:
 
     void OnChange(Driven& d) {
         if (d.onChange == ChangeHandler::None) return;
-        if (++hostWrites_ > kHostWritesPerStep) return;
         Tarvik& c = *d.control;
         switch (d.onChange) {
         case ChangeHandler::ReadText: Dispatch([&] { (void)server::GetProperty(c, "Text"); }); break;
@@ -403,7 +396,6 @@ private:
     std::vector<std::unique_ptr<Driven>> controls_;
     const std::vector<Variant> values_;
     int eventDepth_ = 0;
-    int hostWrites_ = 0;
     // TARVIK_FUZZ_TRACE=1 names each step on standard error, to read a finding by.
     const bool trace_ = std::getenv("TARVIK_FUZZ_TRACE") != nullptr;
 };

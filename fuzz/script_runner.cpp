@@ -53,67 +53,24 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-bool PlainInteger(std::string_view word) {
-    if (!word.empty() && word[0] == '-') word.remove_prefix(1);
-    if (word.empty() || word.size() > 9) return false;
-    for (const char c : word) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 // Lines that the run leaves out. `load` and `save T1 FILE` would touch files
 // (`save T1` only prints the bag), also as a handler's command; any other
 // mention of either word is dropped too, as that is cheaper than parsing.
-// Two known faults are left out until they are fixed (docs/robustness.md):
-// `select` with a position that is no 32-bit integer converts it with undefined
-// behaviour, and `resize` to a NaN makes the resize handlers call each other without end.
 bool LeftOut(std::string_view line) {
     const std::string lower = Lower(line);
     const std::vector<std::string> words = Words(lower);
     const size_t verb = !words.empty() && words[0] == "on" ? 2 : 0;
-    if (verb < words.size()) {
-        const std::string& command = words[verb];
-        if (command == "select") {
-            for (size_t i = verb + 2; i < words.size(); ++i) {
-                if (!PlainInteger(words[i])) return true;
-            }
-        }
-        if (command == "resize" && lower.find("nan") != std::string::npos) return true;
-        if (command == "save" && words.size() == verb + 2) return false;
-    }
+    if (verb < words.size() && words[verb] == "save" && words.size() == verb + 2) return false;
     return lower.find("load") != std::string::npos || lower.find("save") != std::string::npos;
 }
 
-// A third known fault: `new t1` after `new T1` passes the host's own check, which
-// tells names apart by case, and the form's refusal (error 5) then leaves
-// RunScript uncaught.
-class NameCase {
-public:
-    bool Clashes(std::string_view line) {
-        const std::vector<std::string> words = Words(line);
-        const size_t verb = !words.empty() && Lower(words[0]) == "on" ? 2 : 0;
-        if (verb + 1 >= words.size() || Lower(words[verb]) != "new") return false;
-        const std::string& name = words[verb + 1];
-        for (const std::string& placed : names_) {
-            if (placed != name && Lower(placed) == Lower(name)) return true;
-        }
-        names_.push_back(name);
-        return false;
-    }
-
-private:
-    std::vector<std::string> names_;
-};
-
 std::string WithoutLeftOutLines(std::string_view script) {
     std::string kept;
-    NameCase names;
     while (!script.empty()) {
         const size_t end = script.find('\n');
         const std::string_view line = script.substr(0, end);
         script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
-        if (!LeftOut(line) && !names.Clashes(line)) {
+        if (!LeftOut(line)) {
             kept.append(line);
             kept.push_back('\n');
         }

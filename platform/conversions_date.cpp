@@ -127,6 +127,9 @@ constexpr std::array<FieldPlaces, 4> kReadings[] = {
 
 static_assert(static_cast<size_t>(DateOrder::YearMonthDay) == 2, "kReadings is indexed by DateOrder");
 
+// One or two digits, at most 31.
+constexpr bool CanBeADay(DateField f) noexcept { return f.digits <= 2 && f.value <= 31; }
+
 std::optional<Date> ReadFields(const DateFields& f, DateOrder order) noexcept {
     if (f.count == 2) {
         // Day and month of the current year, in the locale's order less its year.
@@ -136,19 +139,17 @@ std::optional<Date> ReadFields(const DateFields& f, DateOrder order) noexcept {
         if (auto d = dayFirst ? RealDate(year, b, a) : RealDate(year, a, b)) return d;
         return dayFirst ? RealDate(year, a, b) : RealDate(year, b, a);
     }
-    // A year-first locale reads a short first field as a day: "1/1/5", which callers
-    // build to mean the first day of year 5, must not become 5 January 2001. Its own
+    // A first field that can be a day is never read as a year, whatever the locale:
+    // otherwise a day the month lacks would pass as a date with a two-digit year
+    // ("31/4/05" as 5 April 2031), and a year box left with "0012" ("1/1/ 0012") as
+    // 12 January 2001. So a year-first locale reads such a field as a day, and "1/1/5",
+    // which callers build to mean the first day of year 5, stays 1 January 2005; its own
     // dates, written with the whole year first ("1998/4/15"), are read year-first.
-    const bool shortFirstField = f.field[0].digits <= 2;
-    const DateOrder readAs =
-        order == DateOrder::YearMonthDay && shortFirstField ? DateOrder::DayMonthYear : order;
+    const bool firstIsDay = CanBeADay(f.field[0]);
+    const DateOrder readAs = order == DateOrder::YearMonthDay && firstIsDay ? DateOrder::DayMonthYear : order;
     for (const FieldPlaces& p : kReadings[static_cast<size_t>(readAs)]) {
+        if (p.year == 0 && firstIsDay) continue;
         if (auto d = RealDate(YearOf(f.field[p.year]), f.field[p.month], f.field[p.day])) return d;
-    }
-    if (readAs != order) {
-        for (const FieldPlaces& p : {kYearMonthDay, kYearDayMonth}) {
-            if (auto d = RealDate(YearOf(f.field[p.year]), f.field[p.month], f.field[p.day])) return d;
-        }
     }
     return std::nullopt;
 }

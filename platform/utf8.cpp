@@ -63,7 +63,23 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept {
             return kReplacement;
         c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
     }
+    // UTF-16 cannot carry these: a surrogate, or beyond the last plane.
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
     return c;
+}
+
+std::u16string Utf16(std::string_view text) {
+    std::u16string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextCodePoint(text, pos);
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
 }
 
 std::string_view FirstCharacter(std::string_view text) noexcept {

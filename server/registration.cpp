@@ -17,6 +17,9 @@ void AddInterfaceKeys(std::vector<RegistryKey>& keys, const TypeDescription& des
     const std::string key = "Interface\\" + GuidText(described.guid);
     keys.push_back({key, {{"", std::string(described.name)}}});
     // Both interfaces cross apartments through the automation marshaler, driven by the type library.
+    // The 16-bit key is written too, with the same class: the system's type-library registration
+    // writes one of its own choosing there, and a client that reads it must find the same proxy.
+    keys.push_back({key + "\\ProxyStubClsid", {{"", GuidText(kAutomationMarshalerGuid)}}});
     keys.push_back({key + "\\ProxyStubClsid32", {{"", GuidText(kAutomationMarshalerGuid)}}});
     keys.push_back({key + "\\TypeLib", {{"", GuidText(TypeLibrary().guid)}, {"Version", LibraryVersion()}}});
 }

@@ -5,6 +5,7 @@
 
 #include "server/module_definition.hpp"
 #include "server/type_library.hpp"
+#include "platform/utf8.hpp"
 
 #if !defined(TARVIK_COMPANY) || !defined(TARVIK_COPYRIGHT)
 #error "TARVIK_COMPANY and TARVIK_COPYRIGHT are build settings of the tarvik library"
@@ -70,56 +71,8 @@ void PadTo4(Bytes& out) {
 
 void Append(Bytes& out, std::span<const uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
-struct CodePoint {
-    uint32_t value;
-    std::size_t length;
-};
-
-// Malformed sequences become U+FFFD rather than failing: the texts are our own or build settings.
-CodePoint DecodeUtf8(std::string_view text, std::size_t at) {
-    constexpr CodePoint kReplacement{0xFFFD, 1};
-    const auto lead = static_cast<uint8_t>(text[at]);
-    std::size_t extra = 0;
-    uint32_t value = lead;
-    if (lead >= 0x80) {
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-        } else {
-            return kReplacement;
-        }
-        value = lead & (0x3Fu >> extra);
-    }
-    if (at + extra >= text.size()) return kReplacement;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<uint8_t>(text[at + k]);
-        if ((next & 0xC0) != 0x80) return kReplacement;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kReplacement;
-    return {value, extra + 1};
-}
-
-std::u16string Utf16(std::string_view utf8) {
-    std::u16string out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const CodePoint code = DecodeUtf8(utf8, at);
-        if (code.value >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((code.value - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((code.value - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code.value);
-        }
-        at += code.length;
-    }
-    return out;
-}
-
-void PutUtf16z(Bytes& out, std::string_view utf8) {
-    for (const char16_t unit : Utf16(utf8)) PutU16(out, unit);
+void PutUtf16z(Bytes& out, std::string_view text) {
+    for (const char16_t unit : utf8::Utf16(text)) PutU16(out, unit);
     PutU16(out, 0);
 }
 
@@ -207,7 +160,7 @@ constexpr uint16_t kFixedFileInfoBytes = 52;
 
 void PutString(Bytes& out, const VersionString& string) {
     // The value length of a text counts its UTF-16 units with the terminator.
-    const auto units = static_cast<uint16_t>(Utf16(string.value).size() + 1);
+    const auto units = static_cast<uint16_t>(utf8::Utf16(string.value).size() + 1);
     const Node node = OpenNode(out, string.key, units, NodeType::Text);
     PutUtf16z(out, string.value);
     CloseNode(out, node);

@@ -94,6 +94,22 @@ protected:
     std::string Boxes(const std::string& name = "T1") {
         return BoxText(Box::Text1, name) + "|" + BoxText(Box::Text2, name) + "|" + BoxText(Box::Text3, name);
     }
+    // The user clicks into a box.
+    void Into(Box box, const std::string& name = "T1") { form.Focus(Site(name), box); }
+    // What has the focus inside the control: "Text1"…"Text3", "surface" or "none".
+    std::string Focus(const std::string& name = "T1") { return View(Site(name)).focus; }
+
+    Lines Notices() const { return recorder.Only("PropertyChanged"); }
+    Lines Messages() const { return recorder.Only("MsgBox"); }
+    // A place in the record, and the lines since then that start with `prefix`.
+    size_t Mark() const { return recorder.lines.size(); }
+    Lines Since(size_t mark, std::string_view prefix = "") const {
+        Lines out;
+        for (size_t i = mark; i < recorder.lines.size(); ++i)
+            if (recorder.lines[i].starts_with(prefix)) out.push_back(recorder.lines[i]);
+        return out;
+    }
+    Lines MessagesSince(size_t mark) const { return Since(mark, "MsgBox "); }
 
     // Lines a host handler adds when it runs on Change (set by a test).
     std::function<void()> onChange;
@@ -131,5 +147,26 @@ private:
     conv::Settings saved_;
     std::vector<std::unique_ptr<Tarvik>> controls_;
 };
+
+// One control placed before each test: 15/4/1998, one digit for day and month, four for the year.
+class PlacedControlTest : public ControlTest {
+protected:
+    Tarvik& t = Place();
+
+    // Puts a date in the boxes through the Text write, and forgets what that recorded.
+    void Show(std::string_view date) {
+        t.SetText(Variant(date));
+        recorder.Clear();
+    }
+};
+
+inline std::string BoxName(Box box) {
+    switch (box) {
+    case Box::Text1: return "Text1";
+    case Box::Text2: return "Text2";
+    case Box::Text3: return "Text3";
+    }
+    return "?";
+}
 
 }  // namespace tarvik::testing

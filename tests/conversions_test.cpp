@@ -355,6 +355,12 @@ TEST_F(Conversions, DateTextsReadByTheLocale) {
         {ymd, "98-4-5", "1998-04-05"}, {ymd, "1/1/98", "1998-01-01"}, {ymd, "1/1/ 98", "1998-01-01"},
         {ymd, "15/4/1998", "1998-04-15"}, {ymd, "4/15/1998", "1998-04-15"},
         {ymd, "1/2", "1998-01-02"}, {ymd, "1/1/", "1998-01-01"}, {ymd, "1998/2/30", "none"},
+        // a first field that can be a day is never read as a year, whatever the year's digits
+        {dmy, "31/4/05", "none"}, {dmy, "31/4/98", "none"}, {dmy, "30/2/05", "none"},
+        {dmy, "29/2/01", "none"}, {mdy, "31/4/05", "none"}, {dmy, "32/4/5", "1932-04-05"},
+        {dmy, "1/1/ 0012", "none"}, {dmy, "1/1/ 024", "none"}, {dmy, "15/11/0004", "none"},
+        {ymd, "1/1/18", "2018-01-01"}, {ymd, "3/2/01", "2001-02-03"}, {ymd, "31/4/05", "none"},
+        {ymd, "2005/4/15", "2005-04-15"}, {ymd, "2005/15/4", "2005-04-15"}, {ymd, "32/4/5", "1932-04-05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << OrderName(c.order) << " \"" << c.in << "\"");

@@ -13,15 +13,8 @@
 namespace tarvik::testing {
 namespace {
 
-class DateFieldsTest : public ControlTest {
+class DateFieldsTest : public PlacedControlTest {
 protected:
-    Tarvik& t = Place();  // 15/4/1998, one digit for day and month, four for the year
-
-    // Puts a date in the boxes through the Text write, and forgets what that recorded.
-    void Show(std::string_view date) {
-        t.SetText(Variant(date));
-        recorder.Clear();
-    }
     // Writes the boxes as a program would, year first, and forgets what that recorded.
     void Boxes(std::string_view day, std::string_view month, std::string_view year) {
         BoxOf(Box::Text3).SetText(year);
@@ -39,9 +32,6 @@ protected:
         ASSERT_EQ(BoxText(box), "");
         recorder.Clear();
     }
-
-    Lines Notices() const { return recorder.Only("PropertyChanged"); }
-    Lines Messages() const { return recorder.Only("MsgBox"); }
 };
 
 // ---- Dia
@@ -68,6 +58,8 @@ TEST_F(DateFieldsTest, DayIsCheckedAgainstTheLengthOfTheMonthAndYearShown) {
         // A month box of 0 is the December before; years of one or two digits take their century.
         {"1", "0", "1998", 31},  {"1", "2", "0", 29},     {"1", "2", "99", 28},
         {"1", "2", "4", 29},
+        // The last month of the date range has its length too.
+        {"1", "12", "9999", 31}, {"1", "1", "100", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
@@ -99,12 +91,24 @@ TEST_F(DateFieldsTest, AcceptedDayIsWrittenInTheDigitsOfDigitosDiaMesAndLaidOut)
     EXPECT_EQ(Site().Label1().Left(), 15 + 210 + 22.5);
 }
 
-TEST_F(DateFieldsTest, LastMonthOfTheLastYearHasNoLengthAndTheDayWriteFails) {
-    Boxes("15", "12", "9999");
+// A month box of 0 in year 100 is December of year 99, before the date range.
+TEST_F(DateFieldsTest, OnlyAMonthOutsideTheDateRangeHasNoLengthAndTheDayWriteFails) {
+    Boxes("15", "0", "100");
     EXPECT_EQ(ErrorNumberOf([&] { t.SetDia(20); }), kInvalidProcedureCall);
     EXPECT_EQ(ErrorNumberOf([&] { t.SetMes(11); }), kInvalidProcedureCall);
-    EXPECT_EQ(Boxes(), "15|12|9999");
+    EXPECT_EQ(Boxes(), "15|0|100");
     EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(DateFieldsTest, DecemberOfTheLastYearTakesItsDaysAndMonths) {
+    Boxes("15", "12", "9999");
+    t.SetDia(31);
+    EXPECT_EQ(Boxes(), "31|12|9999");
+    t.SetDia(20);
+    t.SetMes(11);
+    EXPECT_EQ(Boxes(), "20|11|9999");
+    EXPECT_EQ(Messages(), Lines{});
+    EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Dia", "PropertyChanged T1.Dia", "PropertyChanged T1.Mes"}));
 }
 
 // ---- Mes

@@ -14,16 +14,8 @@
 namespace tarvik::testing {
 namespace {
 
-class DateTextTest : public ControlTest {
+class DateTextTest : public PlacedControlTest {
 protected:
-    Tarvik& t = Place();  // 15/4/1998, one digit for day and month, four for the year
-
-    void Show(std::string_view date) {
-        t.SetText(Variant(date));
-        recorder.Clear();
-    }
-    Lines Notices() const { return recorder.Only("PropertyChanged"); }
-    Lines Messages() const { return recorder.Only("MsgBox"); }
     size_t Count(std::string_view line) const {
         return static_cast<size_t>(std::count(recorder.lines.begin(), recorder.lines.end(), line));
     }
@@ -155,8 +147,10 @@ TEST_F(DateTextTest, BrokenExtenderCostsTheBindingNoticeButNotTheReadNorTheChang
 // ---- Text write
 
 TEST_F(DateTextTest, TextWriteOfSomethingThatIsNoDateDoesNothingAtAll) {
-    // Null is what an empty database field gives through the binding.
-    const Variant values[] = {Variant("31/2/1998"), Variant("29/2/1999"), Variant("abc"),
+    // A day the month lacks is no date whatever the year's digits ("31/2/05"); Null is what an
+    // empty database field gives through the binding.
+    const Variant values[] = {Variant("31/2/1998"), Variant("29/2/1999"), Variant("31/2/05"),
+                              Variant("31/4/05"),   Variant("abc"),
                               Variant(""),          Variant("5"),         Variant(int16_t{5}),
                               Variant(),            Variant(true),        Variant::Null(),
                               Variant::Missing()};
@@ -240,10 +234,16 @@ TEST_F(DateTextTest, TextWriteFailingOnABoxWithoutANumberKeepsTheYearItWrote) {
     EXPECT_TRUE(Notices().empty());
 }
 
-TEST_F(DateTextTest, TextWriteIntoDecemberOfTheLastYearFailsAtTheDay) {
-    EXPECT_EQ(ErrorNumberOf([&] { t.SetText(Variant("15/12/9999")); }), kInvalidProcedureCall);
-    EXPECT_EQ(Boxes(), "15|12|9999");
-    EXPECT_EQ(Notices(), Lines{"PropertyChanged T1.Mes"});
+TEST_F(DateTextTest, TextWriteIntoDecemberOfTheLastYearWritesEveryPart) {
+    for (const char* date : {"15/12/9999", "31/12/9999"}) {
+        SCOPED_TRACE(date);
+        recorder.Clear();
+        t.SetText(Variant(date));
+        EXPECT_EQ(t.Text(), date);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia",
+                                    "PropertyChanged T1.Text"}));
+    }
 }
 
 // ---- Reset

@@ -1,6 +1,6 @@
 # The terminal demo, driven through tmux: added only where tmux is installed.
 find_program(TMUX_PROGRAM tmux)
-if(TMUX_PROGRAM AND TARGET tarvik_app AND EXISTS ${PROJECT_SOURCE_DIR}/apps/tarvik/demo.hpp)
+if(TMUX_PROGRAM AND TARGET tarvik_app)
   add_test(NAME demo.tmux
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/demo/demo_test.sh $<TARGET_FILE:tarvik_app>)
   set_tests_properties(demo.tmux PROPERTIES TIMEOUT 120)

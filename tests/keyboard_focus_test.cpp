@@ -29,37 +29,17 @@ protected:
     // No handler may let an error out, whatever the user does.
     void TearDown() override { EXPECT_EQ(recorder.Only("Unhandled"), Lines{}); }
 
-    void Into(Box box, const std::string& name = "T1") { form.Focus(Site(name), box); }
     // Places the caret in the focused box; kAtEnd: after its last character.
     void Caret(Box box, int32_t at) {
         const auto length = static_cast<int32_t>(BoxText(box).size());
         form.Select(Site(), box, at == kAtEnd ? length : at);
     }
 
-    size_t Mark() const { return recorder.lines.size(); }
-    Lines Since(size_t mark, std::string_view prefix = "") const {
-        Lines out;
-        for (size_t i = mark; i < recorder.lines.size(); ++i)
-            if (recorder.lines[i].starts_with(prefix)) out.push_back(recorder.lines[i]);
-        return out;
-    }
-    Lines MessagesSince(size_t mark) const { return Since(mark, "MsgBox "); }
-
-    std::string Focus(const std::string& name = "T1") { return View(Site(name)).focus; }
     std::pair<int32_t, int32_t> Selection(Box box) {
         const platform::TextBox& b = BoxOf(box);
         return {b.SelStart(), b.SelLength()};
     }
 };
-
-std::string BoxName(Box box) {
-    switch (box) {
-    case Box::Text1: return "Text1";
-    case Box::Text2: return "Text2";
-    case Box::Text3: return "Text3";
-    }
-    return "?";
-}
 
 std::string KeyLine(std::string_view event, int code, int shift) {
     return "Event T1." + std::string(event) + " KeyCode=" + std::to_string(code) +

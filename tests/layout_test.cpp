@@ -58,8 +58,6 @@ protected:
         EXPECT_EQ(Frame().Width(), Surface().Width() - 2 * inset);
         EXPECT_EQ(Frame().Height(), Surface().Height() - 2 * inset);
     }
-
-    Lines Notices() const { return recorder.Only("PropertyChanged"); }
 };
 
 // ---- The row

@@ -515,6 +515,67 @@ TEST_F(PersistenceTest, BagFileWithAnUnconvertibleFormatoAppliesOnlyTheKeysBefor
     EXPECT_EQ(Notices(), Prefixed("T1", {"Separador"}));
 }
 
+// Without display slots every Text read would fail with 91: the slots are filled
+// in day-month-year order however early the read stopped.
+TEST_F(PersistenceTest, ReadStoppedBeforeFormatoStillShowsAndReportsTheDateDayFirst) {
+    int n = 0;
+    for (const char* key : {"DigitosDiaMes", "DigitosAño", "Formato"}) {
+        const std::string name = "T" + std::to_string(++n);
+        SCOPED_TRACE(key);
+        MemoryBag bag = BagOf({{key, Variant("abc")}, {"Text", Variant("7/12/2005")}});
+        recorder.Clear();
+        Tarvik& t = Load(bag, name);
+        ASSERT_EQ(recorder.Only("Unhandled"),
+                  std::vector<std::string>{"Unhandled " + name + ".UserControl_ReadProperties 13"});
+        EXPECT_EQ(t.Text(), "1/1/1998");
+        t.SetDia(5);
+        EXPECT_EQ(t.Text(), "5/1/1998");
+        EXPECT_LT(headless::View(Site(name)).text1.left, headless::View(Site(name)).text2.left);
+        form.Focus(Site(name), Box::Text1);
+        form.FocusNone();
+        EXPECT_EQ(recorder.Only("Unhandled").size(), 1u);
+        EXPECT_TRUE(recorder.Only("MsgBox").empty());
+    }
+}
+
+// A year box holding a year before the range in three or four digits shows no
+// date, but its number would read back as a two-digit year (2000, 2007): such a
+// save is refused. Other years the box holds while typed save the date they show.
+TEST_F(PersistenceTest, SaveRefusesAYearBeforeTheRangeAndKeepsEveryOtherTypedYear) {
+    const struct {
+        int32_t digitosAño;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {tvFyy, "0000", true}, {tvFyy, "007", true},   {tvFyyyy, "0012", true},
+        {tvFyy, "1998", false}, {tvFyyyy, "0998", false}, {tvFyyyy, "5", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "T" + std::to_string(++n);
+        SCOPED_TRACE(std::to_string(c.digitosAño) + " digits, " + c.typed);
+        Tarvik& t = Place(name);
+        t.SetDigitosAño(c.digitosAño);
+        form.Focus(Site(name), Box::Text3);
+        form.Type(c.typed);
+        ASSERT_EQ(BoxText(Box::Text3, name), c.typed);
+        recorder.Clear();
+        RecordingBag bag;
+        Site(name).Save(bag);
+        if (c.refused) {
+            EXPECT_EQ(recorder.Only("Unhandled"),
+                      std::vector<std::string>{"Unhandled " + name + ".UserControl_WriteProperties 380"});
+            EXPECT_TRUE(bag.writes.empty());
+            continue;
+        }
+        EXPECT_TRUE(recorder.Only("Unhandled").empty());
+        MemoryBag saved;
+        Site(name).Save(saved);
+        Tarvik& loaded = Load(saved, name + "b");
+        EXPECT_EQ(loaded.DText(), t.DText());
+    }
+}
+
 TEST_F(PersistenceTest, CorruptBagFileIsRefusedWithItsLineBeforeAnySettingIsApplied) {
     struct Case {
         const char* text;

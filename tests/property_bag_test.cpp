@@ -1,4 +1,5 @@
 // The headless property bag: what it keeps, its text form, and its files.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/conversions.hpp"
 #include "platform/font.hpp"
 #include "platform/headless/property_bag.hpp"
 
@@ -73,6 +75,9 @@ TEST(MemoryBag, ParseNamesTheFaultyLine) {
         {"# c\nDia = \"5\nMes = 1", 2, "line 2: unterminated text"},
         {"A = 1\nB = 2\nC = #1998-02-30#\n", 3, "line 3: not a valid date: #1998-02-30#"},
         {"A = \n", 1, "line 1: expected a value"},
+        // A second mark would hide the key behind it, which then would never be read.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "Dia = 5\n", 1, "line 1: unexpected byte-order mark"},
+        {"Dia = 5\n\xEF\xBB\xBFMes = 3\n", 2, "line 2: unexpected byte-order mark"},
     };
     for (const Case& c : cases) {
         try {
@@ -82,6 +87,41 @@ TEST(MemoryBag, ParseNamesTheFaultyLine) {
             EXPECT_EQ(e.line, c.line) << c.text;
             EXPECT_STREQ(e.what(), c.message) << c.text;
         }
+    }
+}
+
+TEST(MemoryBag, ATextGoesOnOverLinesUntilItsQuotesClose) {
+    // Doubled quotes on the middle lines keep the text open; the line after the text counts on.
+    const char* text =
+        "Nota = \"one\n"
+        "\"\"two\"\" and \"\"\n"
+        "three\"\n"
+        "Dia = 5\n"
+        "bad\n";
+    try {
+        ParseBag(text);
+        ADD_FAILURE();
+    } catch (const BagFormatError& e) {
+        EXPECT_EQ(e.line, 5);
+    }
+    MemoryBag bag = ParseBag(std::string_view(text, std::strlen(text) - 4));
+    EXPECT_EQ(bag.ReadProperty("Nota", ""), Variant("one\n\"two\" and \"\nthree"));
+    EXPECT_EQ(bag.ReadProperty("Dia", ""), Variant(int16_t{5}));
+}
+
+// The bag finds a key under every spelling the dispatch names match, and under no other.
+TEST(MemoryBag, FindsAKeyExactlyAsNamesCompare) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"DigitosAño", "DIGITOSAÑO"}, {"digitosaño", "DigitosAÑo"}, {"Dia", "dIA"},
+        {"Dia", "Día"}, {"A\x91", "A\xB1"}, {"\xC3\x91", "\xC3\xB1"}, {"ñ", "n"}, {"Mes", "Mes "},
+    };
+    for (const auto& [written, read] : pairs) {
+        MemoryBag bag;
+        bag.Set(written, int16_t{1});
+        const bool found = bag.ReadProperty(read, Variant()) == Variant(int16_t{1});
+        EXPECT_EQ(found, conv::NamesEqual(written, read)) << written << " / " << read;
+        bag.Set(read, int16_t{2});
+        EXPECT_EQ(bag.Entries().size(), found ? 1u : 2u) << written << " / " << read;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/utf8.hpp"
 #include "server/module_definition.hpp"
 #include "server/registration.hpp"
 #include "server/type_library.hpp"
@@ -238,6 +239,8 @@ TEST(Registration, ClassProgIdAndInterfaces) {
     for (const auto& [guid, name] : {std::pair{kInterfaceGuid, "_Tarvik"}, std::pair{kEventInterfaceGuid, "__Tarvik"}}) {
         const std::string key = "Interface\\" + GuidText(guid);
         expected[key] = Default(name);
+        // Both proxy keys name the same class, whatever the type library's registration wrote first.
+        expected[key + "\\ProxyStubClsid"] = Default("{00020424-0000-0000-C000-000000000046}");
         expected[key + "\\ProxyStubClsid32"] = Default("{00020424-0000-0000-C000-000000000046}");
         expected[key + "\\TypeLib"] = {{"", libid}, {"Version", "5.0"}};
     }
@@ -359,24 +362,6 @@ public:
     }
 
 private:
-    static void PutUtf8(std::string& out, uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     // The code units of a quoted string: "" for a quote, \\, \ooo octal, \xhhhh hexadecimal.
     static std::vector<uint32_t> Units(std::string_view quoted) {
         if (quoted.front() == 'L') quoted.remove_prefix(1);
@@ -415,10 +400,10 @@ private:
             if (!wide) {
                 out += static_cast<char>(units[i]);
             } else if (units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size()) {
-                PutUtf8(out, 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                utf8::AppendUtf8(out, 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
                 ++i;
             } else {
-                PutUtf8(out, units[i]);
+                utf8::AppendUtf8(out, units[i]);
             }
         }
         return out;

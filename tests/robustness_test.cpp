@@ -352,19 +352,21 @@ TEST_F(MisbehavingHost, NewerValueSyntaxFailsTheFileByItsLine) {
 
 // ---- Faults found by fuzzing (fuzz/control_driver.cpp, fuzz/bag_reader.cpp)
 
-// The month after December 9999 has no date: the day's check fails with error 5,
-// and reading the bag stops there, the settings before it applied. This is the
-// control's rule for that month (its length cannot be measured), kept as it is.
-TEST_F(MisbehavingHost, DecemberOf9999StopsReadingAtTheDayCheck) {
+// December 9999 has its length although the month after it lies beyond the date
+// range, so a control saved on a day of that month loads back to it.
+TEST_F(MisbehavingHost, DecemberOf9999ReadsBack) {
     Tarvik& t1 = Place();
     Put(t1, "Text", Variant("1/12/1999"));
     Put(t1, "Año", Variant(int16_t{9999}));
-    ASSERT_EQ(Boxes(), "1|12|9999");
+    Put(t1, "Dia", Variant(int16_t{15}));
+    ASSERT_EQ(Boxes(), "15|12|9999");
     headless::MemoryBag bag = headless::ParseBag(Saved());
     recorder.Clear();
     Load(bag, "T2");
-    EXPECT_THAT(Unhandled(), ElementsAre("Unhandled T2.UserControl_ReadProperties 5"));
-    EXPECT_EQ(Site("T2").UserControl().BorderStyle(), 0);  // "BorderStyle" comes after the day and was not read
+    EXPECT_THAT(Unhandled(), IsEmpty());
+    EXPECT_THAT(recorder.Only("MsgBox"), IsEmpty());
+    EXPECT_EQ(Boxes("T2"), "15|12|9999");
+    EXPECT_EQ(Saved("T2"), Saved("T1"));
 }
 
 // An AlignmentV beyond 16 bits is stored (its write reports the overflow); reading

@@ -29,8 +29,7 @@ protected:
     // No handler may let an error out, whatever the user does.
     void TearDown() override { EXPECT_EQ(recorder.Only("Unhandled"), Lines{}); }
 
-    // Clicks into a box; with SelFocus on, what is typed next replaces its text.
-    void Into(Box box) { form.Focus(Site(), box); }
+    // Clicks into a box and types; with SelFocus on, what is typed replaces its text.
     void TypeInto(Box box, std::string_view text) {
         Into(box);
         form.Type(text);
@@ -42,17 +41,8 @@ protected:
     // A paste: the box's text written by program, the focus left where it is.
     void Paste(Box box, std::string_view text) { BoxOf(box).SetText(text); }
 
-    size_t Mark() const { return recorder.lines.size(); }
-    Lines Since(size_t mark, std::string_view prefix = "") const {
-        Lines out;
-        for (size_t i = mark; i < recorder.lines.size(); ++i)
-            if (recorder.lines[i].starts_with(prefix)) out.push_back(recorder.lines[i]);
-        return out;
-    }
-    Lines MessagesSince(size_t mark) const { return Since(mark, "MsgBox "); }
     int ChangesSince(size_t mark) const { return static_cast<int>(Since(mark, "Event T1.Change").size()); }
 
-    std::string Focus() { return View(Site()).focus; }
     headless::Twips WidthOf(Box box) { return BoxOf(box).Width(); }
     // Where the layout put the boxes and separators.
     std::vector<headless::Twips> Geometry() {
@@ -61,15 +51,6 @@ protected:
                 v.text3.width, v.label1.left, v.label2.left, v.picture1.width};
     }
 };
-
-std::string BoxName(Box box) {
-    switch (box) {
-    case Box::Text1: return "Text1";
-    case Box::Text2: return "Text2";
-    case Box::Text3: return "Text3";
-    }
-    return "?";
-}
 
 // ---- The typing test
 
@@ -385,6 +366,47 @@ TEST_F(TypingValidationTest, AYearOfFourZerosIsLeftAloneWhileTypedAndRefusedWhen
     Into(Box::Text1);
     EXPECT_EQ(MessagesSince(mark), Lines{"MsgBox Año no válido"});
     EXPECT_EQ(BoxText(Box::Text3), "1999");
+    EXPECT_EQ(Focus(), "Text1");
+}
+
+// A year of three or four digits before year 100 is no year, whatever DigitosAño:
+// "1/1/ 0012" must not be read year-first as 12 January 2001.
+TEST_F(TypingValidationTest, AYearBeforeTheRangeInThreeOrFourDigitsIsRefusedWhenLeft) {
+    const struct {
+        const char* typed;
+        const char* restored;  // the year remembered while it was typed
+    } cases[] = {{"0012", "12"}, {"024", "24"}, {"0004", "4"}};
+    int n = 0;
+    for (const int32_t digits : {tvFyy, tvFyyyy}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(digits) + " digits, " + c.typed);
+            const std::string name = "T" + std::to_string(++n);
+            Place(name).SetDigitosAño(digits);
+            form.Focus(Site(name), Box::Text3);
+            form.Type(c.typed);
+            const size_t mark = Mark();
+            form.Focus(Site(name), Box::Text1);
+            EXPECT_EQ(MessagesSince(mark), Lines{"MsgBox Año no válido"});
+            EXPECT_EQ(BoxText(Box::Text3, name), c.restored);
+        }
+    }
+}
+
+// With a two-digit year a day the month lacks is still no date: 31 April 2005
+// must not pass as 5 April 2031.
+TEST_F(TypingValidationTest, ADayTheMonthLacksUnderATwoDigitYearIsShownNotRememberedAndReported) {
+    Tarvik& t = Place();
+    t.SetDigitosAño(tvFyy);
+    t.SetAño(5);
+    ASSERT_EQ(Boxes(), "15|4|05");
+    TypeInto(Box::Text1, "31");
+    EXPECT_EQ(BoxText(Box::Text1), "31");
+    EXPECT_EQ(t.RememberedValues().LastValidDay, 3);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)t.DText(); }), kTypeMismatch);
+
+    const size_t mark = Mark();
+    form.FocusNone();
+    EXPECT_EQ(MessagesSince(mark), Lines{"MsgBox La fecha no es válida"});
     EXPECT_EQ(Focus(), "Text1");
 }
 

@@ -6,6 +6,7 @@
 #include "apps/tarvik/demo_panel.hpp"
 #include "apps/tarvik/demo_text.hpp"
 #include "platform/headless/value_text.hpp"
+#include "platform/key_codes.hpp"
 #include "server/type_library.hpp"
 
 namespace tarvik::demo {
@@ -150,7 +151,7 @@ void App::OnPopupMenu(std::string_view control, const Variant&, const Variant&, 
 
 void App::RunModal(platform::Form& form) {
     if (!terminalUp_) {
-        form.KeyPress(13);
+        form.KeyPress(platform::keys::kEnter);
         return;
     }
     RunModalForm([this] { Backdrop(); }, form);

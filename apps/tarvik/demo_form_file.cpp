@@ -1,14 +1,10 @@
 #include "apps/tarvik/demo_form_file.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <system_error>
 
 #include "platform/conversions.hpp"
+#include "platform/headless/file_io.hpp"
 
 namespace tarvik::demo {
 namespace {
@@ -86,10 +82,8 @@ std::string FormFileText(const FormBags& bags) {
 
 FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls,
                        const std::string& fileName) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     FormBags bags;
-    for (const Section& section : SplitSections(text, controls, fileName)) {
+    for (const Section& section : SplitSections(headless::WithoutByteOrderMark(text), controls, fileName)) {
         try {
             bags.emplace_back(section.name, headless::ParseBag(section.text));
         } catch (const headless::BagFormatError& e) {
@@ -101,35 +95,20 @@ FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> 
 }
 
 FormBags ReadFormFile(const std::filesystem::path& path, std::span<const std::string_view> controls) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw FormFileError(path.string() + ": it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FormFileError(path.string() + ": cannot read it: " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw FormFileError(path.string() + ": cannot read it: " + std::strerror(errno));
-    return ParseFormFile(content.str(), controls, path.string());
+    std::string text;
+    try {
+        text = headless::ReadFileText(path);
+    } catch (const headless::FileError& e) {
+        throw FormFileError(path.string() + ": cannot read it: " + e.what());
+    }
+    return ParseFormFile(text, controls, path.string());
 }
 
 void WriteFormFile(const std::filesystem::path& path, const FormBags& bags) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::error_code ignored;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw FormFileError(temporary.string() + ": cannot write it: " + std::strerror(errno));
-        out << FormFileText(bags);
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary, ignored);
-            throw FormFileError(temporary.string() + ": cannot write it: " + std::strerror(errno));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ignored);
-        throw FormFileError(path.string() + ": cannot write it: " + ec.message());
+    try {
+        headless::ReplaceFileText(path, FormFileText(bags));
+    } catch (const headless::FileError& e) {
+        throw FormFileError(path.string() + ": cannot write it: " + e.what());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "apps/tarvik/demo_dialogs.hpp"
 #include "apps/tarvik/demo_log.hpp"
 #include "apps/tarvik/demo_text.hpp"
+#include "platform/key_codes.hpp"
 
 namespace tarvik::demo {
 namespace {
@@ -100,8 +101,8 @@ void RunModalForm(const Backdrop& backdrop, platform::Form& form) {
         return Caret{};
     };
     const auto onKey = [&](const Key& key) {
-        if (IsEnter(key)) form.KeyPress(13);
-        if (key.kind == Key::Kind::Char && key.ch == kEsc) form.KeyPress(27);
+        if (IsEnter(key)) form.KeyPress(platform::keys::kEnter);
+        if (key.kind == Key::Kind::Char && key.ch == kEsc) form.KeyPress(platform::keys::kEscape);
         return !form.IsLoaded();
     };
     ModalLoop(backdrop, draw, onKey);

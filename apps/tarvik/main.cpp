@@ -1,17 +1,15 @@
 // tarvik: the project's one executable. `run` drives controls from a script,
 // `demo` puts a person in front of them in the terminal.
-#include <fstream>
+#include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "apps/tarvik/demo.hpp"
 #include "apps/tarvik/script_host.hpp"
 #include "apps/tarvik/script_parser.hpp"
-
-#if __has_include("apps/tarvik/demo.hpp")
-#include "apps/tarvik/demo.hpp"
-#define TARVIK_HAS_DEMO 1
-#endif
+#include "platform/headless/file_io.hpp"
 
 namespace {
 
@@ -34,15 +32,26 @@ Script commands (one a line; # starts a comment):
   select T1.Text1 START [LENGTH]  place caret/selection   resize T1 WIDTH HEIGHT  size in twips
   on T1.Event COMMAND       run COMMAND on Change, KeyDown, KeyPress or KeyUp
   let ARG VALUE             inside a handler: set KeyAscii, KeyCode or Shift
-Values: 15  -3  &HFF  2.5  "texto"  True  False  #1998-04-15#  Empty  Font("MS Sans Serif", 8.25, Bold)
+Values: 15  -3  &HFF  2.5  "texto"  True  False  #1998-04-15#  Empty  Null  Missing
+        Font("MS Sans Serif", 8.25, Bold)
 Exit status: 0 the script ran to its end, 1 a line failed, 2 a bad command line.
 )";
 
 int Run(const std::string& file) {
-    if (file == "-") return tarvik::host::RunScript(std::cin, "-", std::filesystem::current_path(), std::cout, std::cerr);
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << file << ": cannot read the script\n";
+    if (file == "-") {
+        const int status = tarvik::host::RunScript(std::cin, "-", std::filesystem::current_path(), std::cout, std::cerr);
+        // The stream takes a failed read for the end of the script.
+        if (std::ferror(stdin)) {
+            std::cerr << "-: cannot read the script\n";
+            return 1;
+        }
+        return status;
+    }
+    std::istringstream in;
+    try {
+        in.str(tarvik::headless::ReadFileText(file));
+    } catch (const tarvik::headless::FileError& e) {
+        std::cerr << file << ": cannot read the script: " << e.what() << '\n';
         return 1;
     }
     const std::filesystem::path base = std::filesystem::path(file).parent_path();
@@ -76,9 +85,7 @@ int Help(const std::vector<std::string>& rest) {
         return 0;
     }
     if (rest.size() == 1 && rest[0] == "run") return RunCommand({"--help"});
-#ifdef TARVIK_HAS_DEMO
     if (rest.size() == 1 && rest[0] == "demo") return tarvik::demo::Main({"--help"});
-#endif
     return Refuse("tarvik help", "no command named " + tarvik::host::Excerpt(rest[0]), "tarvik --help");
 }
 
@@ -95,9 +102,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (word == "run") return RunCommand(rest);
-#ifdef TARVIK_HAS_DEMO
     if (word == "demo") return tarvik::demo::Main(rest);
-#endif
     if (word == "--version") return Refuse("tarvik --version", "takes no arguments", "tarvik --help");
     const char* kind = !word.empty() && word[0] == '-' ? "unknown option " : "unknown command ";
     return Refuse("tarvik", kind + tarvik::host::Excerpt(word), "tarvik --help");

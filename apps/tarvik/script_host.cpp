@@ -10,6 +10,7 @@
 #include "control/tarvik.hpp"
 #include "platform/conversions.hpp"
 #include "platform/error.hpp"
+#include "platform/headless/file_io.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/headless/property_bag.hpp"
 #include "platform/headless/value_text.hpp"
@@ -331,9 +332,11 @@ int RunScript(std::istream& in, const std::string& name, const std::filesystem::
     std::string line;
     int number = 0;
     int status = 0;
-    while (std::getline(in, line)) {
+    // A transcript that can no longer be written ends the run: nobody would see what follows.
+    while (out && std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (number == 1 && line.starts_with(headless::kByteOrderMark)) line.erase(0, headless::kByteOrderMark.size());
         if (IsSkipped(line)) continue;
         const std::string where = name + ":" + std::to_string(number);
         try {
@@ -360,6 +363,10 @@ int RunScript(std::istream& in, const std::string& name, const std::filesystem::
         }
     }
     out.flush();
+    if (!out) {
+        err << name << ": cannot write the transcript\n";
+        status = 1;
+    }
     conv::CurrentSettings() = saved;
     return status;
 }

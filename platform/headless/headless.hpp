@@ -15,6 +15,7 @@
 #include "platform/error.hpp"
 #include "platform/form.hpp"
 #include "platform/framework.hpp"
+#include "platform/key_codes.hpp"
 
 namespace tarvik::headless {
 
@@ -44,7 +45,7 @@ public:
                              const Variant& /*defaultMenu*/) {}
     // A modal form is shown: drive it (press keys, click) until it unloads. The
     // default answers at once with the default button.
-    virtual void RunModal(platform::Form& form) { form.KeyPress(13); }
+    virtual void RunModal(platform::Form& form) { form.KeyPress(platform::keys::kEnter); }
 };
 
 // Receives the control's events, as an event interface would; args by reference.

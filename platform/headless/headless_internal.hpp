@@ -19,15 +19,16 @@
 #include "platform/font.hpp"
 #include "platform/framework.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/system_colours.hpp"
 #include "platform/utf8.hpp"
 
 namespace tarvik::headless::detail {
 
 using platform::Colour;
+using platform::kButtonText;
+using platform::kWindowBackground;
+using platform::kWindowText;
 
-inline constexpr Colour kSystemWindowBackground = static_cast<Colour>(0x80000005u);
-inline constexpr Colour kSystemWindowText = static_cast<Colour>(0x80000008u);
-inline constexpr Colour kSystemButtonText = static_cast<Colour>(0x80000012u);
 inline constexpr Twips kSurfaceBorder = 30;
 // Nesting bounds that turn runaway re-entry into error 28 instead of a crash.
 inline constexpr int kMaxEventDepth = 64;
@@ -183,8 +184,8 @@ private:
     int32_t selStart_ = 0, selLength_ = 0;
     int32_t maxLength_ = 0;
     bool locked_ = false;
-    Colour backColor_ = kSystemWindowBackground;
-    Colour foreColor_ = kSystemWindowText;
+    Colour backColor_ = kWindowBackground;
+    Colour foreColor_ = kWindowText;
 };
 
 class HeadlessLabel final : public Element<platform::Label> {
@@ -207,7 +208,7 @@ private:
 
     std::string caption_;
     bool autoSize_ = false;
-    Colour foreColor_ = kSystemButtonText;
+    Colour foreColor_ = kButtonText;
 };
 
 class HeadlessPictureBox final : public Element<platform::PictureBox> {
@@ -232,8 +233,8 @@ protected:
 
 private:
     int32_t borderStyle_ = 0;
-    Colour backColor_ = kSystemWindowBackground;
-    Colour foreColor_ = kSystemWindowText;
+    Colour backColor_ = kWindowBackground;
+    Colour foreColor_ = kWindowText;
 };
 
 class HeadlessSurface final : public platform::Surface {

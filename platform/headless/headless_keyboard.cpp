@@ -4,9 +4,12 @@
 
 #include "platform/conversions.hpp"
 #include "platform/headless/headless_internal.hpp"
+#include "platform/key_codes.hpp"
 
 namespace tarvik::headless {
 namespace {
+
+using namespace platform::keys;
 
 using detail::BoxEvent;
 using detail::BoxHandlerName;
@@ -40,11 +43,11 @@ KeyCode KeyFor(char32_t c) noexcept {
     if (c >= 'a' && c <= 'z') return {static_cast<int16_t>(c - 'a' + 'A'), 0};
     if (c >= 'A' && c <= 'Z') return {static_cast<int16_t>(c), kShift};
     switch (c) {
-    case 8: return {8, 0};
-    case 9: return {9, 0};
+    case kBackspace: return {kBackspace, 0};
+    case kTab: return {kTab, 0};
     case '\n':
-    case '\r': return {13, 0};
-    case 27: return {27, 0};
+    case '\r': return {kEnter, 0};
+    case kEscape: return {kEscape, 0};
     case '?': return {191, kShift};
     default: break;
     }
@@ -56,7 +59,7 @@ KeyCode KeyFor(char32_t c) noexcept {
 
 // The character code a keystroke carries: 16 bits, so a character beyond them types as '?'.
 int16_t KeyAsciiFor(char32_t c) noexcept {
-    if (c == '\n') return 13;
+    if (c == '\n') return kEnter;
     if (c > 0xFFFF) return '?';
     return static_cast<int16_t>(static_cast<uint16_t>(c));
 }
@@ -68,17 +71,17 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 11> kNamedKeys{{
-    {"Left", 37, false},
-    {"Right", 39, false},
-    {"Up", 38, false},
-    {"Down", 40, false},
-    {"Home", 36, false},
-    {"End", 35, false},
-    {"Delete", 46, false},
-    {"Backspace", 8, true},
-    {"Enter", 13, true},
-    {"Esc", 27, true},
-    {"Tab", 9, true},
+    {"Left", kLeft, false},
+    {"Right", kRight, false},
+    {"Up", kUp, false},
+    {"Down", kDown, false},
+    {"Home", kHome, false},
+    {"End", kEnd, false},
+    {"Delete", kDelete, false},
+    {"Backspace", kBackspace, true},
+    {"Enter", kEnter, true},
+    {"Esc", kEscape, true},
+    {"Tab", kTab, true},
 }};
 
 std::optional<int16_t> FunctionKey(std::string_view name) noexcept {
@@ -89,7 +92,7 @@ std::optional<int16_t> FunctionKey(std::string_view name) noexcept {
         n = n * 10 + (c - '0');
     }
     if (n < 1 || n > 12 || name[1] == '0') return std::nullopt;
-    return static_cast<int16_t>(111 + n);
+    return static_cast<int16_t>(kF1 - 1 + n);
 }
 
 }  // namespace

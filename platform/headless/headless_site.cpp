@@ -157,7 +157,7 @@ void HeadlessSite::ShowModal(platform::Form& form) {
     watcher.OnFormShown(form);
     watcher.RunModal(form);
     // A driver that left the form open: close it as the user would, once.
-    if (form.IsLoaded()) form.KeyPress(27);
+    if (form.IsLoaded()) form.KeyPress(platform::keys::kEscape);
     watcher.OnFormClosed(form);
 }
 

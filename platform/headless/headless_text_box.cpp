@@ -5,16 +5,12 @@
 
 #include "platform/conversions.hpp"
 #include "platform/headless/headless_internal.hpp"
+#include "platform/key_codes.hpp"
 
 namespace tarvik::headless::detail {
 namespace {
 
-constexpr int16_t kBackspace = 8;
-constexpr int16_t kKeyEnd = 35;
-constexpr int16_t kKeyHome = 36;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyDelete = 46;
+using namespace platform::keys;
 
 constexpr uint32_t kBoxMembers = kGeometryMembers | Bit(Member::Text) | Bit(Member::SelStart) |
                                  Bit(Member::SelLength) | Bit(Member::Locked) |
@@ -29,7 +25,7 @@ void HeadlessTextBox::Build(const platform::TextBoxDesign& design, FontRef font)
     selStart_ = 0;
     selLength_ = 0;
     maxLength_ = design.maxLength;
-    backColor_ = design.backColor.value_or(kSystemWindowBackground);
+    backColor_ = design.backColor.value_or(kWindowBackground);
     font_ = std::move(font);
 }
 
@@ -83,7 +79,7 @@ void HeadlessTextBox::TypeChar(int16_t keyAscii) {
 void HeadlessTextBox::KeyDownDefault(int16_t keyCode) {
     const int32_t chars = CharCount(text_);
     switch (keyCode) {
-    case kKeyDelete:
+    case kDelete:
         if (locked_) return;
         if (selLength_ > 0) {
             Edit(selStart_, selLength_, {});
@@ -91,11 +87,11 @@ void HeadlessTextBox::KeyDownDefault(int16_t keyCode) {
             Edit(selStart_, 1, {});
         }
         return;
-    case kKeyLeft:
+    case kLeft:
         if (selLength_ == 0 && selStart_ > 0) --selStart_;
         selLength_ = 0;
         return;
-    case kKeyRight:
+    case kRight:
         if (selLength_ > 0) {
             selStart_ += selLength_;
         } else if (selStart_ < chars) {
@@ -103,11 +99,11 @@ void HeadlessTextBox::KeyDownDefault(int16_t keyCode) {
         }
         selLength_ = 0;
         return;
-    case kKeyHome:
+    case kHome:
         selStart_ = 0;
         selLength_ = 0;
         return;
-    case kKeyEnd:
+    case kEnd:
         selStart_ = chars;
         selLength_ = 0;
         return;

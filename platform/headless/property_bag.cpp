@@ -1,15 +1,10 @@
-// The headless property bag and its text files.
+// The headless property bag and its text form.
 #include "platform/headless/property_bag.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
-#include "platform/conversions.hpp"
 #include "platform/error.hpp"
+#include "platform/headless/file_io.hpp"
 #include "platform/headless/value_text.hpp"
 
 namespace tarvik::headless {
@@ -31,18 +26,27 @@ bool HasBlank(std::string_view s) noexcept {
     return false;
 }
 
-std::runtime_error FileError(const std::string& what, const std::filesystem::path& path) {
-    return std::runtime_error("cannot " + what + " bag file '" + path.string() +
-                              "': " + std::strerror(errno));
+// The key as conv::NamesEqual compares it: ASCII letters in lower case, and Ñ (C3 91) as ñ (C3 B1).
+std::string Folded(std::string_view key) {
+    std::string folded(key);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        char& c = folded[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (c == '\x91' && i > 0 && folded[i - 1] == '\xC3') {
+            c = '\xB1';
+        }
+    }
+    return folded;
 }
+
+bool OddQuotes(std::string_view s) noexcept { return std::count(s.begin(), s.end(), '"') % 2 != 0; }
 
 }  // namespace
 
 Variant MemoryBag::ReadProperty(std::string_view key, const Variant& defaultValue) {
-    for (const auto& [k, v] : entries_) {
-        if (conv::NamesEqual(k, key)) return v;
-    }
-    return defaultValue;
+    const auto found = index_.find(Folded(key));
+    return found == index_.end() ? defaultValue : entries_[found->second].second;
 }
 
 // Defaults are stored too: the file then shows every setting the control wrote.
@@ -51,14 +55,15 @@ void MemoryBag::WriteProperty(std::string_view key, const Variant& value, const 
 }
 
 void MemoryBag::Set(std::string_view key, Variant value) {
-    for (auto& [k, v] : entries_) {
-        if (conv::NamesEqual(k, key)) {
-            v = std::move(value);
-            return;
-        }
+    const auto [place, added] = index_.try_emplace(Folded(key), entries_.size());
+    if (!added) {
+        entries_[place->second].second = std::move(value);
+        return;
     }
     entries_.emplace_back(std::string(key), std::move(value));
 }
+
+void MemoryBag::Reserve(std::size_t keys) { index_.reserve(keys); }
 
 std::string BagText(const MemoryBag& bag) {
     std::string text;
@@ -77,10 +82,13 @@ BagFormatError::BagFormatError(int lineNumber, const std::string& message)
       detail(message) {}
 
 MemoryBag ParseBag(std::string_view text) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
+    text = WithoutByteOrderMark(text);
     MemoryBag bag;
+    // Room for a key a line spares the index its rehashing; the shortest key line ("K = 1")
+    // bounds it, so a file of blank lines reserves little.
+    constexpr std::size_t kShortestKeyLine = 6;
+    bag.Reserve(std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+                         text.size() / kShortestKeyLine + 1));
     int lineNumber = 0;
     auto nextLine = [&text] {
         const std::size_t end = text.find('\n');
@@ -89,24 +97,30 @@ MemoryBag ParseBag(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         return line;
     };
-    auto openText = [](std::string_view s) { return std::count(s.begin(), s.end(), '"') % 2 != 0; };
     std::string joined;
     while (!text.empty()) {
         std::string_view line = nextLine();
         ++lineNumber;
         const int firstLine = lineNumber;
-        // A text holding a line break (a separator can be one) goes on over the next lines.
-        if (openText(line) && !text.empty()) {
+        // A text holding a line break (a separator can be one) goes on over the next lines;
+        // each line's quotes are counted once, as it is added.
+        bool open = OddQuotes(line);
+        if (open && !text.empty()) {
             joined.assign(line);
-            while (openText(joined) && !text.empty()) {
+            while (open && !text.empty()) {
+                const std::string_view next = nextLine();
                 joined += '\n';
-                joined += nextLine();
+                joined += next;
                 ++lineNumber;
+                open = open != OddQuotes(next);
             }
             line = joined;
         }
         line = TrimmedLeft(line);
         if (line.empty() || line.front() == '#') continue;
+        // A second mark (a file saved twice by a careless editor) would become part of the key,
+        // which would then never be read.
+        if (line.starts_with(kByteOrderMark)) throw BagFormatError(firstLine, "unexpected byte-order mark");
         const std::size_t split = line.find(kSeparator);
         const std::string_view key = line.substr(0, split);
         if (split == std::string_view::npos || key.empty() || HasBlank(key))
@@ -120,41 +134,6 @@ MemoryBag ParseBag(std::string_view text) {
         }
     }
     return bag;
-}
-
-MemoryBag ReadBagFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw std::runtime_error("cannot read bag file '" + path.string() + "': it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("read", path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw FileError("read", path);
-    return ParseBag(content.str());
-}
-
-void WriteBagFile(const std::filesystem::path& path, const MemoryBag& bag) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw FileError("write", temporary);
-        out << BagText(bag);
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw FileError("write", temporary);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot write bag file '" + path.string() + "': " + ec.message());
-    }
 }
 
 }  // namespace tarvik::headless

@@ -41,7 +41,8 @@ void FocusModel::MoveTo(FocusPlace target) {
         LoseSurface(move);
         if (move.replaced) return;
         focus_ = FocusPlace{};
-        site_.host.FocusLeft();
+        // A site that is going (its windows destroyed with it) tells a host that may be going too nothing.
+        if (site_.handlers) site_.host.FocusLeft();
     }
     Enter(target, from.inside);
 }
@@ -60,7 +61,7 @@ void FocusModel::Enter(FocusPlace target, bool fromSameControl) {
     const bool entering = target.inside && !focus_.inside;
     focus_ = target;
     if (!target.inside) return;
-    if (entering) site_.host.FocusEntered();
+    if (entering && site_.handlers) site_.host.FocusEntered();
     if (target.box) {
         const Box box = *target.box;
         site_.Run(BoxHandlerName(box, BoxEvent::GotFocus), [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });

@@ -12,6 +12,19 @@ void Remember(HWND window, LPARAM l) noexcept {
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
 }
 
+// The host outlasts the message: the last release it defers may destroy these
+// windows, after the procedure is done with them.
+class HostHold {
+public:
+    explicit HostHold(WindowHost& host) noexcept : host_(host) { host_.Hold(); }
+    HostHold(const HostHold&) = delete;
+    HostHold& operator=(const HostHold&) = delete;
+    ~HostHold() { host_.Unhold(); }
+
+private:
+    WindowHost& host_;
+};
+
 template <class PaintFn>
 LRESULT Painted(HWND window, UINT message, WPARAM w, PaintFn paint) {
     RECT client{};
@@ -33,6 +46,7 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) Remember(window, l);
     State* site = SiteOf(window);
     if (site == nullptr || site->surface.Window() != window) return DefWindowProcW(window, message, w, l);
+    const HostHold hold(site->host);
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -60,6 +74,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) Remember(window, l);
     State* site = SiteOf(window);
     if (site == nullptr || site->picture1.Window() != window) return DefWindowProcW(window, message, w, l);
+    const HostHold hold(site->host);
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -83,6 +98,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* box = reinterpret_cast<WindowTextBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     State& site = box->Site();
+    const HostHold hold(site.host);
     switch (message) {
     case WM_KEYDOWN: PreviewKeyDown(site, box, w, l); return 0;
     case WM_CHAR: PreviewChar(site, w, l); return 0;

@@ -36,9 +36,13 @@ void RunModalForm(State& site, platform::Form& form);  // modal_form.cpp
 
 WindowSite::State::State(WindowSite& s, WindowHost& h) : self(s), host(h) {}
 
-// The windows go with the site; the control's handlers are gone by then.
+// The windows go with the site; the control's handlers are gone by then. The
+// surface may sit in a container's window rather than on the parking window (a
+// control rebuilt while in place): it goes by itself, or it would stay there
+// with its site gone.
 WindowSite::State::~State() {
     handlers = nullptr;
+    if (HWND window = surface.Window(); window != nullptr && IsWindow(window)) DestroyWindow(window);
     if (parking) DestroyWindow(parking);
 }
 

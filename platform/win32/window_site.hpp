@@ -38,6 +38,11 @@ public:
     virtual void FocusLeft() = 0;
     // An error left one of the control's handlers; the framework goes on.
     virtual void Unhandled(std::string_view handler, const Error& error) = 0;
+    // Held while one of the control's windows handles a message: a handler that
+    // calls out may have the container release the control, which must outlast
+    // the message. The last Unhold may destroy the windows.
+    virtual void Hold() noexcept = 0;
+    virtual void Unhold() noexcept = 0;
 };
 
 class WindowSite final : public platform::Site {

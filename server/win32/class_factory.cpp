@@ -1,9 +1,10 @@
 #include "server/win32/class_factory.hpp"
 
+#include <atomic>
+
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/tarvik_object.hpp"
-#include "server/win32/test_clock.hpp"
 
 namespace tarvik::win32 {
 
@@ -16,18 +17,26 @@ public:
         *out = nullptr;
         if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
         *out = static_cast<IClassFactory*>(this);
+        AddRef();
         return S_OK;
     }
-    // It lives as long as the module: the counts mean nothing.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    // It lives as long as the module, but a client that holds it keeps the module
+    // loaded: each reference counts as one of the server's.
+    ULONG STDMETHODCALLTYPE AddRef() override {
+        AddServerReference();
+        return ++references_;
+    }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        ReleaseServerReference();
+        return left;
+    }
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
         return Guarded([&] {
             if (out == nullptr) return E_POINTER;
             *out = nullptr;
             if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-            ApplyTestClock();
             const ComPtr<ITarvik> object = TarvikObject::Create();
             return object->QueryInterface(iid, out);
         });
@@ -37,6 +46,9 @@ public:
         else ReleaseServerReference();
         return S_OK;
     }
+
+private:
+    std::atomic<ULONG> references_{0};
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
-// The class object of Tarvik. One for the process; it is not counted, as the
-// class-object contract lets a server unload while only its class object is held
-// without a lock.
+// The class object of Tarvik. One for the process; its references count among
+// the server's, so that a client holding it keeps the server loaded.
 #include <windows.h>
 #include <unknwn.h>
 

@@ -57,4 +57,18 @@ private:
     T* raw_ = nullptr;
 };
 
+// One reference held for as long as it lives. An object that calls out holds
+// itself this way: a callee may release its last outside reference, and the
+// object's own code after the call still runs on a live object.
+class KeepAlive {
+public:
+    explicit KeepAlive(IUnknown& object) noexcept : object_(object) { object_.AddRef(); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+    ~KeepAlive() { object_.Release(); }
+
+private:
+    IUnknown& object_;
+};
+
 }  // namespace tarvik::win32

@@ -52,58 +52,40 @@ FontRef FontFromDispatch(IDispatch& font) {
     return copy;
 }
 
-namespace {
-
-// Whether the control can take the value where it expects one like the default;
-// a container's bag may hold anything under any key.
-bool Fits(const Variant& value, const Variant& defaultValue) {
-    if (value.IsEmpty() || value.IsMissing()) return false;
-    const ObjectRef* object = value.object();
-    if (defaultValue.object() != nullptr)
-        return object != nullptr && std::dynamic_pointer_cast<Font>(*object) != nullptr;
-    if (object != nullptr) return false;
-    if (value.text() == nullptr || !defaultValue.IsNumeric()) return true;
-    try {
-        if (defaultValue.type() == Variant::Type::Boolean) conv::ToBoolean(value);
-        else conv::ToDouble(value);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 Variant ContainerBag::BagValue(std::string_view key, const Variant& defaultValue) {
     VariantHolder read;
     const std::wstring name = Widened(key);
     if (FAILED(bag_.Read(name.c_str(), &read.value, log_))) return defaultValue;
     if (V_VT(&read.value) == VT_DISPATCH || V_VT(&read.value) == VT_UNKNOWN) {
+        if (V_UNKNOWN(&read.value) == nullptr) return Variant(ObjectRef());
         ComPtr<IDispatch> object;
-        if (V_UNKNOWN(&read.value) != nullptr)
-            V_UNKNOWN(&read.value)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out()));
+        V_UNKNOWN(&read.value)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out()));
         if (!object) Raise(kTypeMismatch);
         if (ComPtr<IDispatch> font = object.As<IDispatch>(IID_IFontDisp)) return Variant(ObjectRef(FontFromDispatch(*font.Get())));
         return Variant(FromDispatch(object.Get()));
     }
+    // An error value is no setting, not even a left-out one.
+    if (V_VT(&read.value) == VT_ERROR) Raise(kTypeMismatch);
     return FromVariant(read.value);
 }
 
-// A value of the wrong kind is reported to the container's log and read as the
-// default, so that one bad key does not leave the rest of the settings unread.
+// The value as the bag holds it: the control's own conversion decides whether it
+// can take it, and the load stops at a key it cannot, as on every other load path.
 Variant ContainerBag::ReadProperty(std::string_view key, const Variant& defaultValue) {
+    lastKey_ = std::string(key);
+    return BagValue(key, defaultValue);
+}
+
+void ContainerBag::NoteFailure(HRESULT code) noexcept {
+    if (log_ == nullptr || lastKey_.empty()) return;
     try {
-        Variant value = BagValue(key, defaultValue);
-        if (Fits(value, defaultValue)) return value;
-    } catch (const Error&) {
-    }
-    if (log_ != nullptr) {
         EXCEPINFO problem{};
-        problem.scode = DISP_E_TYPEMISMATCH;
-        const std::wstring name = Widened(key);
+        problem.scode = code;
+        const std::wstring name = Widened(lastKey_);
         log_->AddError(name.c_str(), &problem);
+    } catch (...) {
+        // The load's own result still tells the container.
     }
-    return defaultValue;
 }
 
 // Every key is written, the defaults too: the bag then holds every setting.

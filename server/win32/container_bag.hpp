@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <ocidl.h>
 
+#include <string>
+
 #include "platform/framework.hpp"
 #include "server/win32/com_ptr.hpp"
 
@@ -12,15 +14,20 @@ namespace tarvik::win32 {
 class ContainerBag final : public platform::PropertyBag {
 public:
     ContainerBag(IPropertyBag& bag, IErrorLog* log) noexcept : bag_(bag), log_(log) {}
-    // A key the bag lacks, cannot read, or holds as a value of the wrong kind gives the default.
+    // A key the bag lacks or cannot read gives the default; any value it holds is
+    // given as it is (error 13 for one that is no value at all).
     Variant ReadProperty(std::string_view key, const Variant& defaultValue) override;
     void WriteProperty(std::string_view key, const Variant& value, const Variant& defaultValue) override;
+
+    // A load stopped at the key read last: the container's error log, if any, hears of it.
+    void NoteFailure(HRESULT code) noexcept;
 
 private:
     Variant BagValue(std::string_view key, const Variant& defaultValue);
 
     IPropertyBag& bag_;
     IErrorLog* log_;
+    std::string lastKey_;
 };
 
 // A font object of the system's (IFontDisp), made from the control's font.

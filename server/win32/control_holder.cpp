@@ -44,6 +44,7 @@ platform::Site& ControlHolder::Site() noexcept {
 WindowSite* ControlHolder::Windows() noexcept { return windowed_ ? &windowed_->site : nullptr; }
 
 void ControlHolder::Rebuild() {
+    ++generation_;
     if (windowed_) {
         windowed_.reset();
         windowed_ = std::make_unique<Windowed>(host_);

@@ -28,6 +28,8 @@ public:
     // Onto the Win32 framework, keeping the settings; the move itself tells the host nothing.
     void UseWindows();
     bool Moving() const noexcept { return moving_; }
+    // Counts the fresh controls made by InitNew and Load, so a caller can tell one was made.
+    unsigned Generation() const noexcept { return generation_; }
 
 private:
     struct Windowless;
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<Windowless> windowless_;
     std::unique_ptr<Windowed> windowed_;
     bool moving_ = false;
+    unsigned generation_ = 0;
 };
 
 }  // namespace tarvik::win32

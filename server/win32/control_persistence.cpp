@@ -31,16 +31,31 @@ HRESULT ReadAll(IStream& stream, void* into, ULONG size) {
 
 }  // namespace
 
+// A load that stops at a key it cannot take has made a fresh control all the
+// same: its windows take the old ones' place whether or not the load succeeded.
 template <class Body>
 HRESULT ControlPersistence::Renewing(Body&& body) {
-    return Guarded([&]() -> HRESULT {
-        const HRESULT hr = body();
-        if (SUCCEEDED(hr)) {
-            dirty_ = false;
-            if (rebuilt_) rebuilt_();
-        }
-        return hr;
-    });
+    const KeepAlive alive(owner_);
+    const unsigned before = holder_.Generation();
+    const HRESULT hr = Held(std::forward<Body>(body));
+    if (SUCCEEDED(hr)) dirty_ = false;
+    if (holder_.Generation() != before && rebuilt_) rebuilt_();
+    return hr;
+}
+
+// The settings' handlers notify the container and raise events: the object
+// outlives whatever the container does from those calls.
+template <class Body>
+HRESULT ControlPersistence::Held(Body&& body) {
+    const KeepAlive alive(owner_);
+    return Guarded(std::forward<Body>(body));
+}
+
+// The load itself goes on as on the other paths: the settings read so far stay, the
+// later keys are not read, and the container hears which key it was.
+void ControlPersistence::ReadStopped(const Error& error) noexcept {
+    if (loading_ != nullptr) loading_->NoteFailure(error.Number() < 0 ? static_cast<HRESULT>(error.Number())
+                                                                       : ControlErrorCode(error.Number()));
 }
 
 HRESULT ControlPersistence::GetClassID(CLSID* clsid) {
@@ -60,14 +75,21 @@ HRESULT ControlPersistence::Load(IPropertyBag* bag, IErrorLog* log) {
     if (bag == nullptr) return E_POINTER;
     return Renewing([&] {
         ContainerBag settings(*bag, log);
-        holder_.Load(settings);
+        loading_ = &settings;
+        try {
+            holder_.Load(settings);
+        } catch (...) {
+            loading_ = nullptr;
+            throw;
+        }
+        loading_ = nullptr;
         return S_OK;
     });
 }
 
 HRESULT ControlPersistence::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
     if (bag == nullptr) return E_POINTER;
-    return Guarded([&] {
+    return Held([&] {
         ContainerBag settings(*bag, nullptr);
         holder_.Save(settings);
         if (clearDirty) dirty_ = false;
@@ -102,7 +124,7 @@ HRESULT ControlPersistence::LoadFrom(IStream& stream) {
 
 HRESULT ControlPersistence::Save(LPSTREAM stream, BOOL clearDirty) {
     if (stream == nullptr) return E_POINTER;
-    return Guarded([&]() -> HRESULT {
+    return Held([&]() -> HRESULT {
         const HRESULT hr = SaveTo(*stream);
         if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
         return hr;
@@ -118,7 +140,7 @@ HRESULT ControlPersistence::SaveTo(IStream& stream) {
 
 HRESULT ControlPersistence::GetSizeMax(ULARGE_INTEGER* size) {
     if (size == nullptr) return E_POINTER;
-    return Guarded([&] {
+    return Held([&] {
         size->QuadPart = sizeof(uint32_t) + StreamText(holder_).size();
         return S_OK;
     });
@@ -145,7 +167,7 @@ HRESULT ControlPersistence::Load(IStorage* storage) {
 
 HRESULT ControlPersistence::Save(IStorage* storage, BOOL) {
     if (storage == nullptr) return E_POINTER;
-    return Guarded([&]() -> HRESULT {
+    return Held([&]() -> HRESULT {
         ComPtr<IStream> contents;
         const HRESULT hr = storage->CreateStream(kContents, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                                                  contents.Out());

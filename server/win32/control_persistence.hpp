@@ -8,7 +8,9 @@
 
 #include <functional>
 
+#include "platform/error.hpp"
 #include "server/win32/com_ptr.hpp"
+#include "server/win32/container_bag.hpp"
 #include "server/win32/control_holder.hpp"
 
 namespace tarvik::win32 {
@@ -22,6 +24,8 @@ public:
     ControlPersistence& operator=(const ControlPersistence&) = delete;
 
     void MarkDirty() noexcept { dirty_ = true; }
+    // The control's read handler stopped at the key it read last, with this error.
+    void ReadStopped(const Error& error) noexcept;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
     ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
@@ -51,6 +55,8 @@ public:
 private:
     template <class Body>
     HRESULT Renewing(Body&& body);
+    template <class Body>
+    HRESULT Held(Body&& body);
     HRESULT LoadFrom(IStream& stream);
     HRESULT SaveTo(IStream& stream);
 
@@ -58,6 +64,7 @@ private:
     ControlHolder& holder_;
     std::function<void()> rebuilt_;
     ComPtr<IStorage> storage_;  // the container's, held between Load or InitNew and HandsOffStorage
+    ContainerBag* loading_ = nullptr;  // the container's bag while the control reads it
     bool dirty_ = false;
 };
 

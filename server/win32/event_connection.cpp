@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "server/type_library.hpp"
+#include "server/win32/connection_enumerator.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"
 
@@ -27,6 +28,8 @@ void EventConnection::Fire(platform::EventId id, std::span<int16_t> args) {
     }
     DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
     // A handler may disconnect sinks while it runs; the ones connected at the start are called.
+    // It may also release the object's last outside reference: the object outlives the calls.
+    const KeepAlive alive(owner_);
     const std::vector<Sink> sinks = sinks_;
     for (const Sink& sink : sinks) {
         EXCEPINFO exception{};
@@ -83,8 +86,14 @@ HRESULT EventConnection::Unadvise(DWORD cookie) {
 }
 
 HRESULT EventConnection::EnumConnections(IEnumConnections** connections) {
-    if (connections != nullptr) *connections = nullptr;
-    return E_NOTIMPL;
+    return Guarded([&] {
+        if (connections == nullptr) return E_POINTER;
+        *connections = nullptr;
+        std::vector<Connection> list;
+        for (const Sink& s : sinks_) list.push_back({s.cookie, s.dispatch.As<IUnknown>(IID_IUnknown)});
+        *connections = NewConnectionEnumerator(std::move(list)).Detach();
+        return S_OK;
+    });
 }
 
 }  // namespace tarvik::win32

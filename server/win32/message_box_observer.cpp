@@ -25,4 +25,8 @@ void MessageBoxObserver::OnPropertyChanged(std::string_view, std::string_view pr
     if (propertyChanged_) propertyChanged_(property);
 }
 
+void MessageBoxObserver::OnUnhandled(std::string_view, std::string_view handler, const Error& error) {
+    if (unhandled_) unhandled_(handler, error);
+}
+
 }  // namespace tarvik::win32

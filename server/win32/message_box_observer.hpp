@@ -11,14 +11,17 @@ namespace tarvik::win32 {
 
 class MessageBoxObserver final : public headless::Observer {
 public:
-    explicit MessageBoxObserver(std::function<void(std::string_view)> propertyChanged = {})
-        : propertyChanged_(std::move(propertyChanged)) {}
+    using Unhandled = std::function<void(std::string_view handler, const Error& error)>;
+    explicit MessageBoxObserver(std::function<void(std::string_view)> propertyChanged = {}, Unhandled unhandled = {})
+        : propertyChanged_(std::move(propertyChanged)), unhandled_(std::move(unhandled)) {}
     void OnMsgBox(std::string_view control, std::string_view text) override;
     void OnPropertyChanged(std::string_view control, std::string_view property) override;
+    void OnUnhandled(std::string_view control, std::string_view handler, const Error& error) override;
     void RunModal(platform::Form& form) override;
 
 private:
     std::function<void(std::string_view)> propertyChanged_;
+    Unhandled unhandled_;
 };
 
 }  // namespace tarvik::win32

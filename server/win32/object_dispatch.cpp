@@ -6,6 +6,7 @@
 
 #include "platform/conversions.hpp"
 #include "server/win32/error_barrier.hpp"
+#include "server/win32/late_binding.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/variant_bridge.hpp"
 #include "server/win32/wide_text.hpp"
@@ -51,7 +52,8 @@ public:
         if (info != nullptr) *info = nullptr;
         return DISP_E_BADINDEX;
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        if (const HRESULT refused = CheckNamesCall(iid, names, count, ids); refused != S_OK) return refused;
         return Guarded([&] {
             if (count == 0) return S_OK;
             for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
@@ -59,8 +61,9 @@ public:
             return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
         });
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT*) override {
+        if (const HRESULT refused = CheckInvokeCall(iid, params); refused != S_OK) return refused;
         return GuardedDispatch(exception, [&] { return Call(id, flags, params, result); });
     }
 

@@ -1,5 +1,8 @@
 #include "server/win32/ole_embedding.hpp"
 
+#include <climits>
+#include <cmath>
+
 #include "server/registration.hpp"
 #include "server/type_library.hpp"
 #include "server/win32/error_barrier.hpp"
@@ -10,8 +13,15 @@ namespace tarvik::win32 {
 namespace {
 
 // HIMETRIC: hundredths of a millimetre, 2540 to the inch; twips are 1440 to the inch.
-LONG HimetricOf(float twips) noexcept { return static_cast<LONG>(twips * 2540.0f / 1440.0f + 0.5f); }
-float TwipsOf(LONG himetric) noexcept { return static_cast<float>(himetric) * 1440.0f / 2540.0f; }
+// A size past what a LONG holds reads back as the largest one: single-precision
+// twips round the largest extents a container can set up past it.
+LONG HimetricOf(float twips) noexcept {
+    const double himetric = std::round(static_cast<double>(twips) * 2540.0 / 1440.0);
+    if (!(himetric > static_cast<double>(LONG_MIN))) return himetric < 0 ? LONG_MIN : 0;
+    if (himetric >= static_cast<double>(LONG_MAX)) return LONG_MAX;
+    return static_cast<LONG>(himetric);
+}
+float TwipsOf(LONG himetric) noexcept { return static_cast<float>(static_cast<double>(himetric) * 1440.0 / 2540.0); }
 
 HRESULT ExtentOf(ControlHolder& holder, DWORD aspect, SIZEL* size) {
     if (size == nullptr) return E_POINTER;
@@ -28,6 +38,7 @@ OleEmbedding::~OleEmbedding() = default;
 // ---- IOleObject
 
 HRESULT OleEmbedding::SetClientSite(IOleClientSite* site) {
+    const KeepAlive alive(owner_);
     return Guarded([&] {
         clientSite_ = ComPtr<IOleClientSite>::Share(site);
         // A container that gives a site shows the control: it moves onto its windows.
@@ -42,12 +53,17 @@ HRESULT OleEmbedding::GetClientSite(IOleClientSite** site) {
     return S_OK;
 }
 
+// Each call out may have the container release the object or call it back: the
+// object stays alive until the call returns, and what it calls is held locally.
 HRESULT OleEmbedding::Close(DWORD saveOption) {
+    const KeepAlive alive(owner_);
     return Guarded([&] {
-        if (inPlaceSite_) InPlaceDeactivate();
-        if (saveOption == OLECLOSE_SAVEIFDIRTY && clientSite_) clientSite_->SaveObject();
-        if (adviseHolder_) adviseHolder_->SendOnClose();
         closed_ = true;
+        if (inPlaceSite_) InPlaceDeactivate();
+        if (saveOption == OLECLOSE_SAVEIFDIRTY) {
+            if (const ComPtr<IOleClientSite> site = clientSite_) site->SaveObject();
+        }
+        if (const ComPtr<IOleAdviseHolder> holder = adviseHolder_) holder->SendOnClose();
         return S_OK;
     });
 }
@@ -63,13 +79,15 @@ HRESULT OleEmbedding::GetClipboardData(DWORD, IDataObject** data) {
 }
 
 HRESULT OleEmbedding::DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite, LONG, HWND, LPCRECT) {
+    const KeepAlive alive(owner_);
     return Guarded([&]() -> HRESULT {
-        IOleClientSite* site = activeSite != nullptr ? activeSite : clientSite_.Get();
+        const ComPtr<IOleClientSite> site = ComPtr<IOleClientSite>::Share(activeSite != nullptr ? activeSite
+                                                                                                : clientSite_.Get());
         switch (verb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
-        case OLEIVERB_UIACTIVATE: return Activate(site, true);
-        case OLEIVERB_INPLACEACTIVATE: return Activate(site, false);
+        case OLEIVERB_UIACTIVATE: return Activate(site.Get(), true);
+        case OLEIVERB_INPLACEACTIVATE: return Activate(site.Get(), false);
         case OLEIVERB_HIDE:
             UIDeactivate();
             if (WindowSite* windows = holder_.Windows()) ShowWindow(windows->SurfaceWindow(), SW_HIDE);
@@ -98,16 +116,18 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
         if (FAILED(inPlace->GetWindowContext(frame.Out(), document.Out(), &position, &clip, &frameInfo)))
             return E_FAIL;
         holder_.UseWindows();
-        inPlace->OnInPlaceActivate();
-        inPlaceSite_ = std::move(inPlace);
+        inPlaceSite_ = inPlace;
         frame_ = std::move(frame);
         document_ = std::move(document);
         position_ = position;
+        inPlace->OnInPlaceActivate();
+        // The container may have deactivated or closed the object meanwhile.
+        if (inPlaceSite_.Get() != inPlace.Get() || closed_) return closed_ ? E_UNEXPECTED : S_OK;
         holder_.Windows()->Attach(parent, position_);
     }
     if (uiActivate) {
         ActivateUi();
-        holder_.Windows()->TakeFocus();
+        if (inPlaceSite_) holder_.Windows()->TakeFocus();
     }
     return S_OK;
 }
@@ -115,11 +135,13 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
 void OleEmbedding::ActivateUi() {
     if (uiActive_ || !inPlaceSite_) return;
     uiActive_ = true;
-    inPlaceSite_->OnUIActivate();
+    const ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    site->OnUIActivate();
+    if (!uiActive_) return;  // deactivated from the notice
     const std::wstring name = Widened(server::ControlClass().name);
     auto* active = static_cast<IOleInPlaceActiveObject*>(this);
-    if (frame_) frame_->SetActiveObject(active, name.c_str());
-    if (document_) document_->SetActiveObject(active, name.c_str());
+    if (const ComPtr<IOleInPlaceFrame> frame = frame_) frame->SetActiveObject(active, name.c_str());
+    if (const ComPtr<IOleInPlaceUIWindow> document = document_) document->SetActiveObject(active, name.c_str());
 }
 
 void OleEmbedding::Reattach() {
@@ -130,9 +152,10 @@ void OleEmbedding::Reattach() {
 }
 
 void OleEmbedding::SizeRequested(SIZE pixels) {
-    if (!inPlaceSite_) return;
+    const ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    if (!site) return;
     RECT wanted{position_.left, position_.top, position_.left + pixels.cx, position_.top + pixels.cy};
-    inPlaceSite_->OnPosRectChange(&wanted);
+    site->OnPosRectChange(&wanted);
 }
 
 void OleEmbedding::FocusEntered() {
@@ -161,6 +184,7 @@ HRESULT OleEmbedding::GetUserType(DWORD, LPOLESTR* type) {
 }
 
 HRESULT OleEmbedding::SetExtent(DWORD aspect, SIZEL* size) {
+    const KeepAlive alive(owner_);
     return Guarded([&] {
         if (size == nullptr) return E_POINTER;
         if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
@@ -212,11 +236,14 @@ HRESULT OleEmbedding::GetWindow(HWND* window) {
 // ---- IOleInPlaceObject
 
 HRESULT OleEmbedding::InPlaceDeactivate() {
+    const KeepAlive alive(owner_);
     return Guarded([&] {
         if (!inPlaceSite_) return S_OK;
         UIDeactivate();
-        if (WindowSite* windows = holder_.Windows()) windows->Park();
+        // The container may have deactivated the object from the notice already.
         const ComPtr<IOleInPlaceSite> site = std::move(inPlaceSite_);
+        if (!site) return S_OK;
+        if (WindowSite* windows = holder_.Windows()) windows->Park();
         frame_.Reset();
         document_.Reset();
         site->OnInPlaceDeactivate();
@@ -226,14 +253,19 @@ HRESULT OleEmbedding::InPlaceDeactivate() {
 
 HRESULT OleEmbedding::UIDeactivate() {
     if (!uiActive_) return S_OK;
+    const KeepAlive alive(owner_);
     uiActive_ = false;
-    if (frame_) frame_->SetActiveObject(nullptr, nullptr);
-    if (document_) document_->SetActiveObject(nullptr, nullptr);
-    if (inPlaceSite_) inPlaceSite_->OnUIDeactivate(FALSE);
+    const ComPtr<IOleInPlaceFrame> frame = frame_;
+    const ComPtr<IOleInPlaceUIWindow> document = document_;
+    const ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    if (frame) frame->SetActiveObject(nullptr, nullptr);
+    if (document) document->SetActiveObject(nullptr, nullptr);
+    if (site) site->OnUIDeactivate(FALSE);
     return S_OK;
 }
 
 HRESULT OleEmbedding::SetObjectRects(LPCRECT position, LPCRECT) {
+    const KeepAlive alive(owner_);
     return Guarded([&] {
         if (position == nullptr) return E_POINTER;
         position_ = *position;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "server/win32/connection_enumerator.hpp"
 #include "server/win32/error_barrier.hpp"
 
 namespace tarvik::win32 {
 
 void PropertyNoticeConnection::Changed(DISPID id) {
     // A sink may disconnect while it runs; the ones connected at the start hear it.
+    // It may also release the object's last outside reference: the object outlives the calls.
+    const KeepAlive alive(owner_);
     const std::vector<Sink> sinks = sinks_;
     for (const Sink& s : sinks) s.sink->OnChanged(id);
 }
@@ -57,8 +60,14 @@ HRESULT PropertyNoticeConnection::Unadvise(DWORD cookie) {
 }
 
 HRESULT PropertyNoticeConnection::EnumConnections(IEnumConnections** connections) {
-    if (connections != nullptr) *connections = nullptr;
-    return E_NOTIMPL;
+    return Guarded([&] {
+        if (connections == nullptr) return E_POINTER;
+        *connections = nullptr;
+        std::vector<Connection> list;
+        for (const Sink& s : sinks_) list.push_back({s.cookie, s.sink.As<IUnknown>(IID_IUnknown)});
+        *connections = NewConnectionEnumerator(std::move(list)).Detach();
+        return S_OK;
+    });
 }
 
 }  // namespace tarvik::win32

@@ -11,6 +11,7 @@
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/hresult_error.hpp"
+#include "server/win32/late_binding.hpp"
 #include "server/win32/variant_bridge.hpp"
 #include "server/win32/wide_text.hpp"
 
@@ -36,15 +37,9 @@ ComPtr<ITypeInfo> TypeInfoOf(ITypeLib& library, const IID& iid) {
     return info;
 }
 
-// A dual interface is described twice; its vtable half is the dispatch half's implementation -1.
-ComPtr<ITypeInfo> VtableInfoOf(ITypeInfo& dispatch) {
-    HREFTYPE reference = 0;
-    ComPtr<ITypeInfo> vtable;
-    if (SUCCEEDED(dispatch.GetRefTypeOfImplType(static_cast<UINT>(-1), &reference)) &&
-        SUCCEEDED(dispatch.GetRefTypeInfo(reference, vtable.Out())))
-        return vtable;
-    return ComPtr<ITypeInfo>::Share(&dispatch);
-}
+// The count an object is given while it is destroyed: a part called back on its
+// way out (a window's last messages) takes and drops references without reaching zero again.
+constexpr ULONG kDestroying = 1u << 30;
 
 template <class T>
 HRESULT Hand(T* out, const ComPtr<ITypeInfo>& info) {
@@ -62,14 +57,15 @@ ComPtr<ITarvik> TarvikObject::Create() { return ComPtr<ITarvik>::Adopt(new Tarvi
 TarvikObject::TarvikObject()
     : library_(LoadOwnLibrary()),
       dispatchInfo_(TypeInfoOf(*library_.Get(), InterfaceId())),
-      interfaceInfo_(VtableInfoOf(*dispatchInfo_.Get())),
       events_(*this),
       notices_(*this),
-      observer_([this](std::string_view property) { PropertyChanged(property); }),
+      observer_([this](std::string_view property) { PropertyChanged(property); },
+                [this](std::string_view handler, const Error& error) { Unhandled(handler, error); }),
       holder_(observer_, [this](platform::EventId id, std::span<int16_t> args) { Fire(id, args); }, *this),
       font_([this](const FontRef& font) { FontObjectChanged(font); }),
       embedding_(*static_cast<ITarvik*>(this), holder_),
-      persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }) {
+      persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }),
+      quickActivation_(*static_cast<ITarvik*>(this)) {
     SetMessageBoxCaption(Widened(server::TypeLibrary().name));
 }
 
@@ -102,6 +98,8 @@ HRESULT TarvikObject::QueryInterface(REFIID iid, void** out) {
         *out = static_cast<IPersistStreamInit*>(&persistence_);
     else if (iid == IID_IPersistStorage)
         *out = static_cast<IPersistStorage*>(&persistence_);
+    else if (iid == IID_IQuickActivate)
+        *out = static_cast<IQuickActivate*>(&quickActivation_);
     else
         return E_NOINTERFACE;
     static_cast<IUnknown*>(*out)->AddRef();
@@ -112,7 +110,10 @@ ULONG TarvikObject::AddRef() { return ++references_; }
 
 ULONG TarvikObject::Release() {
     const ULONG left = --references_;
-    if (left == 0) delete this;
+    if (left == 0) {
+        references_ = kDestroying;
+        delete this;
+    }
     return left;
 }
 
@@ -125,20 +126,25 @@ HRESULT TarvikObject::GetTypeInfoCount(UINT* count) {
 }
 
 HRESULT TarvikObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    if (info == nullptr) return E_POINTER;
+    *info = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
     return Hand(info, dispatchInfo_);
 }
 
-HRESULT TarvikObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    return DispGetIDsOfNames(interfaceInfo_.Get(), names, count, ids);
+HRESULT TarvikObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    const HRESULT hr = CheckNamesCall(iid, names, count, ids);
+    return hr != S_OK ? hr : MemberIds(names, count, ids);
 }
 
-HRESULT TarvikObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+HRESULT TarvikObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* exception, UINT* argumentError) {
+    const HRESULT hr = CheckInvokeCall(iid, params);
+    if (hr != S_OK) return hr;
+    const KeepAlive alive(*static_cast<ITarvik*>(this));
     // The error information of an earlier call must not be taken for this one's.
     SetErrorInfo(0, nullptr);
-    return DispInvoke(static_cast<ITarvik*>(this), interfaceInfo_.Get(), id, flags, params, result, exception,
-                      argumentError);
+    return InvokeMember(*this, holder_.Control(), id, flags, *params, result, exception, argumentError);
 }
 
 // ---- _Tarvik
@@ -151,9 +157,15 @@ void TarvikObject::Put(std::string_view member, Variant value, server::InvokeKin
     server::Invoke(holder_.Control(), server::IdOfName(member), kind, std::span<Variant>(&value, 1));
 }
 
+template <class Body>
+HRESULT TarvikObject::Entered(Body&& body) noexcept {
+    const KeepAlive alive(*static_cast<ITarvik*>(this));
+    return Guarded(std::forward<Body>(body));
+}
+
 template <class T, class Store>
 HRESULT TarvikObject::ReadInto(std::string_view member, T* value, Store store) {
-    return Guarded([&] {
+    return Entered([&] {
         if (value == nullptr) return E_POINTER;
         store(Get(member), *value);
         return S_OK;
@@ -190,25 +202,25 @@ HRESULT TarvikObject::ReadBoolean(std::string_view member, VARIANT_BOOL* value) 
 }
 
 HRESULT TarvikObject::Write(std::string_view member, short value) {
-    return Guarded([&] {
+    return Entered([&] {
         Put(member, Variant(static_cast<int16_t>(value)));
         return S_OK;
     });
 }
 HRESULT TarvikObject::Write(std::string_view member, long value) {
-    return Guarded([&] {
+    return Entered([&] {
         Put(member, Variant(static_cast<int32_t>(value)));
         return S_OK;
     });
 }
 HRESULT TarvikObject::Write(std::string_view member, OLE_COLOR value) {
-    return Guarded([&] {
+    return Entered([&] {
         Put(member, Variant(static_cast<int32_t>(value)));
         return S_OK;
     });
 }
 HRESULT TarvikObject::Write(std::string_view member, BSTR value) {
-    return Guarded([&] {
+    return Entered([&] {
         Put(member, Variant(Narrowed(value)));
         return S_OK;
     });
@@ -223,14 +235,14 @@ HRESULT TarvikObject::WriteRef(std::string_view member, OLE_COLOR* value) {
     return value == nullptr ? E_POINTER : Write(member, *value);
 }
 HRESULT TarvikObject::WriteRef(std::string_view member, VARIANT* value) {
-    return Guarded([&] {
+    return Entered([&] {
         if (value == nullptr) return E_POINTER;
         Put(member, FromVariant(*value));
         return S_OK;
     });
 }
 HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) {
-    return Guarded([&] {
+    return Entered([&] {
         Put(member, Variant(Boolean{value}));
         return S_OK;
     });
@@ -239,7 +251,7 @@ HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) 
 // A value the control has no type for (an array, an error code, a record) is no
 // date either, and the write ignores it as it ignores every value that is not one.
 HRESULT TarvikObject::put_Text(VARIANT* n_Text) {
-    return Guarded([&] {
+    return Entered([&] {
         if (n_Text == nullptr) return E_POINTER;
         Variant value;
         try {
@@ -254,7 +266,7 @@ HRESULT TarvikObject::put_Text(VARIANT* n_Text) {
 
 // Nothing stays nothing: the control's own write decides what no font means.
 HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
-    return Guarded([&] {
+    return Entered([&] {
         const StandardFontLink::Assigned assigned = StandardFontLink::FromHost(New_Font);
         Put("Font", Variant(ObjectRef(assigned.font)), server::InvokeKind::PropertyPutRef);
         font_.Link(assigned);
@@ -266,6 +278,7 @@ HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
 // font anew, so that the boxes and labels are measured and laid out in it.
 void TarvikObject::FontObjectChanged(const FontRef& font) {
     if (holder_.Control().Font() != font) return;
+    const KeepAlive alive(*static_cast<ITarvik*>(this));
     try {
         Put("Font", Variant(ObjectRef(font)), server::InvokeKind::PropertyPutRef);
     } catch (const Error& error) {
@@ -274,14 +287,14 @@ void TarvikObject::FontObjectChanged(const FontRef& font) {
 }
 
 HRESULT TarvikObject::Call(std::string_view member) {
-    return Guarded([&] {
+    return Entered([&] {
         server::Invoke(holder_.Control(), server::IdOfName(member), server::InvokeKind::Method, {});
         return S_OK;
     });
 }
 
 HRESULT TarvikObject::PopupMenu(IDispatch** Menu, VARIANT* Flags, VARIANT* X, VARIANT* Y, VARIANT* DefaultMenu) {
-    return Guarded([&] {
+    return Entered([&] {
         if (Menu == nullptr) return E_POINTER;
         std::array<Variant, 5> args = {Variant(FromDispatch(*Menu)), ArgumentOrMissing(Flags), ArgumentOrMissing(X),
                                        ArgumentOrMissing(Y), ArgumentOrMissing(DefaultMenu)};
@@ -380,7 +393,9 @@ void TarvikObject::FocusEntered() { embedding_.FocusEntered(); }
 
 void TarvikObject::FocusLeft() { embedding_.FocusLeft(); }
 
+// A read handler that stopped at a key is the container's to hear of, in its error log.
 void TarvikObject::Unhandled(std::string_view handler, const Error& error) {
+    if (handler == "UserControl_ReadProperties") persistence_.ReadStopped(error);
     const std::wstring text = Widened(std::string(handler) + ": " + error.Description() + "\n");
     OutputDebugStringW(text.c_str());
 }

@@ -23,6 +23,7 @@
 #include "server/win32/message_box_observer.hpp"
 #include "server/win32/ole_embedding.hpp"
 #include "server/win32/property_notice_connection.hpp"
+#include "server/win32/quick_activation.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/standard_font.hpp"
 #include "server/win32/tarvik_interface.hpp"
@@ -127,6 +128,8 @@ private:
     void FocusEntered() override;
     void FocusLeft() override;
     void Unhandled(std::string_view handler, const Error& error) override;
+    void Hold() noexcept override { AddRef(); }
+    void Unhold() noexcept override { Release(); }
     void Fire(platform::EventId id, std::span<int16_t> args);
     void FontObjectChanged(const FontRef& font);
 
@@ -151,6 +154,10 @@ private:
     // The member's value as the control gives it; the caller converts it at the edge.
     Variant Get(std::string_view member);
     void Put(std::string_view member, Variant value, server::InvokeKind kind = server::InvokeKind::PropertyPut);
+    // Runs a call behind the barrier, the object kept alive until it returns: the
+    // control's events may have the caller release its last reference meanwhile.
+    template <class Body>
+    HRESULT Entered(Body&& body) noexcept;
     // Runs `store` with the read value into a non-null out-parameter, behind the barrier.
     template <class T, class Store>
     HRESULT ReadInto(std::string_view member, T* value, Store store);
@@ -158,8 +165,7 @@ private:
     ServerReference server_;
     std::atomic<ULONG> references_{1};
     ComPtr<ITypeLib> library_;
-    ComPtr<ITypeInfo> dispatchInfo_;   // _Tarvik's dispatch view, for hosts that browse
-    ComPtr<ITypeInfo> interfaceInfo_;  // the vtable view, which DispInvoke calls through
+    ComPtr<ITypeInfo> dispatchInfo_;  // _Tarvik's dispatch view, for hosts that browse
     EventConnection events_;
     PropertyNoticeConnection notices_;
     MessageBoxObserver observer_;
@@ -167,6 +173,7 @@ private:
     StandardFontLink font_;
     OleEmbedding embedding_;
     ControlPersistence persistence_;
+    QuickActivation quickActivation_;
 };
 
 }  // namespace tarvik::win32

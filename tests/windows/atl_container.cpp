@@ -11,6 +11,7 @@
 
 #include "server/win32/com_ptr.hpp"
 #include "tests/windows/check.hpp"
+#include "tests/windows/container_support.hpp"
 
 namespace tarvik::wintest {
 
@@ -23,27 +24,6 @@ namespace {
 
 using AxWinInit = BOOL(WINAPI*)();
 using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-BOOL CALLBACK CollectEdit(HWND window, LPARAM into) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (lstrcmpiW(name, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(into)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> Edits(HWND parent) {
-    std::vector<HWND> found;
-    EnumChildWindows(parent, CollectEdit, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // The room a box gives its text: its formatting rectangle, after any margins.
 int TextRoom(HWND box) {

@@ -16,6 +16,7 @@
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
+#include "tests/windows/container_support.hpp"
 #include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
@@ -99,23 +100,6 @@ public:
 };
 
 HWND frameWindow = nullptr;
-HHOOK messageBoxHook = nullptr;
-
-// A message box the control shows is noted and closed: the run never waits on one.
-LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(w);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        if (lstrcmpW(name, L"#32770") == 0) {
-            wchar_t text[512] = {};
-            GetDlgItemTextW(window, 0xFFFF, text, 512);
-            std::fprintf(stderr, "  MsgBox \"%s\"\n", Narrowed(std::wstring_view(text)).c_str());
-            PostMessageW(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    return CallNextHookEx(messageBoxHook, code, w, l);
-}
 constexpr RECT kPlace{10, 10, 141, 67};
 
 ComPtr<IUnknown> NewControl() {
@@ -195,14 +179,28 @@ std::string TextOf(IUnknown& control) {
     return text;
 }
 
-// Still a working control: it reads, takes a write and gives the write back.
+// The control's date as a serial day, -1 when the read failed.
+double DateOf(IUnknown& control) {
+    auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), "DText"), IID_NULL, LOCALE_USER_DEFAULT,
+                                        DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr);
+    const double date = SUCCEEDED(hr) && V_VT(&result) == VT_DATE ? V_DATE(&result) : -1.0;
+    VariantClear(&result);
+    return date;
+}
+
+// Still a working control: it reads, takes a write and gives the date back
+// (in whatever digit counts its settings show it).
 void ExpectUsable(IUnknown& control, const char* after) {
     std::fprintf(stderr, "  usable after %s\n", after);
     EXPECT_EQ(TextOf(control).substr(0, 1) == "!", false);
     VARIANT value = Text("15/3/2021");
     EXPECT_OK(Put(control, "Text", value));
     VariantClear(&value);
-    EXPECT_EQ(TextOf(control), std::string("15/3/2021"));
+    EXPECT_EQ(DateOf(control), 44270.0);  // 15 March 2021
 }
 
 ComPtr<IStream> NewStream() {
@@ -265,6 +263,9 @@ void NullSite() {
 }
 
 void WrongTypes() {
+    // A value the control cannot take stops its read at that key, as a stream's
+    // does: the settings read before it stay, the later keys are not read, and the
+    // control stays usable wherever the read stopped.
     struct Case {
         const wchar_t* key;
         VARIANT value;
@@ -310,6 +311,7 @@ void WrongTypes() {
             auto bag = ComPtr<IPropertyBag>::Adopt(new WrongBag(c.key, c.value));
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), nullptr);
             std::fprintf(stderr, "  Load: %s\n", Hex(hr).c_str());
+            EXPECT_OK(hr);
             ExpectUsable(*control.Get(), c.what);
             if (windowed) {
                 HWND surface = nullptr;
@@ -538,10 +540,9 @@ int main() {
                                                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
                                                    nullptr, frame.hInstance, nullptr);
     if (tarvik::wintest::frameWindow == nullptr) return 2;
-    tarvik::wintest::messageBoxHook =
-        SetWindowsHookExW(WH_CBT, tarvik::wintest::MessageBoxWatcher, nullptr, GetCurrentThreadId());
+    tarvik::wintest::WatchMessageBoxes();
     tarvik::wintest::Run();
-    UnhookWindowsHookEx(tarvik::wintest::messageBoxHook);
+    tarvik::wintest::StopWatchingMessageBoxes();
     DestroyWindow(tarvik::wintest::frameWindow);
     OleUninitialize();
     const int failures = tarvik::wintest::Failures();

@@ -27,7 +27,9 @@ void Run() {
     EXPECT_OK(CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid));
     EXPECT_TRUE(clsid == win32::ToGuid(server::ControlClass().guid));
 
+    CheckServerLifetime();
     CheckTypeLibrary();
+    CheckProxyRegistration();
 
     win32::ComPtr<IDispatch> control;
     EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
@@ -35,6 +37,11 @@ void Run() {
     if (!control) return;
     CheckAutomation(*control.Get());
     CheckEvents(*control.Get());
+    CheckMalformedCalls(*control.Get());
+    CheckDispatchConventions(*control.Get());
+    CheckConnections(*control.Get());
+    CheckReleaseFromChange();
+    CheckNoEnvironment();
     CheckLocales(*control.Get());
     CheckTextValues(*control.Get());
     CheckStandardFont();

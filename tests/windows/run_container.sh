@@ -41,6 +41,7 @@ hold_server
 "$WINE" "$server_dir/tests/tarvik-atl-test.exe"
 # Faults from the container: each an error result, never a crash.
 "$WINE" "$server_dir/tests/tarvik-fault-test.exe"
+"$WINE" "$server_dir/tests/tarvik-lifetime-test.exe"
 "$WINE" "$server_dir/tests/tarvik-looks-test.exe"
 
 # The same scenario through the scripted host and through real window messages.

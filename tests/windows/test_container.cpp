@@ -177,6 +177,47 @@ void Pump() {
     }
 }
 
+// ---- The test server beside this program: the shipped server's objects with a fixed today
+
+class TestServer {
+public:
+    TestServer() {
+        wchar_t path[MAX_PATH] = {};
+        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring file(path, length);
+        file = file.substr(0, file.find_last_of(L"\\/") + 1) + L"TarvikonTest.ocx";
+        module_ = LoadLibraryW(file.c_str());
+        if (module_ == nullptr) return;
+        using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+        auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
+        fixToday_ = reinterpret_cast<FixTodayFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "TarvikTestFixToday")));
+        const CLSID clsid = tarvik::win32::ToGuid(tarvik::server::ControlClass().guid);
+        if (get) get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory_.Out()));
+    }
+    // The module stays loaded to the end of the process: its windows may outlive the objects.
+    ComPtr<IUnknown> Create() const {
+        ComPtr<IUnknown> control;
+        if (factory_) factory_->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(control.Out()));
+        return control;
+    }
+    // `date` as YYYY-MM-DD.
+    void FixToday(const std::string& date) const {
+        int year = 0, month = 0, day = 0;
+        if (fixToday_ && std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day) == 3) fixToday_(year, month, day);
+    }
+
+private:
+    using FixTodayFunction = BOOL(__cdecl*)(int, int, int);
+    HMODULE module_ = nullptr;
+    ComPtr<IClassFactory> factory_;
+    FixTodayFunction fixToday_ = nullptr;
+};
+
+const TestServer& Server() {
+    static const TestServer server;
+    return server;
+}
+
 // ---- One control on the container's form
 
 struct Placed;
@@ -336,8 +377,7 @@ Placed& Container::Place(const std::string& name, IPropertyBag* bag) {
     const RECT place{10, 10 + 80 * next_, 10 + 131, 10 + 80 * next_ + 57};
     ++next_;
     p.site = ComPtr<Site>::Adopt(new Site(name, window_, place));
-    CLSID clsid = tarvik::win32::ToGuid(tarvik::server::ControlClass().guid);
-    CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(p.control.Out()));
+    p.control = Server().Create();
     p.dispatch = p.control.As<IDispatch>(IID_IDispatch);
     ComPtr<ITypeInfo> info;
     p.dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Out());
@@ -425,8 +465,7 @@ void Container::Run(const std::string& line) {
         files_[rest] = bag;
         Pump();
     } else if (command == "today") {
-        // The control reads it from the environment each time one is made.
-        SetEnvironmentVariableW(L"TARVIK_TODAY", Widened(target).c_str());
+        Server().FixToday(target);
     } else if (command == "focus") {
         SetFocus(target == "none" ? neutral_ : BoxWindow(target, nullptr));
         Pump();

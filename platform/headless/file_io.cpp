@@ -1,0 +1,176 @@
+// The project's text files on POSIX systems. The Windows server keeps its
+// settings in the container's streams and reads no files, so it has no build of this.
+#include "platform/headless/file_io.hpp"
+
+#ifndef _WIN32
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvik::headless {
+namespace {
+
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+FileError SystemError(int error) { return FileError(std::strerror(error)); }
+
+FileError NotRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return FileError("it is a folder");
+    if (S_ISLNK(mode)) return FileError("it is a symbolic link");
+    return FileError("it is not a regular file");
+}
+
+FileError TooLarge() { return FileError("it is larger than " + std::to_string(kMaxFileSize >> 20) + " MiB"); }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const noexcept { return fd_; }
+    explicit operator bool() const noexcept { return fd_ >= 0; }
+    // Closes now, so that a failure to write back is seen (close may report it).
+    void Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) throw SystemError(errno);
+    }
+
+private:
+    int fd_;
+};
+
+// A file created for this save alone: a name nobody else uses, never a link followed.
+// Removed again unless it was renamed into place.
+class Temporary {
+public:
+    explicit Temporary(const std::filesystem::path& folder) {
+        thread_local std::mt19937_64 random{std::random_device{}()};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char name[32];
+            // Short, whatever the target's name: a target of 255 bytes still gets a temporary.
+            std::snprintf(name, sizeof name, ".tarvik-%016llx.tmp", static_cast<unsigned long long>(random()));
+            path_ = folder / name;
+            // The creation mode goes through the umask, as a new file's would.
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                fd_.emplace(fd);
+                return;
+            }
+            if (errno != EEXIST) throw SystemError(errno);
+        }
+        throw SystemError(EEXIST);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    ~Temporary() {
+        fd_.reset();
+        if (!placed_) ::unlink(path_.c_str());
+    }
+
+    Descriptor& File() noexcept { return *fd_; }
+    void RenameTo(const std::filesystem::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) throw SystemError(errno);
+        placed_ = true;
+    }
+
+private:
+    std::filesystem::path path_;
+    std::optional<Descriptor> fd_;
+    bool placed_ = false;
+};
+
+// The existing target's status, or nullopt when there is none yet.
+std::optional<struct stat> ReplaceableTarget(const std::filesystem::path& target) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw SystemError(errno);
+    }
+    if (!S_ISREG(status.st_mode)) throw NotRegular(status.st_mode);
+    // access() grants root everything; a file without a write bit was still meant to stay.
+    if ((status.st_mode & kWriteBits) == 0) throw FileError("it is read-only");
+    if (::access(target.c_str(), W_OK) != 0) throw SystemError(errno);
+    return status;
+}
+
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw SystemError(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// The rename lives in the folder: without this a crash could still lose it.
+void SyncFolder(const std::filesystem::path& folder) noexcept {
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.get());
+}
+
+}  // namespace
+
+std::string ReadFileText(const std::filesystem::path& path) {
+    // A look before opening: opening a device or a FIFO may already do something.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) throw SystemError(errno);
+    if (!S_ISREG(status.st_mode)) throw NotRegular(status.st_mode);
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) throw SystemError(errno);
+    // And after: the name may have been given to something else in between.
+    if (::fstat(fd.get(), &status) != 0) throw SystemError(errno);
+    if (!S_ISREG(status.st_mode)) throw NotRegular(status.st_mode);
+    if (static_cast<std::size_t>(status.st_size) > kMaxFileSize) throw TooLarge();
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw SystemError(errno);
+        }
+        if (got == 0) return text;
+        // A file that grows while it is read, or one that reports no size (/proc), is bounded too.
+        if (text.size() + static_cast<std::size_t>(got) > kMaxFileSize) throw TooLarge();
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void ReplaceFileText(const std::filesystem::path& path, std::string_view text) {
+    const std::optional<struct stat> existing = ReplaceableTarget(path);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    Temporary temporary(folder);
+    const int fd = temporary.File().get();
+    if (existing) {
+        // Best effort: only root may give the file back to its owner.
+        if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())
+            (void)!::fchown(fd, existing->st_uid, existing->st_gid);
+        if (::fchmod(fd, existing->st_mode & kPermissionBits) != 0) throw SystemError(errno);
+    }
+    WriteAll(fd, text);
+    // A file system that cannot sync at all (EINVAL) still holds what was written.
+    if (::fsync(fd) != 0 && errno != EINVAL) throw SystemError(errno);
+    temporary.File().Close();
+    temporary.RenameTo(path);
+    SyncFolder(folder);
+}
+
+}  // namespace tarvik::headless
+
+#endif  // _WIN32

@@ -1,0 +1,20 @@
+#include "server/win32/connection_enumerator.hpp"
+
+#include "server/win32/list_enumerator.hpp"
+
+namespace tarvik::win32 {
+
+namespace {
+
+CONNECTDATA Handed(const Connection& connection) {
+    return CONNECTDATA{ComPtr<IUnknown>(connection.sink).Detach(), connection.cookie};
+}
+
+}  // namespace
+
+ComPtr<IEnumConnections> NewConnectionEnumerator(std::vector<Connection> connections) {
+    return ListEnumerator<IEnumConnections, IID_IEnumConnections, Connection, CONNECTDATA, &Handed>::New(
+        std::move(connections));
+}
+
+}  // namespace tarvik::win32

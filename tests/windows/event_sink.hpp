@@ -1,0 +1,43 @@
+#pragma once
+// A sink of __Tarvik for the tests: it counts Change and runs, on the first one,
+// what the check gave it (a container ending the control from its handler).
+#include <windows.h>
+#include <oaidl.h>
+
+#include <functional>
+#include <utility>
+
+#include "server/type_library.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "tests/windows/site_objects.hpp"
+
+namespace tarvik::wintest {
+
+class ChangeSink final : public testing::Unknown<IDispatch> {
+public:
+    std::function<void()> onChange;
+    int changes = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != win32::ToGuid(server::EventInterface().guid))
+            return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        if (id != 1) return S_OK;  // Change
+        ++changes;
+        if (auto run = std::exchange(onChange, nullptr)) run();
+        return S_OK;
+    }
+};
+
+}  // namespace tarvik::wintest

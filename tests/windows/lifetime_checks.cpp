@@ -1,0 +1,361 @@
+// tarvik-lifetime-test: containers that end the control from its own events,
+// activate it quickly, and load it from bags it cannot take. Each is a fault
+// first seen from containers written elsewhere.
+#include <windows.h>
+#include <objbase.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/type_library.hpp"
+#include "server/win32/com_ptr.hpp"
+#include "server/win32/guid_conversion.hpp"
+#include "server/win32/wide_text.hpp"
+#include "tests/windows/check.hpp"
+#include "tests/windows/container_support.hpp"
+#include "tests/windows/event_sink.hpp"
+#include "tests/windows/site_objects.hpp"
+
+namespace tarvik::wintest {
+
+int& Failures() noexcept {
+    static int failures = 0;
+    return failures;
+}
+
+namespace {
+
+using win32::Bstr;
+using win32::ComPtr;
+using win32::Narrowed;
+using win32::Widened;
+
+using testing::InPlaceSite;
+using testing::Unknown;
+
+constexpr RECT kPlace{10, 10, 141, 67};
+HWND frameWindow = nullptr;
+IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
+
+class NoticeSink final : public Unknown<IPropertyNotifySink> {
+public:
+    std::vector<DISPID> changed;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IPropertyNotifySink*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID id) override {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+class Site final : public InPlaceSite<> {
+public:
+    using InPlaceSite::InPlaceSite;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
+        else return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+};
+
+// A bag that notes each key read and answers the keys it holds.
+class Bag final : public Unknown<IPropertyBag> {
+public:
+    std::vector<std::wstring> asked;
+    std::vector<std::pair<std::wstring, VARIANT>> held;
+    ~Bag() override {
+        for (auto& [key, value] : held) VariantClear(&value);
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IPropertyBag*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override {
+        asked.emplace_back(key);
+        for (auto& [k, v] : held)
+            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(value, &v);
+        return E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR, VARIANT*) override { return S_OK; }
+};
+
+class ErrorLog final : public Unknown<IErrorLog> {
+public:
+    std::vector<std::wstring> keys;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IErrorLog) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IErrorLog*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE AddError(LPCOLESTR key, EXCEPINFO*) override {
+        keys.emplace_back(key);
+        return S_OK;
+    }
+};
+
+ComPtr<IUnknown> NewControl() {
+    ComPtr<IUnknown> control;
+    EXPECT_OK(CoCreateInstance(win32::ToGuid(server::ControlClass().guid), nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IUnknown, reinterpret_cast<void**>(control.Out())));
+    return control;
+}
+
+DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
+    ComPtr<IConnectionPoint> connection;
+    ComPtr<IUnknown>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+        ->FindConnectionPoint(point, connection.Out());
+    DWORD cookie = 0;
+    if (connection) EXPECT_OK(connection->Advise(sink, &cookie));
+    return cookie;
+}
+
+HRESULT Put(IUnknown& control, DISPID id, VARIANT value) {
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &put, 1, 1};
+    return ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch)
+        ->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+}
+
+std::string TextOf(IUnknown& control) {
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch)
+                           ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                                    nullptr);
+    if (FAILED(hr)) return "!" + Hex(hr);
+    const std::string text = V_VT(&result) == VT_BSTR ? Narrowed(V_BSTR(&result)) : "?";
+    VariantClear(&result);
+    return text;
+}
+
+VARIANT TextValue(const std::string& text) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = Bstr(text).Detach();
+    return v;
+}
+
+std::string StreamFormOf(IUnknown& control) {
+    ComPtr<IStream> stream;
+    CreateStreamOnHGlobal(nullptr, TRUE, stream.Out());
+    EXPECT_OK(ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(stream.Get(), TRUE));
+    STATSTG stat{};
+    stream->Stat(&stat, STATFLAG_NONAME);
+    std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+    const LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    ULONG read = 0;
+    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    bytes.resize(read);
+    return bytes;
+}
+
+void ExpectUsable(IUnknown& control) {
+    EXPECT_OK(Put(control, 0, TextValue("15/3/2021")));
+    EXPECT_EQ(TextOf(control), std::string("15/3/2021"));
+}
+
+// ---- The checks
+
+// Wine's ATL container, ended from the control's Change while the user types:
+// its window is destroyed, then the last reference released, inside the handler.
+void DestroyedWhileTyping() {
+    std::fprintf(stderr, "ATL container destroyed from Change while typing\n");
+    using AxWinInit = BOOL(WINAPI*)();
+    using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+    HMODULE atl = LoadLibraryW(L"atl.dll");
+    EXPECT_TRUE(atl != nullptr);
+    if (!atl) return;
+    auto init = reinterpret_cast<AxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
+    auto getControl = reinterpret_cast<AxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
+    if (!init || !getControl || !init()) return;
+    HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60,
+                                frameWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_TRUE(host != nullptr);
+    if (!host) return;
+    Pump();
+    IUnknown* control = nullptr;
+    EXPECT_OK(getControl(host, &control));
+    if (!control) return;
+    const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
+    Connect(*control, EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
+    HWND surface = nullptr;
+    ComPtr<IUnknown>::Share(control).As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
+    const std::vector<HWND> boxes = Edits(surface);
+    EXPECT_EQ(boxes.size(), 3u);
+    if (boxes.empty()) return;
+    SetFocus(boxes[0]);
+    SendMessageW(boxes[0], EM_SETSEL, 0, -1);
+    Pump();
+    std::fprintf(stderr, "  typing\n");
+    sink->onChange = [&] {
+        DestroyWindow(host);
+        control->Release();
+    };
+    SendMessageW(boxes[0], WM_KEYDOWN, '5', 1);
+    SendMessageW(boxes[0], WM_CHAR, '5', 1);
+    Pump();
+    EXPECT_EQ(sink->changes, 1);
+    // The control went with its last reference, once the message was handled: its windows too.
+    EXPECT_TRUE(!IsWindow(surface));
+    EXPECT_TRUE(!IsWindow(boxes[0]));
+}
+
+// IQuickActivate: the site, the sinks, the misc status and the extent in one call.
+void QuickActivation() {
+    std::fprintf(stderr, "quick activation\n");
+    ComPtr<IUnknown> control = NewControl();
+    auto quick = control.As<IQuickActivate>(IID_IQuickActivate);
+    EXPECT_TRUE(static_cast<bool>(quick));
+    if (!quick) return;
+    const auto site = ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace));
+    const auto events = ComPtr<ChangeSink>::Adopt(new ChangeSink());
+    const auto notices = ComPtr<NoticeSink>::Adopt(new NoticeSink());
+    QACONTAINER container{};
+    container.cbSize = sizeof container;
+    container.pClientSite = site.Get();
+    container.pPropertyNotifySink = notices.Get();
+    container.pUnkEventSink = static_cast<IDispatch*>(events.Get());
+    QACONTROL answer{};
+    answer.cbSize = sizeof answer;
+    EXPECT_EQ(Hex(quick->QuickActivate(nullptr, &answer)), Hex(E_POINTER));
+    QACONTROL tooShort{};
+    tooShort.cbSize = 4;
+    EXPECT_EQ(Hex(quick->QuickActivate(&container, &tooShort)), Hex(E_INVALIDARG));
+    EXPECT_OK(quick->QuickActivate(&container, &answer));
+    EXPECT_EQ(answer.dwMiscStatus, static_cast<DWORD>(0x20191));
+    EXPECT_TRUE(answer.dwEventCookie != 0 && answer.dwPropNotifyCookie != 0);
+    IOleClientSite* given = nullptr;
+    EXPECT_OK(control.As<IOleObject>(IID_IOleObject)->GetClientSite(&given));
+    EXPECT_TRUE(given == site.Get());
+    if (given) given->Release();
+
+    EXPECT_OK(Put(*control.Get(), 0, TextValue("4/5/2006")));
+    EXPECT_TRUE(events->changes >= 1);
+    EXPECT_TRUE(!notices->changed.empty() && notices->changed.back() == DISPID_VALUE);
+
+    SIZEL extent{5000, 1200}, read{};
+    EXPECT_OK(quick->SetContentExtent(&extent));
+    EXPECT_OK(quick->GetContentExtent(&read));
+    EXPECT_EQ(read.cx, 5000);
+    EXPECT_EQ(read.cy, 1200);
+    control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+    control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
+}
+
+// A bag value the control cannot take stops the read at its key, as a stream of
+// the same settings does: the two leave the same settings. The container's log
+// hears of the key; the load itself succeeds, as it does from a stream.
+void BagStopsAtKey() {
+    struct Case {
+        const wchar_t* key;
+        VARIANT value;
+        const char* streamLine;  // the same setting in the stream form
+    };
+    VARIANT abc = TextValue("abc");
+    const std::vector<Case> cases = {
+        {L"Formato", abc, "Formato = \"abc\""},
+        {L"Dia", abc, "Dia = \"abc\""},
+        {L"BackColor", abc, "BackColor = \"abc\""},
+    };
+    const auto site = ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace));
+    for (bool windowed : {false, true}) {
+        for (const Case& c : cases) {
+            std::fprintf(stderr, "bag stops at %s%s\n", Narrowed(std::wstring_view(c.key)).c_str(),
+                         windowed ? ", in place" : "");
+            ComPtr<IUnknown> control = NewControl();
+            HWND surface = nullptr;
+            if (windowed) {
+                control.As<IOleObject>(IID_IOleObject)->SetClientSite(site.Get());
+                RECT place = kPlace;
+                EXPECT_OK(control.As<IOleObject>(IID_IOleObject)
+                              ->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, frameWindow, &place));
+                control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
+            }
+            const HWND before = surface;
+            const auto bag = ComPtr<Bag>::Adopt(new Bag());
+            bag->held.emplace_back(c.key, VARIANT{});
+            VariantInit(&bag->held.back().second);
+            VariantCopy(&bag->held.back().second, const_cast<VARIANT*>(&c.value));
+            const auto log = ComPtr<ErrorLog>::Adopt(new ErrorLog());
+            const HRESULT hr =
+                control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), log.Get());
+            EXPECT_OK(hr);
+            EXPECT_TRUE(!bag->asked.empty() && bag->asked.back() == c.key);
+            EXPECT_TRUE(log->keys.size() == 1 && log->keys[0] == c.key);
+
+            // The stream of the same setting stops the same way.
+            ComPtr<IUnknown> streamed = NewControl();
+            const std::string text = std::string(c.streamLine) + "\r\n";
+            const auto size = static_cast<uint32_t>(text.size());
+            ComPtr<IStream> stream;
+            CreateStreamOnHGlobal(nullptr, TRUE, stream.Out());
+            stream->Write(&size, sizeof size, nullptr);
+            stream->Write(text.data(), size, nullptr);
+            const LARGE_INTEGER start{};
+            stream->Seek(start, STREAM_SEEK_SET, nullptr);
+            EXPECT_OK(streamed.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(stream.Get()));
+            EXPECT_EQ(StreamFormOf(*control.Get()), StreamFormOf(*streamed.Get()));
+            ExpectUsable(*control.Get());
+            ExpectUsable(*streamed.Get());
+            if (windowed) {
+                // The fresh control's windows took the place of the old ones, which are gone.
+                EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));
+                EXPECT_TRUE(surface != nullptr && GetParent(surface) == frameWindow);
+                EXPECT_TRUE(!IsWindow(before));
+                control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+                control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
+                control.Reset();
+                Pump();
+                EXPECT_TRUE(!IsWindow(surface));
+            }
+        }
+    }
+    VariantClear(&abc);
+}
+
+}  // namespace
+}  // namespace tarvik::wintest
+
+int main() {
+    if (FAILED(OleInitialize(nullptr))) return 2;
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.lpszClassName = L"TarvikLifetimeContainer";
+    RegisterClassW(&frame);
+    tarvik::wintest::frameWindow = CreateWindowExW(0, frame.lpszClassName, L"Tarvik lifetime container",
+                                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 200, nullptr,
+                                                   nullptr, frame.hInstance, nullptr);
+    if (tarvik::wintest::frameWindow == nullptr) return 2;
+    tarvik::wintest::WatchMessageBoxes();
+    tarvik::wintest::BagStopsAtKey();
+    tarvik::wintest::DestroyedWhileTyping();
+    tarvik::wintest::QuickActivation();
+    tarvik::wintest::StopWatchingMessageBoxes();
+    DestroyWindow(tarvik::wintest::frameWindow);
+    OleUninitialize();
+    const int failures = tarvik::wintest::Failures();
+    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}
