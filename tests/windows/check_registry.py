@@ -46,8 +46,9 @@ def query(key):
     run = subprocess.run([WINE, "reg", "query", root + "\\" + key], capture_output=True, text=True,
                          encoding="utf-8", errors="replace")
     if run.returncode != 0:
-        # A key that is not there, or reg.exe failing: the second must not pass for the first.
-        if "Unable to find" not in run.stderr:
+        # A key that is not there (reg.exe says so on the console, not in the pipe), or Wine
+        # failing to start the program, which says why: the second must not pass for the first.
+        if run.stderr.strip() and "Unable to find" not in run.stderr:
             failures.append(f"reg query {key} failed: {run.stderr.strip()!r}")
         return None
     values = {}
