@@ -3,11 +3,9 @@
 ' exits 0 when every check holds, 1 otherwise, printing each failure.
 '
 ' Only writes that the control takes quietly are made: a refused value would show a
-' message box, and a script host has no one to answer it. The writes of Dia, Mes and
-' Text take their value by reference, typed: a script passes a variable as a reference
-' to a variant, which such a write refuses (error 13), so values are passed, not
-' variables. Wine's script host ends silently, with exit code 0, at an error it was not
-' told to resume after: the caller looks for the PASS line.
+' message box, and a script host has no one to answer it. Wine's script host ends
+' silently, with exit code 0, at an error it was not told to resume after: the caller
+' looks for the PASS line.
 Option Explicit
 
 Dim failures
@@ -52,8 +50,12 @@ ExpectEqual t.Crystal, " Date(1998,12,25) ", "Crystal"
 ExpectEqual TypeName(t.DText), "Date", "DText's type"
 ExpectEqual t.DText, DateSerial(1998, 12, 25), "DText"
 
-' The parts one by one.
-t.Dia = 3
+' The parts one by one. A script passes a variable as a reference to a variant; the
+' by-reference writes take it and leave it as it was.
+Dim dayValue
+dayValue = 3
+t.Dia = dayValue
+ExpectEqual dayValue, 3, "the variable passed to Dia"
 t.Mes = 11
 t.Año = 2001
 ExpectEqual t.Text, "03/11/2001", "Text after the parts"
