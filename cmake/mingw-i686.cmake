@@ -1,33 +1,5 @@
 # Cross build for 32-bit Windows with Debian's mingw-w64 (g++-mingw-w64-i686).
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(TARVIK_MINGW_PREFIX i686-w64-mingw32 CACHE STRING "Target triplet of the mingw-w64 tools")
-# The posix flavour carries std::thread and friends; the win32 one does not.
-find_program(CMAKE_CXX_COMPILER NAMES ${TARVIK_MINGW_PREFIX}-g++-posix ${TARVIK_MINGW_PREFIX}-g++ REQUIRED)
-find_program(CMAKE_C_COMPILER NAMES ${TARVIK_MINGW_PREFIX}-gcc-posix ${TARVIK_MINGW_PREFIX}-gcc)
-find_program(CMAKE_RC_COMPILER NAMES ${TARVIK_MINGW_PREFIX}-windres REQUIRED)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TARVIK_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The server and its tools carry their runtime inside: they depend on system DLLs only.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Build-time tools (the type-library builder) run under Wine, in a 32-bit prefix of the
-# build's own, kept quiet and without the install prompts for .NET and Gecko.
-find_program(TARVIK_WINE NAMES wine)
-if(TARVIK_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEARCH=win32 WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
-          "WINEDLLOVERRIDES=mscoree,mshtml=" ${TARVIK_WINE})
-endif()
-
-# GCC 12 reports false overlaps inside libstdc++'s std::string when it inlines at -O2
-# (GCC bug 105329); the Linux compiler does not, so only this build silences it.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+set(TARVIK_WINE_ARCH win32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

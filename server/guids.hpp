@@ -68,6 +68,12 @@ inline constexpr Guid kAlignmentVConstantsGuid{0xEA9F717D, 0xD09D, 0x41B2, {0x8E
 inline constexpr Guid kFormatoConstantsGuid{0xF2EB6ACE, 0x2D97, 0x44A8, {0x99, 0x8C, 0xCC, 0x02, 0x45, 0x92, 0x6E, 0xFF}};
 // 6042D10A-2FC4-4B96-8326-072FA4F6F7C9: our own copy of the framework's alignment enumeration
 inline constexpr Guid kAlignmentConstantsGuid{0x6042D10A, 0x2FC4, 0x4B96, {0x83, 0x26, 0x07, 0x2F, 0xA4, 0xF6, 0xF7, 0xC9}};
+// C546805B-180C-442C-B30E-0223033FFDB7: the installer's upgrade code, the same for every version
+inline constexpr Guid kInstallerUpgradeGuid{0xC546805B, 0x180C, 0x442C, {0xB3, 0x0E, 0x02, 0x23, 0x03, 0x3F, 0xFD, 0xB7}};
+// F3584B0D-22F1-468A-8A42-3BC6DF91C281: the installer's component of the 32-bit server
+inline constexpr Guid kInstallerX86ComponentGuid{0xF3584B0D, 0x22F1, 0x468A, {0x8A, 0x42, 0x3B, 0xC6, 0xDF, 0x91, 0xC2, 0x81}};
+// 5545BB62-3F5A-4529-A2C0-19C68FE002EE: the installer's component of the 64-bit server
+inline constexpr Guid kInstallerX64ComponentGuid{0x5545BB62, 0x3F5A, 0x4529, {0xA2, 0xC0, 0x19, 0xC6, 0x8F, 0xE0, 0x02, 0xEE}};
 
 // ---- The system's, which we refer to
 // 00020430-0000-0000-C000-000000000046: the standard OLE type library (stdole2.tlb)

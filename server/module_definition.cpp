@@ -9,6 +9,7 @@ constexpr Export kExports[] = {
     {"DllGetClassObject", 12, 2},
     {"DllRegisterServer", 0, 3},
     {"DllUnregisterServer", 0, 4},
+    {"DllInstall", 8, 5},
 };
 
 }  // namespace
@@ -19,11 +20,13 @@ std::string DecoratedName(const Export& entry) {
     return std::string(entry.name) + "@" + std::to_string(entry.argumentBytes);
 }
 
-std::string ModuleDefinition() {
+std::string ModuleDefinition(Machine machine) {
     std::string out = "LIBRARY " + std::string(kServerFileName) + "\nEXPORTS\n";
-    for (const Export& entry : kExports)
-        out += "    " + std::string(entry.name) + " = " + DecoratedName(entry) + " @" + std::to_string(entry.ordinal) +
-               " PRIVATE\n";
+    for (const Export& entry : kExports) {
+        out += "    " + std::string(entry.name);
+        if (machine == Machine::X86) out += " = " + DecoratedName(entry);
+        out += " @" + std::to_string(entry.ordinal) + " PRIVATE\n";
+    }
     return out;
 }
 

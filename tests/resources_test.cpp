@@ -180,14 +180,27 @@ TEST(Resources, ScriptNamesItsFilesAndCarriesSpanishLanguage) {
     EXPECT_THAT(script, testing::HasSubstr("VALUE \"Translation\", 0x040A, 0x04B0\n"));
 }
 
-TEST(ModuleDefinition, FourPrivateExportsByOrdinal) {
-    EXPECT_EQ(ModuleDefinition(),
+TEST(ModuleDefinition, FivePrivateExportsByOrdinal) {
+    EXPECT_EQ(ModuleDefinition(Machine::X86),
               "LIBRARY Tarvikon.ocx\n"
               "EXPORTS\n"
               "    DllCanUnloadNow = DllCanUnloadNow@0 @1 PRIVATE\n"
               "    DllGetClassObject = DllGetClassObject@12 @2 PRIVATE\n"
               "    DllRegisterServer = DllRegisterServer@0 @3 PRIVATE\n"
-              "    DllUnregisterServer = DllUnregisterServer@0 @4 PRIVATE\n");
+              "    DllUnregisterServer = DllUnregisterServer@0 @4 PRIVATE\n"
+              "    DllInstall = DllInstall@8 @5 PRIVATE\n");
+}
+
+// The 64-bit compiler does not decorate: each export is its plain name.
+TEST(ModuleDefinition, SixtyFourBitNamesAreUndecorated) {
+    EXPECT_EQ(ModuleDefinition(Machine::X64),
+              "LIBRARY Tarvikon.ocx\n"
+              "EXPORTS\n"
+              "    DllCanUnloadNow @1 PRIVATE\n"
+              "    DllGetClassObject @2 PRIVATE\n"
+              "    DllRegisterServer @3 PRIVATE\n"
+              "    DllUnregisterServer @4 PRIVATE\n"
+              "    DllInstall @5 PRIVATE\n");
 }
 
 // ---- Registration
@@ -468,12 +481,35 @@ TEST_F(GeneratedFiles, ModuleDefinitionReadsAsExports) {
     Gen("def tarvikon.def");
     ASSERT_EQ(Run(Quote(TARVIK_DLLTOOL) + " -d tarvikon.def -e tarvikon.exp -l libtarvikon.a"), 0)
         << Slurp(dir_ / "log.txt");
+    Gen("def tarvikon64.def x64");
+    EXPECT_EQ(Slurp(dir_ / "tarvikon64.def"), ModuleDefinition(Machine::X64));
 }
 #endif
+
+// The installer's source names the servers' components, which its tables refer to; a name
+// the generator does not know is refused rather than left in the package.
+TEST_F(GeneratedFiles, InstallerSourceAndTablesAgree) {
+    std::ofstream(dir_ / "good.wxs.in") << "<Component Id=\"%X86_COMPONENT%\" Guid=\"%X86_COMPONENT_GUID%\"/>"
+                                           "<File Id=\"%X86_FILE%\"/><Product Version=\"%VERSION%\"/>";
+    Gen("installer good.wxs.in out");
+    EXPECT_EQ(Slurp(dir_ / "out" / "Tarvikon.wxs"),
+              "<Component Id=\"ServerX86\" Guid=\"{F3584B0D-22F1-468A-8A42-3BC6DF91C281}\"/>"
+              "<File Id=\"TarvikonX86\"/><Product Version=\"2.0.0\"/>");
+    const std::string registry = Slurp(dir_ / "out" / "Registry.idt");
+    EXPECT_THAT(registry, testing::HasSubstr("\t[#TarvikonX86], 30000\tServerX86\r\n"));
+    EXPECT_THAT(registry, testing::HasSubstr("\t[#TarvikonX64]\tServerX64\r\n"));
+    EXPECT_THAT(registry, testing::Not(testing::HasSubstr(std::string(kServerPathToken))));
+    EXPECT_THAT(Slurp(dir_ / "out" / "TypeLib.idt"), testing::HasSubstr("\t1033\tServerX64\t1280\t"));
+
+    std::ofstream(dir_ / "bad.wxs.in") << "<Product Name=\"%NO_SUCH_NAME%\"/>";
+    EXPECT_NE(Run(Quote(TARVIK_GEN) + " installer bad.wxs.in bad"), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "bad" / "Tarvikon.wxs"));
+}
 
 TEST_F(GeneratedFiles, GeneratorRefusesBadArguments) {
     EXPECT_NE(Run(Quote(TARVIK_GEN)), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " tlb out"), 0);
+    EXPECT_NE(Run(Quote(TARVIK_GEN) + " def out.def arm"), 0);
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " res out.res missing.tlb"), 0);
     EXPECT_FALSE(fs::exists(dir_ / "out.res"));
 }

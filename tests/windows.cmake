@@ -1,23 +1,53 @@
-# The Windows server, cross-built and run under Wine: only where wine and the
-# mingw-w64 compiler are installed.
+# The Windows servers, cross-built and run under Wine: only where wine and the
+# mingw-w64 compiler of the architecture are installed. The 32-bit server runs in a
+# 32-bit prefix (windows.*), the 64-bit one in a 64-bit prefix (windows64.*), with
+# the same scripts; each cross-builds into a folder of its own under this build.
 find_program(TARVIK_TEST_WINE wine)
 find_program(TARVIK_TEST_MINGW NAMES i686-w64-mingw32-g++-posix i686-w64-mingw32-g++)
-if(TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND EXISTS /usr/bin/python3 AND TARGET tarvik-gen)
-  add_test(NAME windows.server
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run.sh
-      ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows $<TARGET_FILE:tarvik-gen>)
-  set_tests_properties(windows.server PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
-endif()
-
-# The control in real containers: needs a display, which Xvfb gives (one for
-# the prefix's whole life, see run_container.sh). Off only to skip the slow run.
+find_program(TARVIK_TEST_MINGW64 NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+# Debian's wine64 package puts the 64-bit loader beside the 32-bit one, off the PATH.
+find_program(TARVIK_TEST_WINE64 NAMES wine64 PATHS /usr/lib/wine)
 option(TARVIK_TEST_CONTAINERS "Run the control in real containers under Wine and Xvfb" ON)
 find_program(TARVIK_TEST_XVFB xvfb-run)
-if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND TARVIK_TEST_XVFB AND TARGET tarvik_app)
-  add_test(NAME windows.container
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_container.sh
-      ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows $<TARGET_FILE:tarvik_app>)
-  set_tests_properties(windows.container PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+
+# windows[64].server: the file, machine-wide and per-user registration, the COM and script clients.
+# windows[64].container: the control in real containers; needs a display, which Xvfb gives
+# (one for the prefix's whole life, see run_container.sh). Off only to skip the slow run.
+function(tarvik_windows_tests prefix architecture)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${prefix})
+  if(EXISTS /usr/bin/python3 AND TARGET tarvik-gen)
+    add_test(NAME ${prefix}.server
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run.sh
+        ${PROJECT_SOURCE_DIR} ${work} $<TARGET_FILE:tarvik-gen> ${architecture})
+    set_tests_properties(${prefix}.server PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+  endif()
+  if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_XVFB AND TARGET tarvik_app)
+    add_test(NAME ${prefix}.container
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_container.sh
+        ${PROJECT_SOURCE_DIR} ${work} $<TARGET_FILE:tarvik_app> ${architecture})
+    set_tests_properties(${prefix}.container PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+if(TARVIK_TEST_WINE AND TARVIK_TEST_MINGW)
+  tarvik_windows_tests(windows x86)
+endif()
+if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW64)
+  tarvik_windows_tests(windows64 x64)
+endif()
+
+# windows.installer: the package of both servers, installed and removed in a 64-bit
+# prefix. It builds in the folders of windows.server and windows64.server.
+find_program(TARVIK_TEST_WIXL wixl)
+find_program(TARVIK_TEST_MSIBUILD msibuild)
+if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW AND TARVIK_TEST_MINGW64 AND TARVIK_TEST_WIXL
+   AND TARVIK_TEST_MSIBUILD AND EXISTS /usr/bin/python3 AND TARGET tarvik-gen)
+  add_test(NAME windows.installer
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_installer.sh
+      ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows-installer
+      ${CMAKE_CURRENT_BINARY_DIR}/windows/build ${CMAKE_CURRENT_BINARY_DIR}/windows64/build
+      $<TARGET_FILE:tarvik-gen>)
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
 endif()
 
 # Every golden transcript, and generated scripts, through tarvik.exe driving the

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/tarvik-gen/installer_tables.hpp"
 #include "server/module_definition.hpp"
 #include "server/registration.hpp"
 #include "server/resources.hpp"
@@ -18,12 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace server = tarvik::server;
+namespace gen = tarvik::gen;
 
 constexpr std::string_view kUsage =
-    "usage: tarvik-gen rc OUTFILE          resource script, and the toolbox bitmap beside it\n"
-    "       tarvik-gen res OUTFILE [TLB]   binary .res file, with TYPELIB 1 when TLB is given\n"
-    "       tarvik-gen def OUTFILE         module-definition file\n"
-    "       tarvik-gen registry OUTFILE    registration data as a REGEDIT4 file\n";
+    "usage: tarvik-gen rc OUTFILE                resource script, and the toolbox bitmap beside it\n"
+    "       tarvik-gen res OUTFILE [TLB]         binary .res file, with TYPELIB 1 when TLB is given\n"
+    "       tarvik-gen def OUTFILE [x86|x64]     module-definition file for 32-bit (default) or 64-bit Windows\n"
+    "       tarvik-gen registry OUTFILE          registration data as a REGEDIT4 file\n"
+    "       tarvik-gen installer TEMPLATE OUTDIR the installer's WiX source from TEMPLATE, and its\n"
+    "                                            registration tables (.idt), in OUTDIR\n";
 
 class Failure : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -58,6 +62,22 @@ void WriteResources(const fs::path& out, const std::vector<std::string_view>& re
     WriteFile(out, server::ResourceFile(typeLibrary));
 }
 
+void WriteInstaller(const fs::path& source, const fs::path& out) {
+    const std::vector<uint8_t> bytes = ReadFile(source);
+    const std::string filled =
+        gen::FilledInstallerSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    fs::create_directories(out);
+    WriteFile(out / "Tarvikon.wxs", filled);
+    for (const gen::InstallerTable& table : gen::RegistrationTables()) WriteFile(out / (table.name + ".idt"), table.text);
+}
+
+// The 32-bit machine unless another is named.
+server::Machine MachineNamed(const std::vector<std::string_view>& rest) {
+    if (rest.empty() || rest[0] == "x86") return server::Machine::X86;
+    if (rest[0] == "x64") return server::Machine::X64;
+    throw std::invalid_argument("unknown machine");
+}
+
 int Run(const std::vector<std::string_view>& args) {
     if (args.size() < 2) throw std::invalid_argument("missing arguments");
     const std::string_view what = args[0];
@@ -66,7 +86,8 @@ int Run(const std::vector<std::string_view>& args) {
     const bool noMore = rest.empty();
     if (what == "rc" && noMore) WriteScript(out);
     else if (what == "res" && rest.size() <= 1) WriteResources(out, rest);
-    else if (what == "def" && noMore) WriteFile(out, server::ModuleDefinition());
+    else if (what == "def" && rest.size() <= 1) WriteFile(out, server::ModuleDefinition(MachineNamed(rest)));
+    else if (what == "installer" && rest.size() == 1) WriteInstaller(out, rest[0]);
     else if (what == "registry" && noMore) WriteFile(out, server::RegistryScript(server::RegistrationKeys()));
     else throw std::invalid_argument("unknown command");
     return 0;

@@ -1,4 +1,4 @@
-// The four exports of an in-process server, and the module's entry.
+// The four exports of an in-process server, DllInstall for per-user registration, and the module's entry.
 #include <windows.h>
 #include <objbase.h>
 #include <olectl.h>
@@ -35,3 +35,14 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out) {
 STDAPI DllRegisterServer() { return RegisterServer(); }
 
 STDAPI DllUnregisterServer() { return UnregisterServer(); }
+
+// regsvr32 /n /i:user registers for the current user only, /u /n /i:user removes that again;
+// no command line stands for the machine-wide registration, as regsvr32 /i without /n asks.
+STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {
+    RegistrationScope scope = RegistrationScope::Machine;
+    if (commandLine != nullptr && *commandLine != L'\0') {
+        if (CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) != CSTR_EQUAL) return E_INVALIDARG;
+        scope = RegistrationScope::User;
+    }
+    return install ? RegisterServer(scope) : UnregisterServer(scope);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,15 @@
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/hresult_error.hpp"
 #include "server/win32/server_module.hpp"
+#include "server/win32/target_system.hpp"
 #include "server/win32/wide_text.hpp"
+
+// oleaut32 exports the per-user type-library registration; mingw-w64's oleauto.h does not declare it.
+extern "C" {
+HRESULT WINAPI RegisterTypeLibForUser(ITypeLib* library, OLECHAR* fullPath, OLECHAR* helpDirectory);
+HRESULT WINAPI UnRegisterTypeLibForUser(REFGUID library, WORD majorVersion, WORD minorVersion, LCID lcid,
+                                        SYSKIND sysKind);
+}
 
 namespace tarvik::win32 {
 
@@ -26,10 +35,10 @@ void CheckRegistry(LSTATUS status, std::string_view call) {
 
 class RegistryKey {
 public:
-    explicit RegistryKey(const std::string& path) {
-        CheckRegistry(RegCreateKeyExW(HKEY_CLASSES_ROOT, Widened(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                      KEY_SET_VALUE, nullptr, &key_, nullptr),
-                      "RegCreateKeyExW");
+    RegistryKey(HKEY root, const std::wstring& path, REGSAM access = KEY_SET_VALUE) {
+        CheckRegistry(
+            RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key_, nullptr),
+            "RegCreateKeyExW");
     }
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
@@ -44,8 +53,45 @@ public:
                       "RegSetValueExW");
     }
 
+    HKEY Get() const noexcept { return key_; }
+
 private:
     HKEY key_ = nullptr;
+};
+
+// Where the class keys of a scope go. The user's classes are the per-user half of
+// HKEY_CLASSES_ROOT: what is written there is seen by that user's processes only.
+class ClassesRoot {
+public:
+    explicit ClassesRoot(RegistrationScope scope) : scope_(scope) {
+        if (scope == RegistrationScope::User)
+            user_.emplace(HKEY_CURRENT_USER, L"Software\\Classes", KEY_ALL_ACCESS);
+    }
+    HKEY Get() const noexcept { return user_ ? user_->Get() : HKEY_CLASSES_ROOT; }
+    RegistrationScope Scope() const noexcept { return scope_; }
+
+private:
+    RegistrationScope scope_;
+    std::optional<RegistryKey> user_;
+};
+
+// The type library's registration writes its own keys under HKEY_CLASSES_ROOT; for the
+// user's scope, HKEY_CLASSES_ROOT stands for the user's classes while it runs, so that a
+// system whose per-user type-library registration writes machine-wide keys writes the
+// user's instead. The override is the process's: registration runs alone in it.
+class ClassesRootOverride {
+public:
+    explicit ClassesRootOverride(const ClassesRoot& root) : active_(root.Scope() == RegistrationScope::User) {
+        if (active_) CheckRegistry(RegOverridePredefKey(HKEY_CLASSES_ROOT, root.Get()), "RegOverridePredefKey");
+    }
+    ClassesRootOverride(const ClassesRootOverride&) = delete;
+    ClassesRootOverride& operator=(const ClassesRootOverride&) = delete;
+    ~ClassesRootOverride() {
+        if (active_) RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    }
+
+private:
+    bool active_;
 };
 
 std::vector<server::RegistryKey> Keys() { return server::RegistrationKeys(Narrowed(ServerPath())); }
@@ -66,49 +112,139 @@ std::string NeutralLocaleKey() {
     const server::Library& library = server::TypeLibrary();
     char version[16];
     std::snprintf(version, sizeof version, "%x.%x", library.majorVersion, library.minorVersion);
-    return "TypeLib\\" + server::GuidText(library.guid) + "\\" + version + "\\0\\win32";
+    const char* system = TargetSysKind() == SYS_WIN64 ? "win64" : "win32";
+    return "TypeLib\\" + server::GuidText(library.guid) + "\\" + version + "\\0\\" + system;
+}
+
+// The machine's interface keys of our two interfaces, in both registry views. A system
+// whose per-user type-library registration registers the interfaces in the other view
+// as well does so through a root no override reaches (Wine's 64-bit one does): those
+// keys are found by comparing with what was there before, and removed.
+class MachineInterfaceKeys {
+public:
+    MachineInterfaceKeys() {
+        for (const REGSAM view : kViews)
+            for (const std::wstring& key : Paths()) {
+                HKEY opened = nullptr;
+                const bool present =
+                    RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) == ERROR_SUCCESS;
+                if (present) RegCloseKey(opened);
+                before_.push_back(present);
+            }
+    }
+
+    void RemoveAdded() const {
+        std::size_t at = 0;
+        for (const REGSAM view : kViews)
+            for (const std::wstring& key : Paths()) {
+                if (before_[at++]) continue;
+                HKEY parent = nullptr;
+                if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Interface", 0, KEY_ALL_ACCESS | view,
+                                  &parent) != ERROR_SUCCESS)
+                    continue;
+                RegDeleteTreeW(parent, key.substr(key.rfind(L'\\') + 1).c_str());
+                RegCloseKey(parent);
+            }
+    }
+
+private:
+    static constexpr REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+
+    static std::vector<std::wstring> Paths() {
+        std::vector<std::wstring> paths;
+        for (const server::TypeDescription* described : {&server::DispatchInterface(), &server::EventInterface()})
+            paths.push_back(L"Software\\Classes\\Interface\\" + Widened(server::GuidText(described->guid)));
+        return paths;
+    }
+
+    std::vector<bool> before_;
+};
+
+void RegisterLibrary(const ClassesRoot& root) {
+    std::wstring path = ServerPath();
+    if (root.Scope() == RegistrationScope::User) {
+        const MachineInterfaceKeys machine;
+        {
+            const ClassesRootOverride override(root);
+            Check(RegisterTypeLibForUser(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLibForUser");
+        }
+        machine.RemoveAdded();
+        return;
+    }
+    Check(RegisterTypeLib(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLib");
+}
+
+void UnregisterLibrary(const ClassesRoot& root) {
+    const server::Library& library = server::TypeLibrary();
+    const GUID guid = ToGuid(library.guid);
+    const ClassesRootOverride override(root);
+    // The neutral locale first: the system removes the library's version key with its last locale.
+    for (const LCID locale : {kNeutralLocale, static_cast<LCID>(library.lcid)}) {
+        if (root.Scope() == RegistrationScope::User)
+            UnRegisterTypeLibForUser(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
+        else
+            UnRegisterTypeLib(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
+    }
+}
+
+// The user's classes may have held no CLSID, Interface or TypeLib key before; an empty one
+// left behind would be a trace of the registration, and an empty one says nothing anyway.
+void RemoveIfEmpty(HKEY root, const wchar_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    DWORD subkeys = 1;
+    DWORD values = 1;
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(key);
+    if (subkeys == 0 && values == 0) RegDeleteKeyW(root, path);
+}
+
+void RemoveEmptyParents(const ClassesRoot& root) {
+    if (root.Scope() != RegistrationScope::User) return;
+    for (const wchar_t* parent : {L"CLSID", L"Interface", L"TypeLib"}) RemoveIfEmpty(root.Get(), parent);
 }
 
 // The type library first: its registration writes interface keys of its own choosing,
 // which ours then settle.
-void WriteAll() {
-    std::wstring path = ServerPath();
-    Check(RegisterTypeLib(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLib");
-    RegistryKey(NeutralLocaleKey()).Set({"", Narrowed(path)});
+void WriteAll(const ClassesRoot& root) {
+    RegisterLibrary(root);
+    RegistryKey(root.Get(), Widened(NeutralLocaleKey())).Set({"", Narrowed(ServerPath())});
     for (const server::RegistryKey& key : Keys()) {
-        RegistryKey written(key.path);
+        RegistryKey written(root.Get(), Widened(key.path));
         for (const server::RegistryValue& value : key.values) written.Set(value);
     }
 }
 
 // Deepest first; each key goes with whatever the system's type-library registration added under it.
-void RemoveAll() {
-    const server::Library& library = server::TypeLibrary();
-    // The neutral locale first: the system removes the library's version key with its last locale.
-    for (const LCID locale : {kNeutralLocale, static_cast<LCID>(library.lcid)})
-        UnRegisterTypeLib(ToGuid(library.guid), library.majorVersion, library.minorVersion, locale, SYS_WIN32);
+void RemoveAll(const ClassesRoot& root) {
+    UnregisterLibrary(root);
     std::vector<server::RegistryKey> keys = Keys();
     std::reverse(keys.begin(), keys.end());
     for (const server::RegistryKey& key : keys) {
-        const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, Widened(key.path).c_str());
+        const LSTATUS status = RegDeleteTreeW(root.Get(), Widened(key.path).c_str());
         if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) CheckRegistry(status, "RegDeleteTreeW");
     }
+    RemoveEmptyParents(root);
 }
 
 }  // namespace
 
-HRESULT RegisterServer() noexcept {
-    const HRESULT hr = Guarded([] {
-        WriteAll();
+HRESULT RegisterServer(RegistrationScope scope) noexcept {
+    const HRESULT hr = Guarded([scope] {
+        WriteAll(ClassesRoot(scope));
         return S_OK;
     });
-    if (FAILED(hr)) UnregisterServer();
+    if (FAILED(hr)) UnregisterServer(scope);
     return hr;
 }
 
-HRESULT UnregisterServer() noexcept {
-    return Guarded([] {
-        RemoveAll();
+HRESULT UnregisterServer(RegistrationScope scope) noexcept {
+    return Guarded([scope] {
+        RemoveAll(ClassesRoot(scope));
+        // The user's classes key itself, when the registration made it; a system that keeps
+        // the user's classes in a hive of their own refuses this, and the key stays.
+        if (scope == RegistrationScope::User) RemoveIfEmpty(HKEY_CURRENT_USER, L"Software\\Classes");
         return S_OK;
     });
 }

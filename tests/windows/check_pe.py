@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Checks Tarvikon.ocx as a file: a 32-bit DLL, its exports against the generated
-module-definition file, its resources byte for byte against the generated .res
-file, its version strings, and no runtime DLL of the compiler among its imports.
+"""Checks Tarvikon.ocx as a file: a DLL for the machine asked for (PE32 for x86, the
+default; PE32+ for x64), its exports against the generated module-definition file,
+its resources byte for byte against the generated .res file, its version strings,
+and no runtime DLL of the compiler among its imports.
 
-usage: check_pe.py Tarvikon.ocx Tarvikon.def Tarvikon.res
+usage: check_pe.py Tarvikon.ocx Tarvikon.def Tarvikon.res [x86|x64]
 """
 import struct
 import sys
@@ -14,6 +15,11 @@ import pefile
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "oleaut32.dll", "ole32.dll", "msvcrt.dll",
                "gdi32.dll"}
 
+# The machine field and the optional header's magic of each architecture.
+MACHINES = {"x86": (0x14C, 0x10B), "x64": (0x8664, 0x20B)}
+# The four entry points of an in-process server, and DllInstall for per-user registration.
+EXPORTS = {"DllCanUnloadNow": 1, "DllGetClassObject": 2, "DllRegisterServer": 3, "DllUnregisterServer": 4,
+           "DllInstall": 5}
 # Functions that first came with Windows Vista: a file importing any of them must say 6.0 in its header.
 VISTA_FUNCTIONS = {"RegDeleteTreeW", "RegDeleteTreeA", "GetTickCount64", "InitializeCriticalSectionEx",
                    "InitOnceExecuteOnce", "InitializeSRWLock", "AcquireSRWLockExclusive",
@@ -73,14 +79,15 @@ def pe_resources(pe):
 
 
 def check_exports(pe, def_path):
+    # "NAME = NAME@BYTES @ORDINAL PRIVATE" (32-bit) or "NAME @ORDINAL PRIVATE" (64-bit).
     expected = {}
     for line in open(def_path, encoding="utf-8"):
-        parts = line.split()
-        if len(parts) >= 4 and parts[1] == "=":
-            expected[parts[0]] = int(parts[3].lstrip("@"))
+        ordinal = next((part for part in line.split()[1:] if part.startswith("@") and part[1:].isdigit()), None)
+        if ordinal is not None:
+            expected[line.split()[0]] = int(ordinal[1:])
     actual = {e.name.decode(): e.ordinal for e in pe.DIRECTORY_ENTRY_EXPORT.symbols}
     expect(actual == expected, f"exports {actual}, want {expected}")
-    expect(len(expected) == 4, f"the module-definition file lists {len(expected)} exports")
+    expect(expected == EXPORTS, f"the module-definition file lists {expected}, want {EXPORTS}")
     name = pe.get_string_at_rva(pe.DIRECTORY_ENTRY_EXPORT.struct.Name).decode()
     expect(name == "Tarvikon.ocx", f"export name {name}")
 
@@ -120,9 +127,9 @@ def check_header(pe, imported):
     expect(not debug, f"debug sections {debug}: not stripped")
 
 
-def main(ocx, def_path, res_path):
+def main(ocx, def_path, res_path, machine="x86"):
     pe = pefile.PE(ocx)
-    expect(pe.FILE_HEADER.Machine == 0x14C, "not a 32-bit x86 image")
+    expect((pe.FILE_HEADER.Machine, pe.OPTIONAL_HEADER.Magic) == MACHINES[machine], f"not a {machine} image")
     expect(pe.is_dll(), "not a DLL")
     check_exports(pe, def_path)
 

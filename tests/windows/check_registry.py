@@ -1,13 +1,20 @@
 #!/usr/bin/python3
 """Compares the registry under Wine with the registration data of the description.
 
-usage: check_registry.py present|absent REGISTRY.reg SERVER_PATH
+usage: check_registry.py present|absent REGISTRY.reg SERVER_PATH [ROOT]
   REGISTRY.reg  the keys as written by `tarvik-gen registry` (REGEDIT4, %SERVER% for the path)
   SERVER_PATH   the server's Windows path, as the registration writes it
+  ROOT          where the keys are looked for: HKCR (the default, machine-wide) or
+                HKCU\Software\Classes (the current user's registration)
+Runs reg.exe with the loader in $WINE (default wine): the 64-bit one reads the 64-bit view.
 """
+import os
 import re
 import subprocess
 import sys
+
+WINE = os.environ.get("WINE", "wine")
+root = "HKCR"
 
 failures = []
 
@@ -36,9 +43,13 @@ def read_script(path, server):
 
 def query(key):
     """The values of a key, or None when it does not exist."""
-    run = subprocess.run(["wine", "reg", "query", "HKCR\\" + key], capture_output=True, text=True,
+    run = subprocess.run([WINE, "reg", "query", root + "\\" + key], capture_output=True, text=True,
                          encoding="utf-8", errors="replace")
     if run.returncode != 0:
+        # A key that is not there (reg.exe says so on the console, not in the pipe), or Wine
+        # failing to start the program, which says why: the second must not pass for the first.
+        if run.stderr.strip() and "Unable to find" not in run.stderr:
+            failures.append(f"reg query {key} failed: {run.stderr.strip()!r}")
         return None
     values = {}
     for line in run.stdout.splitlines():
@@ -49,7 +60,9 @@ def query(key):
     return values
 
 
-def main(mode, script, server):
+def main(mode, script, server, where="HKCR"):
+    global root
+    root = where
     keys = read_script(script, server)
     expect(len(keys) > 0, "no keys in the registration data")
     for key, values in keys:
@@ -69,7 +82,7 @@ def main(mode, script, server):
 
     for failure in failures:
         print("check_registry:", failure, file=sys.stderr)
-    print(f"check_registry ({mode}): {len(keys)} keys, {len(failures)} failure(s)")
+    print(f"check_registry ({mode} in {root}): {len(keys)} keys, {len(failures)} failure(s)")
     return 1 if failures else 0
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The control in containers under Wine and Xvfb: cross-builds Tarvikon.ocx and the
-# container tests, registers the server in a fresh 32-bit prefix with Wine's
+# container tests for one architecture, registers the server in a fresh prefix (32-bit
+# for x86, 64-bit for x64) with Wine's
 # virtual desktop (no stall for each closed window), runs Wine's ATL container and
 # a container that misbehaves, and replays the container scenario in the project's
 # own container, whose transcript must be the scripted host's line for line.
-# usage: run_container.sh SOURCE_DIR WORK_DIR TARVIK
+# usage: run_container.sh SOURCE_DIR WORK_DIR TARVIK [x86|x64]
 set -euo pipefail
 
 # One X display for the prefix's whole life: the first Wine process starts the
@@ -16,28 +17,32 @@ fi
 source_dir=$1
 work=$2
 tarvik=$3
+architecture=${4:-x86}
 build=$work/build
+source "$source_dir/tests/windows/wine_helpers.sh"
+use_architecture "$architecture"
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-i686.cmake" \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test tarvik-looks-test
 
 server_dir=$build/server/win32
-export WINEARCH=win32 WINEPREFIX=$work/container-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
 trap 'wineserver -k || true' EXIT
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
-# Those commands made the prefix and started its desktop before the setting
-# existed: the next program starts it again, as the virtual desktop.
+make_prefix "$work/container-prefix"
+"$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+"$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
+# The prefix's desktop started before the setting existed: once Wine is done, the
+# next program starts it again, as the virtual desktop.
 wineserver -w
+hold_server
 
-wine regsvr32 /s "$server_dir/Tarvikon.ocx"
-wine "$server_dir/tests/tarvik-atl-test.exe"
+"$WINE" regsvr32 /s "$server_dir/Tarvikon.ocx"
+# The containers, each a program that exits 0 when its checks hold. A new container's
+# invocation goes here.
+"$WINE" "$server_dir/tests/tarvik-atl-test.exe"
 # Faults from the container: each an error result, never a crash.
-wine "$server_dir/tests/tarvik-fault-test.exe"
-wine "$server_dir/tests/tarvik-lifetime-test.exe"
-wine "$server_dir/tests/tarvik-looks-test.exe"
+"$WINE" "$server_dir/tests/tarvik-fault-test.exe"
+"$WINE" "$server_dir/tests/tarvik-lifetime-test.exe"
+"$WINE" "$server_dir/tests/tarvik-looks-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.
@@ -46,5 +51,5 @@ rm -rf "$replay" && mkdir -p "$replay"
 scenario=$replay/container_scenario.tvk
 cp "$source_dir/tests/windows/container_scenario.tvk" "$scenario"
 "$tarvik" run "$scenario" >"$replay/host.out"
-(cd "$replay" && wine "$server_dir/tests/tarvik-container-test.exe" "$(winepath -w "$scenario")" >container.out)
+(cd "$replay" && "$WINE" "$server_dir/tests/tarvik-container-test.exe" "$(winepath -w "$scenario")" >container.out)
 diff --strip-trailing-cr "$replay/host.out" "$replay/container.out"

@@ -8,6 +8,7 @@
 #include "server/type_library.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
+#include "server/win32/target_system.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
@@ -20,6 +21,7 @@ using namespace tarvik::server;
 using win32::Bstr;
 using win32::ComPtr;
 using win32::Narrowed;
+using win32::TargetSysKind;
 using win32::ToGuid;
 
 struct Documentation {
@@ -172,7 +174,7 @@ void CheckTypeLibrary() {
         EXPECT_EQ(attributes->lcid, described.lcid);
         EXPECT_EQ(attributes->wMajorVerNum, described.majorVersion);
         EXPECT_EQ(attributes->wMinorVerNum, described.minorVersion);
-        EXPECT_EQ(static_cast<int>(attributes->syskind), static_cast<int>(described.sysKind));
+        EXPECT_EQ(static_cast<int>(attributes->syskind), static_cast<int>(TargetSysKind()));
         EXPECT_EQ(attributes->wLibFlags & described.flags, described.flags);
         library->ReleaseTLibAttr(attributes);
     }

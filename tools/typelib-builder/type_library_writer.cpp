@@ -11,6 +11,7 @@
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/hresult_error.hpp"
+#include "server/win32/target_system.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tools/typelib-builder/element_types.hpp"
 
@@ -58,7 +59,7 @@ class Writer {
 public:
     explicit Writer(const std::wstring& file) {
         const Library& library = TypeLibrary();
-        Check(CreateTypeLib2(static_cast<SYSKIND>(library.sysKind), file.c_str(), library_.Out()), "CreateTypeLib2");
+        Check(CreateTypeLib2(win32::TargetSysKind(), file.c_str(), library_.Out()), "CreateTypeLib2");
         std::wstring name = Widened(library.name);
         std::wstring help = Widened(library.help);
         const GUID guid = ToGuid(library.guid);

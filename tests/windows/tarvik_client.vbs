@@ -1,0 +1,114 @@
+' The control from a script host: created by its ProgID, programmed through late
+' binding, its errors caught by number. Run by `cscript //nologo tarvik_client.vbs`;
+' exits 0 when every check holds, 1 otherwise, printing each failure.
+'
+' Only writes that the control takes quietly are made: a refused value would show a
+' message box, and a script host has no one to answer it. Wine's script host ends
+' silently, with exit code 0, at an error it was not told to resume after: the caller
+' looks for the PASS line.
+Option Explicit
+
+Dim failures
+failures = 0
+
+Sub Expect(condition, what)
+    If Not condition Then
+        WScript.Echo "FAIL: " & what
+        failures = failures + 1
+    End If
+End Sub
+
+Sub ExpectEqual(actual, wanted, what)
+    Expect actual = wanted, what & ": got " & CStr(actual) & ", want " & CStr(wanted)
+End Sub
+
+' The error a statement left, cleared for the next one.
+Function TakeError()
+    TakeError = Err.Number
+    Err.Clear
+End Function
+
+Dim t
+Set t = CreateObject("Tarvikon.Tarvik")
+
+' Day-month-year, two digits for day and month, four for the year.
+t.Formato = 0
+t.DigitosDiaMes = 2
+t.DigitosAño = 4
+ExpectEqual t.Formato, 0, "Formato"
+ExpectEqual t.DigitosAño, 4, "DigitosAño"
+
+t.Text = "25/12/1998"
+ExpectEqual t.Text, "25/12/1998", "Text"
+ExpectEqual t, "25/12/1998", "the default member"
+ExpectEqual t.Dia, 25, "Dia"
+ExpectEqual t.Mes, 12, "Mes"
+ExpectEqual t.Año, 1998, "Año"
+ExpectEqual TypeName(t.Dia), "Integer", "Dia's type"
+ExpectEqual t.SQL, "#12/25/1998#", "SQL"
+ExpectEqual t.Crystal, " Date(1998,12,25) ", "Crystal"
+ExpectEqual TypeName(t.DText), "Date", "DText's type"
+ExpectEqual t.DText, DateSerial(1998, 12, 25), "DText"
+
+' The parts one by one. A script passes a variable as a reference to a variant; the
+' by-reference writes take it and leave it as it was.
+Dim dayValue
+dayValue = 3
+t.Dia = dayValue
+ExpectEqual dayValue, 3, "the variable passed to Dia"
+t.Mes = 11
+t.Año = 2001
+ExpectEqual t.Text, "03/11/2001", "Text after the parts"
+
+' The separator shows on screen only; the composed forms keep "/".
+t.Separador = "-"
+ExpectEqual t.Separador, "-", "Separador"
+ExpectEqual t.Text, "03/11/2001", "Text with another separator"
+
+' Month first, and the two-digit year.
+t.Formato = 1
+ExpectEqual t.Formato, 1, "Formato after the write"
+ExpectEqual t.Text, "11/03/2001", "Text month first"
+t.DigitosAño = 2
+ExpectEqual t.DigitosAño, 2, "DigitosAño after the write"
+ExpectEqual t.Text, "11/03/01", "Text with two-digit year"
+ExpectEqual t.SQL, "#11/3/1#", "SQL with two-digit year"
+
+' Reset puts today's date in: the test fixes today through TARVIK_TODAY (YYYY-MM-DD).
+Dim today
+today = CreateObject("WScript.Shell").Environment("PROCESS")("TARVIK_TODAY")
+t.DigitosAño = 4
+t.Reset
+If today <> "" Then
+    ExpectEqual t.Año, CInt(Left(today, 4)), "Año after Reset"
+    ExpectEqual t.Mes, CInt(Mid(today, 6, 2)), "Mes after Reset"
+    ExpectEqual t.Dia, CInt(Mid(today, 9, 2)), "Dia after Reset"
+Else
+    ExpectEqual t.DText, Date, "DText after Reset"
+End If
+
+' Errors, by number.
+On Error Resume Next
+Dim unused
+unused = t.NoSuchMember
+ExpectEqual TakeError(), 438, "an unknown member"
+t.NoSuchMethod 1
+ExpectEqual TakeError(), 438, "an unknown method"
+t.Dia = "abc"
+ExpectEqual TakeError(), 13, "a text that is no number for Dia"
+Set t.Font = Nothing
+ExpectEqual TakeError(), 13, "no font"
+t.Año = 70000
+ExpectEqual TakeError(), 6, "a year beyond a 16-bit integer"
+t.Dia = 40000
+ExpectEqual TakeError(), 6, "a day beyond a 16-bit integer"
+ExpectEqual t.Text, t.Text, "Text after the errors"
+ExpectEqual TakeError(), 0, "reading after the errors"
+On Error GoTo 0
+
+If failures = 0 Then
+    WScript.Echo "PASS: the script client"
+    WScript.Quit 0
+End If
+WScript.Echo "FAIL: " & failures & " failure(s)"
+WScript.Quit 1

@@ -1,0 +1,60 @@
+# Sourced by the Windows test scripts (after setting source_dir and work): the tool chain
+# and Wine of one architecture, a fresh prefix of the test's own, and the script client.
+#   use_architecture x86|x64   sets TOOLCHAIN, WINEARCH and WINE (the loader to run with)
+#   make_prefix PREFIX         makes the prefix afresh and waits until Wine is done with it
+#   hold_server                keeps the prefix's wineserver running until the script's
+#                              `wineserver -k`: Debian's wineserver otherwise exits with its
+#                              last program, and a program started while it shuts down may
+#                              fail ("chdir to /tmp/wine-…/server-…: No such file or directory")
+#   check_registry, registry_diff   the Python checks of tests/windows (the system's Python,
+#                              for which Debian installs pefile)
+#   export_registry FILE       the whole registry, as regedit exports it
+#   run_script_client LOADER   runs tests/windows/tarvik_client.vbs in the script host of
+#                              the loader's bitness (wine: 32-bit, wine64: 64-bit)
+# A prefix is made once, by one wineboot, before anything runs in it: two Wine programs
+# started at once in a prefix that does not exist yet both try to make it, and one fails.
+
+use_architecture() {
+  case $1 in
+    x86)
+      TOOLCHAIN=$source_dir/cmake/mingw-i686.cmake
+      export WINEARCH=win32
+      WINE=wine ;;
+    x64)
+      TOOLCHAIN=$source_dir/cmake/mingw-x86_64.cmake
+      export WINEARCH=win64
+      # The 64-bit loader: Debian's `wine` is the 32-bit one, which runs a program named
+      # without a path (regsvr32, cscript) from the 32-bit system folder.
+      WINE=$(command -v wine64 || echo /usr/lib/wine/wine64) ;;
+    *)
+      echo "unknown architecture $1" >&2
+      return 1 ;;
+  esac
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+make_prefix() {
+  export WINEPREFIX=$1
+  rm -rf "$WINEPREFIX"
+  "$WINE" wineboot -i >/dev/null
+  wineserver -w
+}
+
+hold_server() { wineserver -p; }
+
+python=/usr/bin/python3
+# reg.exe runs with the loader in WINE, and so reads the registry view of its bitness.
+check_registry() { WINE=$WINE "$python" "$source_dir/tests/windows/check_registry.py" "$@"; }
+registry_diff() { "$python" "$source_dir/tests/windows/registry_diff.py" "$@"; }
+export_registry() { "$WINE" regedit /e "$(winepath -w "$1")"; }
+
+# The script host reads its file in the system's ANSI code page (Wine's is 1252 in an
+# English or C locale, and it reads no UTF-16): the UTF-8 source is converted for it.
+run_script_client() {
+  iconv -f UTF-8 -t WINDOWS-1252 "$source_dir/tests/windows/tarvik_client.vbs" >"$work/tarvik_client.vbs"
+  local output
+  output=$(LC_ALL=C.UTF-8 TARVIK_TODAY=2026-12-25 "$1" cscript //nologo "$(winepath -w "$work/tarvik_client.vbs")")
+  printf '%s\n' "$output"
+  # Wine's script host stops without a word and exits 0 at an unexpected script error.
+  grep -q '^PASS: the script client' <<<"$output"
+}
