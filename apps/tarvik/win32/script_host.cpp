@@ -166,7 +166,7 @@ public:
         case Command::Kind::Key: {
             int16_t shift = 0;
             for (const int16_t s : c.shifts) shift = static_cast<int16_t>(shift | s);
-            if (!win32::PressKey(c.text, shift)) Fail("unknown key '" + c.text + "'");
+            if (!win32::PressKey(c.text, shift)) Fail("unknown key " + Excerpt(c.text));
             break;
         }
         case Command::Kind::Select: {
@@ -194,13 +194,13 @@ private:
 
     Placed& Named(const std::string& name) {
         auto it = placed_.find(name);
-        if (it == placed_.end()) Fail("no control named '" + name + "' on the form");
+        if (it == placed_.end()) Fail("no control named " + Excerpt(name) + " on the form");
         return it->second;
     }
 
     HWND Box(const Placed& p, const std::string& member) {
         const auto box = BoxNamed(member);
-        if (!box) Fail("'" + member + "' is not Text1, Text2 or Text3");
+        if (!box) Fail(Excerpt(member) + " is not Text1, Text2 or Text3");
         return p.windows.boxes[static_cast<int>(*box)];
     }
 
@@ -217,21 +217,21 @@ private:
         if (factory_) return *factory_.Get();
         const std::wstring path = ServerFile().empty() ? DefaultServerFile() : Widened(ServerFile());
         server_ = LoadLibraryW(path.c_str());
-        if (server_ == nullptr) Fail("cannot load the server '" + Narrowed(path) + "'");
+        if (server_ == nullptr) Fail("cannot load the server " + Excerpt(Narrowed(path)));
         FixToday();
         using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
         const auto get = reinterpret_cast<GetClassObject>(
             reinterpret_cast<void*>(GetProcAddress(server_, "DllGetClassObject")));
         const CLSID clsid = ToGuid(server::ControlClass().guid);
         if (get == nullptr || FAILED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory_.Out()))) || !factory_)
-            Fail("'" + Narrowed(path) + "' serves no Tarvik control");
+            Fail(Excerpt(Narrowed(path)) + " serves no Tarvik control");
         return *factory_.Get();
     }
 
     void Place(const std::string& name, IPropertyBag* bag) {
         for (const auto& [placedName, p] : placed_) {
             // The form compares names without regard to case.
-            if (conv::NamesEqual(placedName, name)) Fail("a control named '" + name + "' is already on the form");
+            if (conv::NamesEqual(placedName, name)) Fail("a control named " + Excerpt(name) + " is already on the form");
         }
         Placed p;
         if (FAILED(Factory().CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(p.control.Out()))))
@@ -268,7 +268,7 @@ private:
         p.windows = win32::FindWindows(surface);
         placed_.emplace(name, std::move(p));
         win32::PumpUntilIdle();
-        if (!placed_.at(name).windows.frame) Fail("the control '" + name + "' shows no windows");
+        if (!placed_.at(name).windows.frame) Fail("the control " + Excerpt(name) + " shows no windows");
     }
 
     void Remove(Placed& p) {

@@ -46,7 +46,7 @@ headless::ElementView BoxView(HWND box) {
 }
 
 // The frame's colour is the one most of its inner corners are painted in (a label
-// may cover one); a border is an edge of another colour around it.
+// may cover one); its border is the line the window has round it (WS_BORDER).
 void PaintedFrame(HWND frame, headless::ElementView& v) {
     RECT client{};
     GetClientRect(frame, &client);
@@ -68,7 +68,7 @@ void PaintedFrame(HWND frame, headless::ElementView& v) {
         }
     }
     v.backColor = static_cast<platform::Colour>(back);
-    v.borderStyle = GetPixel(dc, 0, 0) != back ? 1 : 0;
+    v.borderStyle = (GetWindowLongW(frame, GWL_STYLE) & WS_BORDER) != 0 ? 1 : 0;
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
