@@ -1,4 +1,4 @@
-#include "about/acerca_de.hpp"
+#include <tarvik/about/acerca_de.hpp>
 
 // The build passes these in; the form must never show an author or an address
 // that the build did not choose.

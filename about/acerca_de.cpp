@@ -1,11 +1,11 @@
-#include "about/acerca_de.hpp"
+#include <tarvik/about/acerca_de.hpp>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/error.hpp"
-#include "platform/key_codes.hpp"
-#include "platform/system_colours.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/key_codes.hpp>
+#include <tarvik/platform/system_colours.hpp>
 
 namespace tarvik::about {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "platform/headless/file_io.hpp"
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace {
 

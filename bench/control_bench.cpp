@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "allocation_counter.hpp"
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and the separator, and the length of the month shown.
 #include <algorithm>
 
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/utf8.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik {
 

@@ -1,8 +1,8 @@
 // The whole date: the composed text (the control's default, bindable member),
 // its derived forms, the caret position within it, and Reset.
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

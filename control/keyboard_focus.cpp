@@ -1,12 +1,12 @@
 // Which keys reach the boxes, which key events reach the host, the arrow keys
 // between the boxes in display order, selection on entry and the first
 // hand-over of the focus.
-#include "control/strict_value.hpp"
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/key_codes.hpp"
-#include "platform/utf8.hpp"
+#include "strict_value.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/key_codes.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik {
 

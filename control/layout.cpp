@@ -7,9 +7,9 @@
 // handlers, synchronously and without a guard: the exchange ends because each
 // handler asks for the size the other one has just set, and the framework
 // raises Resize only for a real change of size.
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

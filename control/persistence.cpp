@@ -1,8 +1,8 @@
 // The design-time settings in the host's property bag: the first settings of a
 // newly placed control, reading them back in a fixed order, storing them.
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 
 namespace tarvik {
 

@@ -1,10 +1,10 @@
 // The control's state: its constituents built from the design, its fields,
 // display slots and remembered values, and the routing of framework events to
 // the handlers named after their object and event.
-#include "control/tarvik.hpp"
+#include <tarvik/control/tarvik.hpp>
 
-#include "about/acerca_de.hpp"
-#include "platform/error.hpp"
+#include <tarvik/about/acerca_de.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

@@ -1,8 +1,8 @@
 // The control's look and input state: border and appearance, colours, font,
 // enabled and locked, and the context-menu call passed on to the surface.
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

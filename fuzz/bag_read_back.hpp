@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "control/tarvik.hpp"
-#include "fuzz/fuzz_support.hpp"
-#include "platform/conversions.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/headless/property_bag.hpp"
-#include "platform/headless/value_text.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include "fuzz_support.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::fuzz {
 

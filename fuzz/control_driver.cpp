@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "control/tarvik.hpp"
-#include "fuzz/bag_read_back.hpp"
-#include "fuzz/fuzz_support.hpp"
-#include "platform/font.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/headless/property_bag.hpp"
-#include "server/dispatch.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include "bag_read_back.hpp"
+#include "fuzz_support.hpp"
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::fuzz {
 namespace {

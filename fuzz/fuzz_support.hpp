@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/headless/headless.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::fuzz {
 

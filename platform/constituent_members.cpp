@@ -1,9 +1,9 @@
-#include "platform/constituent_members.hpp"
+#include <tarvik/platform/constituent_members.hpp>
 
 #include <array>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::platform {
 namespace {

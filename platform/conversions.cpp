@@ -1,13 +1,13 @@
 // Conversions of a variant: to the declared types of the dispatch interface, to a date,
 // to a text by a pattern. The text and number rules themselves live beside this file.
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::conv {
 namespace {

@@ -2,8 +2,8 @@
 #include <array>
 #include <ctime>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::conv {
 namespace {

@@ -2,7 +2,7 @@
 #include <array>
 #include <charconv>
 
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 
 namespace tarvik::conv {
 namespace {

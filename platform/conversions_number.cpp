@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::conv {
 namespace {

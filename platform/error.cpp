@@ -1,4 +1,4 @@
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

@@ -1,9 +1,9 @@
-#include "platform/font.hpp"
+#include <tarvik/platform/font.hpp>
 
 #include <cmath>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 namespace {

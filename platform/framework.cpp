@@ -1,4 +1,4 @@
-#include "platform/framework.hpp"
+#include <tarvik/platform/framework.hpp>
 
 namespace tarvik::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/utf8.hpp"
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::utf8 {
 namespace {

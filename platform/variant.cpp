@@ -1,6 +1,6 @@
-#include "platform/variant.hpp"
+#include <tarvik/platform/variant.hpp>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik {
 

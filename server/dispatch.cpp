@@ -1,8 +1,8 @@
-#include "server/dispatch.hpp"
+#include <tarvik/server/dispatch.hpp>
 
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::server {
 

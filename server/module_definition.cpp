@@ -1,4 +1,4 @@
-#include "server/module_definition.hpp"
+#include <tarvik/server/module_definition.hpp>
 
 namespace tarvik::server {
 

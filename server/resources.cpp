@@ -1,11 +1,11 @@
-#include "server/resources.hpp"
+#include <tarvik/server/resources.hpp>
 
 #include <algorithm>
 #include <variant>
 
-#include "server/module_definition.hpp"
-#include "server/type_library.hpp"
-#include "platform/utf8.hpp"
+#include <tarvik/server/module_definition.hpp>
+#include <tarvik/server/type_library.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 #if !defined(TARVIK_COMPANY) || !defined(TARVIK_COPYRIGHT)
 #error "TARVIK_COMPANY and TARVIK_COPYRIGHT are build settings of the tarvik library"

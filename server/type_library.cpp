@@ -1,10 +1,10 @@
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 
 namespace tarvik::server {
 

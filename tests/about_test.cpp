@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "about/acerca_de.hpp"
-#include "platform/error.hpp"
-#include "platform/headless/headless.hpp"
+#include <tarvik/about/acerca_de.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::about {
 namespace {

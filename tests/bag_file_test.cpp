@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/file_io.hpp"
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace tarvik::headless {
 namespace {

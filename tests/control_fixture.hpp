@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/headless/headless.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::testing {
 

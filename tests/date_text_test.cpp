@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "control_fixture.hpp"
-#include "platform/headless/value_text.hpp"
-#include "server/dispatch.hpp"
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "control_fixture.hpp"
-#include "platform/headless/value_text.hpp"
-#include "server/dispatch.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/dispatch.hpp>
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace tarvik::headless {
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "control_fixture.hpp"
-#include "platform/headless/property_bag.hpp"
-#include "platform/headless/value_text.hpp"
+#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::testing {
 namespace {

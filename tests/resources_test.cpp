@@ -1,4 +1,4 @@
-#include "server/resources.hpp"
+#include <tarvik/server/resources.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/utf8.hpp"
-#include "server/module_definition.hpp"
-#include "server/registration.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/utf8.hpp>
+#include <tarvik/server/module_definition.hpp>
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik::server {
 namespace {

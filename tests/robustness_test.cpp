@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "control/tarvik.hpp"
+#include <tarvik/control/tarvik.hpp>
 #include "control_fixture.hpp"
-#include "platform/error.hpp"
-#include "platform/font.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/headless/property_bag.hpp"
-#include "platform/headless/value_text.hpp"
-#include "server/dispatch.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

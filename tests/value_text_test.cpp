@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/conversions.hpp"
-#include "platform/font.hpp"
-#include "platform/headless/value_text.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::headless {
 namespace {

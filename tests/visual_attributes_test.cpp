@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control_fixture.hpp"
-#include "server/dispatch.hpp"
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::testing {
 namespace {

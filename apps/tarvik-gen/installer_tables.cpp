@@ -3,10 +3,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "server/guids.hpp"
-#include "server/registration.hpp"
-#include "server/resources.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/guids.hpp>
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/resources.hpp>
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik::gen {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "apps/tarvik-gen/installer_tables.hpp"
-#include "server/module_definition.hpp"
-#include "server/registration.hpp"
-#include "server/resources.hpp"
+#include <tarvik/server/module_definition.hpp>
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/resources.hpp>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // `tarvik demo`: the command line, today's date, and the terminal's lifetime.
-#include "apps/tarvik/demo.hpp"
+#include "demo.hpp"
 
 #include <cstdlib>
 #include <exception>
@@ -7,11 +7,11 @@
 #include <iostream>
 #include <optional>
 
-#include "apps/tarvik/demo_app.hpp"
-#include "apps/tarvik/demo_form_file.hpp"
-#include "apps/tarvik/script_parser.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include "demo_app.hpp"
+#include "demo_form_file.hpp"
+#include "script_parser.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -1,10 +1,10 @@
 // The demo's own keys: settings written through the dispatch interface, the
 // control's methods, and saving and loading the form's bags.
-#include "apps/tarvik/demo_app.hpp"
-#include "apps/tarvik/demo_dialogs.hpp"
-#include "apps/tarvik/demo_form_file.hpp"
-#include "platform/headless/value_text.hpp"
-#include "server/dispatch.hpp"
+#include "demo_app.hpp"
+#include "demo_dialogs.hpp"
+#include "demo_form_file.hpp"
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::demo {
 void App::RunCommand(Command command) {

@@ -1,13 +1,13 @@
 // The host's side of the form: what the controls report, the screen, and the
 // keys that go to the focused control, the neutral field or the demo itself.
-#include "apps/tarvik/demo_app.hpp"
+#include "demo_app.hpp"
 
-#include "apps/tarvik/demo_dialogs.hpp"
-#include "apps/tarvik/demo_panel.hpp"
-#include "apps/tarvik/demo_text.hpp"
-#include "platform/headless/value_text.hpp"
-#include "platform/key_codes.hpp"
-#include "server/type_library.hpp"
+#include "demo_dialogs.hpp"
+#include "demo_panel.hpp"
+#include "demo_text.hpp"
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/key_codes.hpp>
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "apps/tarvik/demo_form.hpp"
-#include "apps/tarvik/demo_keys.hpp"
-#include "apps/tarvik/demo_log.hpp"
-#include "apps/tarvik/demo_screen.hpp"
-#include "apps/tarvik/demo_terminal.hpp"
-#include "platform/headless/headless.hpp"
+#include "demo_form.hpp"
+#include "demo_keys.hpp"
+#include "demo_log.hpp"
+#include "demo_screen.hpp"
+#include "demo_terminal.hpp"
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::demo {
 

@@ -1,12 +1,12 @@
 // The message box, the one-line prompt and the help box, and the loop they share.
-#include "apps/tarvik/demo_dialogs.hpp"
+#include "demo_dialogs.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "apps/tarvik/demo_keys.hpp"
-#include "apps/tarvik/demo_log.hpp"
-#include "apps/tarvik/demo_text.hpp"
+#include "demo_keys.hpp"
+#include "demo_log.hpp"
+#include "demo_text.hpp"
 
 namespace tarvik::demo {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "apps/tarvik/demo_screen.hpp"
-#include "apps/tarvik/demo_terminal.hpp"
-#include "platform/form.hpp"
+#include "demo_screen.hpp"
+#include "demo_terminal.hpp"
+#include <tarvik/platform/form.hpp>
 
 namespace tarvik::demo {
 

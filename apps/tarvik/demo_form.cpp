@@ -1,8 +1,8 @@
-#include "apps/tarvik/demo_form.hpp"
+#include "demo_form.hpp"
 
 #include <array>
 
-#include "server/dispatch.hpp"
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::demo {
 namespace {

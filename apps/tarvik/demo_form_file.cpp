@@ -1,10 +1,10 @@
-#include "apps/tarvik/demo_form_file.hpp"
+#include "demo_form_file.hpp"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/file_io.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/file_io.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace tarvik::demo {
 

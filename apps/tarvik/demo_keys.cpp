@@ -1,8 +1,8 @@
-#include "apps/tarvik/demo_keys.hpp"
+#include "demo_keys.hpp"
 
 #include <array>
 
-#include "platform/headless/value_text.hpp"
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::demo {
 namespace {

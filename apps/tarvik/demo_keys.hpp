@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "apps/tarvik/demo_terminal.hpp"
-#include "control/tarvik.hpp"
-#include "platform/variant.hpp"
+#include "demo_terminal.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::demo {
 

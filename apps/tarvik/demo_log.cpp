@@ -1,7 +1,7 @@
-#include "apps/tarvik/demo_log.hpp"
+#include "demo_log.hpp"
 
-#include "apps/tarvik/demo_text.hpp"
-#include "platform/error.hpp"
+#include "demo_text.hpp"
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::demo {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/demo_dialogs.hpp"
-#include "apps/tarvik/demo_log.hpp"
-#include "apps/tarvik/demo_text.hpp"
-#include "platform/key_codes.hpp"
+#include "demo_dialogs.hpp"
+#include "demo_log.hpp"
+#include "demo_text.hpp"
+#include <tarvik/platform/key_codes.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "apps/tarvik/demo_terminal.hpp"
-#include "apps/tarvik/demo_text.hpp"
+#include "demo_terminal.hpp"
+#include "demo_text.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

@@ -1,14 +1,14 @@
-#include "apps/tarvik/demo_panel.hpp"
+#include "demo_panel.hpp"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 
-#include "apps/tarvik/demo_keys.hpp"
-#include "apps/tarvik/demo_terminal.hpp"
-#include "apps/tarvik/demo_text.hpp"
-#include "platform/conversions.hpp"
-#include "platform/headless/value_text.hpp"
+#include "demo_keys.hpp"
+#include "demo_terminal.hpp"
+#include "demo_text.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/demo_form.hpp"
-#include "apps/tarvik/demo_log.hpp"
+#include "demo_form.hpp"
+#include "demo_log.hpp"
 
 namespace tarvik::demo {
 

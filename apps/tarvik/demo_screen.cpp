@@ -2,13 +2,13 @@
 // borders (it is 30 twips, but needs a character); everything inside is placed
 // by its twips. The row of boxes and separators is kept legible and in order:
 // an element never starts left of the end of the one before it.
-#include "apps/tarvik/demo_screen.hpp"
+#include "demo_screen.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "apps/tarvik/demo_text.hpp"
+#include "demo_text.hpp"
 
 namespace tarvik::demo {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
-#include "apps/tarvik/demo_form.hpp"
-#include "apps/tarvik/demo_terminal.hpp"
-#include "platform/headless/headless.hpp"
+#include "demo_form.hpp"
+#include "demo_terminal.hpp"
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::demo {
 

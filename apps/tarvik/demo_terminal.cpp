@@ -1,4 +1,4 @@
-#include "apps/tarvik/demo_terminal.hpp"
+#include "demo_terminal.hpp"
 
 #include <clocale>
 #include <csignal>

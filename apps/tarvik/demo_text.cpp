@@ -1,6 +1,6 @@
-#include "apps/tarvik/demo_text.hpp"
+#include "demo_text.hpp"
 
-#include "platform/utf8.hpp"
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::demo {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/script_host.hpp"
-#include "apps/tarvik/script_parser.hpp"
-#include "platform/headless/file_io.hpp"
+#include "script_host.hpp"
+#include "script_parser.hpp"
+#include <tarvik/platform/headless/file_io.hpp>
 
 #ifdef _WIN32
 // On Windows the scripted host is a container of the real server: no terminal demo.
 #include <fcntl.h>
 #include <io.h>
 
-#include "apps/tarvik/win32/server_file.hpp"
+#include "win32/server_file.hpp"
 #else
-#include "apps/tarvik/demo.hpp"
+#include "demo.hpp"
 #endif
 
 namespace {

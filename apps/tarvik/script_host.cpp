@@ -1,18 +1,18 @@
-#include "apps/tarvik/script_host.hpp"
+#include "script_host.hpp"
 
 #include <map>
 #include <memory>
 #include <ostream>
 
-#include "apps/tarvik/script_parser.hpp"
-#include "apps/tarvik/script_session.hpp"
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/headless/property_bag.hpp"
-#include "platform/headless/value_text.hpp"
-#include "server/dispatch.hpp"
+#include "script_parser.hpp"
+#include "script_session.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::host {
 

@@ -1,4 +1,4 @@
-#include "apps/tarvik/script_parser.hpp"
+#include "script_parser.hpp"
 
 #include <array>
 #include <cctype>
@@ -8,10 +8,10 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/headless/value_text.hpp"
-#include "platform/utf8.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::host {
 

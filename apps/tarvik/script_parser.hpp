@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/variant.hpp"
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::host {
 

@@ -1,13 +1,13 @@
-#include "apps/tarvik/script_session.hpp"
+#include "script_session.hpp"
 
 #include <charconv>
 #include <istream>
 #include <ostream>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/headless/file_io.hpp"
-#include "platform/headless/value_text.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::host {
 

@@ -1,9 +1,9 @@
 // Places a date control on a headless form, writes a date, reads it back.
 #include <iostream>
 
-#include "control/tarvik.hpp"
-#include "platform/conversions.hpp"
-#include "platform/headless/headless.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/headless.hpp>
 
 int main() {
     tarvik::conv::CurrentSettings().fixedToday = tarvik::conv::DateSerial(1998, 4, 15);

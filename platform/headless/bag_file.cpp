@@ -1,7 +1,7 @@
 // The headless property bag's files. Apart from the bag's text, which the Windows
 // server's streams share, since that server reads and writes no files.
-#include "platform/headless/file_io.hpp"
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace tarvik::headless {
 

@@ -1,6 +1,6 @@
 // The project's text files on POSIX systems; file_io_win32.cpp holds the same rules
 // for the scripted host on Windows (the server itself reads no files).
-#include "platform/headless/file_io.hpp"
+#include <tarvik/platform/headless/file_io.hpp>
 
 #ifndef _WIN32
 

@@ -1,6 +1,6 @@
 // The project's text files on Windows, for the scripted host that drives the real
 // server there: the same rules as on POSIX systems, in the system's own calls.
-#include "platform/headless/file_io.hpp"
+#include <tarvik/platform/headless/file_io.hpp>
 
 #ifdef _WIN32
 

@@ -1,8 +1,8 @@
 // The label and the picture box (the frame), with their members by name.
 #include <utility>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
 namespace {

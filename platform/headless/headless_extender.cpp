@@ -1,7 +1,7 @@
 // What the container adds around a control: the form's Controls by name, the
 // extender and its one data binding.
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
 

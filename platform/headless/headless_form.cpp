@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless {
 namespace detail {

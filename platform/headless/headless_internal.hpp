@@ -14,13 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/constituent_members.hpp"
-#include "platform/error.hpp"
-#include "platform/font.hpp"
-#include "platform/framework.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/system_colours.hpp"
-#include "platform/utf8.hpp"
+#include <tarvik/platform/constituent_members.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/system_colours.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::headless::detail {
 
@@ -48,7 +48,7 @@ inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
 
-// ---- Members reached by name (platform/constituent_members.hpp)
+// ---- Members reached by name (<tarvik/platform/constituent_members.hpp>)
 using platform::Bit;
 using platform::CallCommon;
 using platform::FindMember;

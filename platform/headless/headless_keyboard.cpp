@@ -2,9 +2,9 @@
 // surface and the focused box see a key, and the box's own handling.
 #include <array>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
-#include "platform/key_codes.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
+#include <tarvik/platform/key_codes.hpp>
 
 namespace tarvik::headless {
 namespace {

@@ -1,8 +1,8 @@
 // What every headless constituent shares: its geometry, by-name look-up and refusals.
 #include <utility>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
 

@@ -2,8 +2,8 @@
 // events to the host, message boxes and modal forms.
 #include <utility>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless {
 namespace detail {

@@ -2,7 +2,7 @@
 // view of the constituents, the focus and the container.
 #include <utility>
 
-#include "platform/headless/headless_internal.hpp"
+#include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
 

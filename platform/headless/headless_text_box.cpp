@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/conversions.hpp"
-#include "platform/headless/headless_internal.hpp"
-#include "platform/key_codes.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include "headless_internal.hpp"
+#include <tarvik/platform/key_codes.hpp>
 
 namespace tarvik::headless::detail {
 namespace {

@@ -1,5 +1,5 @@
 // What `show` prints of a control, read back from the framework.
-#include "platform/headless/headless_internal.hpp"
+#include "headless_internal.hpp"
 
 namespace tarvik::headless {
 namespace {

@@ -1,11 +1,11 @@
 // The headless property bag and its text form.
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/property_bag.hpp>
 
 #include <algorithm>
 
-#include "platform/error.hpp"
-#include "platform/headless/file_io.hpp"
-#include "platform/headless/value_text.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::headless {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_internal.hpp"
+#include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
 namespace {

@@ -1,13 +1,13 @@
 // The value literals of scripts and bag files, read and written.
-#include "platform/headless/value_text.hpp"
+#include <tarvik/platform/headless/value_text.hpp>
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <system_error>
 
-#include "platform/conversions.hpp"
-#include "platform/font.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/font.hpp>
 
 namespace tarvik::headless {
 namespace {

@@ -1,6 +1,6 @@
 // The label: a caption drawn on the frame with no background of its own,
 // sizing itself to its caption when the design says so.
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {

@@ -1,7 +1,7 @@
 // What every Win32 constituent shares: its geometry in twips and in pixels.
 #include <algorithm>
 
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/key_codes.hpp"
+#include <tarvik/platform/key_codes.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {

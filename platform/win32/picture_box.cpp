@@ -1,7 +1,7 @@
 // The frame (Picture1): a child window of the surface that holds the boxes and
 // draws the labels. Its border is the flat one, a single line round its window,
 // which the boxes never cover; the layout gives it no room of its own.
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {

@@ -1,7 +1,7 @@
 // The control surface as the in-place window: its size in twips as written and
 // in whole pixels on screen, its border, colour, font and text metrics, and its
 // view of the constituents, the focus and the container.
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {

@@ -2,8 +2,8 @@
 // notices, caret and selection in characters, lock, colours and font.
 #include <algorithm>
 
-#include "platform/conversions.hpp"
-#include "platform/utf8.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/utf8.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/constituent_members.hpp"
-#include "platform/error.hpp"
-#include "platform/font.hpp"
-#include "platform/framework.hpp"
-#include "platform/system_colours.hpp"
+#include <tarvik/platform/constituent_members.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/system_colours.hpp>
 #include "platform/win32/wide_text.hpp"
 #include "platform/win32/window_site.hpp"
 
@@ -55,7 +55,7 @@ const wchar_t* FrameClass();
 const wchar_t* ParkingClass();
 const wchar_t* FormClass();
 
-// ---- Members reached by name (platform/constituent_members.hpp)
+// ---- Members reached by name (<tarvik/platform/constituent_members.hpp>)
 using platform::Bit;
 using platform::CallCommon;
 using platform::FindMember;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.hpp"
-#include "platform/form.hpp"
-#include "platform/framework.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/form.hpp>
+#include <tarvik/platform/framework.hpp>
 
 namespace tarvik::win32 {
 

@@ -2,7 +2,7 @@
 
 #include <olectl.h>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 #include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/container_bag.hpp"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/font.hpp"
+#include <tarvik/platform/font.hpp>
 
 namespace tarvik::win32 {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 #include "server/win32/com_owners.hpp"
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/variant_bridge.hpp"

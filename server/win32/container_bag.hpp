@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/framework.hpp"
+#include <tarvik/platform/framework.hpp>
 #include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {

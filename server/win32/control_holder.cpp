@@ -1,6 +1,6 @@
 #include "server/win32/control_holder.hpp"
 
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace tarvik::win32 {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "control/tarvik.hpp"
-#include "platform/headless/headless.hpp"
+#include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/headless/headless.hpp>
 #include "platform/win32/window_site.hpp"
 
 namespace tarvik::win32 {

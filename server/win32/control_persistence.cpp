@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless/property_bag.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/container_bag.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"

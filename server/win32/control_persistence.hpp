@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/container_bag.hpp"
 #include "server/win32/control_holder.hpp"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 #include "server/win32/com_owners.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/variant_bridge.hpp"

@@ -2,8 +2,8 @@
 
 #include <oleauto.h>
 
-#include "server/registration.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"

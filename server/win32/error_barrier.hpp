@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::win32 {
 

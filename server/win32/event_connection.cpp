@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_owners.hpp"
 #include "server/win32/guid_conversion.hpp"
 

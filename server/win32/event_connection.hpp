@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "platform/framework.hpp"
+#include <tarvik/platform/framework.hpp>
 #include "server/win32/connection_point.hpp"
 
 namespace tarvik::win32 {

@@ -2,7 +2,7 @@
 // The description's identifiers as the system's GUID structure.
 #include <windows.h>
 
-#include "server/guids.hpp"
+#include <tarvik/server/guids.hpp>
 
 namespace tarvik::win32 {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 
 namespace tarvik::win32 {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/conversions.hpp"
-#include "server/dispatch.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/server/dispatch.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/variant_bridge.hpp"

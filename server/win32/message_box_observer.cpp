@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/window_site.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {

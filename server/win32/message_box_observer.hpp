@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/headless/headless.hpp"
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::win32 {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/late_binding.hpp"
 #include "server/win32/server_module.hpp"

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include "platform/variant.hpp"
+#include <tarvik/platform/variant.hpp>
 #include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "server/registration.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"

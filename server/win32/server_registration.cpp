@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "server/registration.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/error.hpp"
+#include <tarvik/platform/error.hpp>
 #include "server/win32/container_bag.hpp"
 #include "server/win32/wide_text.hpp"
 

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "platform/font.hpp"
+#include <tarvik/platform/font.hpp>
 #include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {

@@ -4,7 +4,7 @@
 // library, identifiers and DISPIDs included, laid out for 64-bit Windows.
 #include <oleauto.h>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik::win32 {
 

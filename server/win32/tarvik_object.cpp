@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/conversions.hpp"
-#include "server/dispatch.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/server/dispatch.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/ambient_properties.hpp"
 #include "server/win32/connection_point_enumerator.hpp"
 #include "server/win32/dispatch_object.hpp"

@@ -13,9 +13,9 @@
 #include <span>
 #include <string_view>
 
-#include "control/tarvik.hpp"
+#include <tarvik/control/tarvik.hpp>
 #include "platform/win32/window_site.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/control_holder.hpp"
 #include "server/win32/control_persistence.hpp"

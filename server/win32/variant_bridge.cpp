@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/error.hpp"
-#include "platform/font.hpp"
-#include "server/guids.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/font.hpp>
+#include <tarvik/server/guids.hpp>
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/object_dispatch.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "apps/tarvik/demo_form.hpp"
-#include "server/dispatch.hpp"
+#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/error.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/guid_conversion.hpp"
 #include "tests/windows/site_objects.hpp"
 

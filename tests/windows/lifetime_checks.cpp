@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_owners.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"

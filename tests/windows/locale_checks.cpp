@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/tarvik_interface.hpp"

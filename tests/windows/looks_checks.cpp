@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "server/registration.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/server/registration.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"

@@ -3,8 +3,8 @@
 // host's agree on every date whatever the clock says.
 #include <windows.h>
 
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 
 // FALSE when the three numbers make no date; today then stays as it was.
 extern "C" BOOL __cdecl TarvikTestFixToday(int year, int month, int day) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/target_system.hpp"

@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-#include "server/type_library.hpp"
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik::typelib {
 

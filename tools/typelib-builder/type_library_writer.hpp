@@ -1,6 +1,6 @@
 #pragma once
 // Writes the type library Tarvikon through the system's type-library creation
-// interfaces, from the one description in server/type_library.hpp.
+// interfaces, from the one description in <tarvik/server/type_library.hpp>.
 #include <string>
 
 namespace tarvik::typelib {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/font.hpp"
+#include <tarvik/platform/font.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/wide_text.hpp"
 

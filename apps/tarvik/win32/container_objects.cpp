@@ -1,8 +1,8 @@
 #include "apps/tarvik/win32/container_objects.hpp"
 
 #include "apps/tarvik/win32/com_values.hpp"
-#include "platform/conversions.hpp"
-#include "platform/font.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/font.hpp>
 #include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {

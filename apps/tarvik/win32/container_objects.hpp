@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/property_bag.hpp"
+#include <tarvik/platform/headless/property_bag.hpp>
 #include "server/win32/com_ptr.hpp"
 
 namespace tarvik::host::win32 {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "apps/tarvik/win32/form_window.hpp"
-#include "platform/conversions.hpp"
+#include <tarvik/platform/conversions.hpp>
 #include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {

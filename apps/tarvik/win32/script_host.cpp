@@ -23,10 +23,10 @@
 #include "apps/tarvik/win32/keystrokes.hpp"
 #include "apps/tarvik/win32/server_file.hpp"
 #include "apps/tarvik/win32/window_view.hpp"
-#include "platform/conversions.hpp"
-#include "platform/error.hpp"
-#include "platform/headless/value_text.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 

@@ -5,7 +5,7 @@
 // colour and border as painted, and where the window focus is.
 #include <windows.h>
 
-#include "platform/headless/headless.hpp"
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::host::win32 {
 

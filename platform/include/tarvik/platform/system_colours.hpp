@@ -3,7 +3,7 @@
 // names a system colour by its index, resolved by whoever draws it.
 #include <cstdint>
 
-#include "platform/framework.hpp"
+#include <tarvik/platform/framework.hpp>
 
 namespace tarvik::platform {
 

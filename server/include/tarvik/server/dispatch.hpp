@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/variant.hpp"
-#include "server/type_library.hpp"
+#include <tarvik/platform/variant.hpp>
+#include <tarvik/server/type_library.hpp>
 
 namespace tarvik {
 class Tarvik;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.hpp"
-#include "platform/variant.hpp"
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::conv {
 

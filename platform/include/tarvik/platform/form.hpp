@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/font.hpp"
-#include "platform/framework.hpp"
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/framework.hpp>
 
 namespace tarvik::platform {
 

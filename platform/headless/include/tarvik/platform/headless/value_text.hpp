@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/variant.hpp"
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::headless {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/form.hpp"
-#include "platform/framework.hpp"
+#include <tarvik/platform/form.hpp>
+#include <tarvik/platform/framework.hpp>
 
 namespace tarvik::about {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/variant.hpp"
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/error.hpp"
-#include "platform/form.hpp"
-#include "platform/framework.hpp"
-#include "platform/key_codes.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/form.hpp>
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/key_codes.hpp>
 
 namespace tarvik::headless {
 

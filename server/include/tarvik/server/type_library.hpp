@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "server/guids.hpp"
+#include <tarvik/server/guids.hpp>
 
 namespace tarvik::server {
 

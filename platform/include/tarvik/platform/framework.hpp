@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.hpp"
-#include "platform/variant.hpp"
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::platform {
 

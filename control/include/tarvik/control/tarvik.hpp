@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framework.hpp"
-#include "platform/system_colours.hpp"
-#include "platform/variant.hpp"
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/system_colours.hpp>
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/guids.hpp"
+#include <tarvik/server/guids.hpp>
 
 namespace tarvik::server {
 

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/font.hpp"
-#include "platform/framework.hpp"
-#include "platform/variant.hpp"
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::platform {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framework.hpp"
+#include <tarvik/platform/framework.hpp>
 
 namespace tarvik::headless {
 
