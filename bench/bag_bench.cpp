@@ -43,8 +43,7 @@ void Read(benchmark::State& state, const std::string& text) {
 // Distinct keys, found again each time one is added: a scan per key would be quadratic.
 void BM_ReadBagOfKeys(benchmark::State& state) {
     std::string text;
-    for (int64_t i = 0; i < state.range(0); ++i)
-        text += "Clave" + std::to_string(i) + " = \"15/4/1998\"\n";
+    for (int64_t i = 0; i < state.range(0); ++i) text += "Clave" + std::to_string(i) + " = \"15/4/1998\"\n";
     Read(state, text);
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.hpp"
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
+#include "allocation_counter.hpp"
 
 namespace {
 
@@ -33,8 +33,8 @@ struct Form {
 };
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
-    state.counters["allocs/op"] = benchmark::Counter(
-        static_cast<double>(tarvik::bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(tarvik::bench::Allocations() - before) /
+                                                     static_cast<double>(state.iterations()));
 }
 
 // Framework calls per operation, and the deepest nesting of resize handlers (each

@@ -25,8 +25,7 @@ void Tarvik::NotifyDataChanged() {
         const ObjectRef* object = binding.object();
         if (object == nullptr || *object == nullptr) return;
         (*object)->Let("DataChanged", Variant(true));
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
 }
 
 std::string Tarvik::Text() {

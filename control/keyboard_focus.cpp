@@ -1,12 +1,12 @@
 // Which keys reach the boxes, which key events reach the host, the arrow keys
 // between the boxes in display order, selection on entry and the first
 // hand-over of the focus.
-#include "strict_value.hpp"
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/key_codes.hpp>
 #include <tarvik/platform/utf8.hpp>
+#include "strict_value.hpp"
 
 namespace tarvik {
 
@@ -94,18 +94,15 @@ void Tarvik::SelectAllActive() {
     platform::Constituent* active = nullptr;
     try {
         active = UserControl_.ActiveControl();
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     if (active == nullptr) return;
     try {
         active->Let("SelStart", Variant(int16_t{0}));
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     try {
         const std::string text = conv::ToText(active->Get("Text"));
         active->Let("SelLength", Variant(utf8::CharCount(text)));
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
 }
 
 void Tarvik::UserControl_GotFocus() {

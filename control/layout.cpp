@@ -23,7 +23,8 @@ int32_t AddI4(int64_t a, int64_t b) {
     return static_cast<int32_t>(sum);
 }
 
-template <class Step> void Skipping(Step step) {
+template <class Step>
+void Skipping(Step step) {
     try {
         step();
     } catch (const Error&) {
@@ -82,23 +83,19 @@ void Tarvik::ChainFields() {
     };
     {
         const double g = halfSpace();
-        Label1.Move(static_cast<float>(after(first) + g), first.Top(),
-                    UserControl_.TextWidth(Label1.Caption()));
+        Label1.Move(static_cast<float>(after(first) + g), first.Top(), UserControl_.TextWidth(Label1.Caption()));
     }
     {
         const double g = halfSpace();
-        second.Move(static_cast<float>(after(Label1) + g), first.Top(),
-                    UserControl_.TextWidth(second.Text()));
+        second.Move(static_cast<float>(after(Label1) + g), first.Top(), UserControl_.TextWidth(second.Text()));
     }
     {
         const double g = halfSpace();
-        Label2.Move(static_cast<float>(after(second) + g), first.Top(),
-                    UserControl_.TextWidth(Label2.Caption()));
+        Label2.Move(static_cast<float>(after(second) + g), first.Top(), UserControl_.TextWidth(Label2.Caption()));
     }
     {
         const double g = halfSpace();
-        third.Move(static_cast<float>(after(Label2) + g), first.Top(),
-                   UserControl_.TextWidth(third.Text()));
+        third.Move(static_cast<float>(after(Label2) + g), first.Top(), UserControl_.TextWidth(third.Text()));
     }
 
     // Brings the start of each text back into view after its width changed;
@@ -132,10 +129,9 @@ void Tarvik::AlignFields() {
         x = conv::CLng(Picture1.Width() - static_cast<double>(AddI4(FieldsWidth(), RightMargin())));
         break;
     case vbCenter:
-        x = conv::CLng((Picture1.Width() -
-                        static_cast<double>(AddI4(AddI4(LeftMargin(), FieldsWidth()), RightMargin()))) /
-                           2 +
-                       LeftMargin());
+        x = conv::CLng(
+            (Picture1.Width() - static_cast<double>(AddI4(AddI4(LeftMargin(), FieldsWidth()), RightMargin()))) / 2 +
+            LeftMargin());
         break;
     default: break;
     }

@@ -8,9 +8,7 @@
 
 namespace tarvik {
 
-inline std::optional<double> StrictValueOf(std::string_view text) noexcept {
-    return conv::TryStrictDouble(text);
-}
+inline std::optional<double> StrictValueOf(std::string_view text) noexcept { return conv::TryStrictDouble(text); }
 
 inline bool StrictlyWithin(std::string_view text, double low, double high) noexcept {
     const auto v = StrictValueOf(text);

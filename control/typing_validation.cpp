@@ -7,10 +7,10 @@
 // Texts that are no number (an emptied box, a pasted "12ab", the "1/1/…" text
 // that an out-of-range year write leaves) count as out of range: the same
 // message and restore or focus move, never an error out of a handler.
-#include "strict_value.hpp"
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
+#include "strict_value.hpp"
 
 namespace tarvik {
 

@@ -8,9 +8,7 @@ namespace tarvik {
 
 namespace {
 
-bool IsTextBoxOrLabel(const platform::Constituent& c) {
-    return c.TypeName() == "TextBox" || c.TypeName() == "Label";
-}
+bool IsTextBoxOrLabel(const platform::Constituent& c) { return c.TypeName() == "TextBox" || c.TypeName() == "Label"; }
 
 }  // namespace
 

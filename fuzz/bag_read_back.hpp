@@ -11,11 +11,11 @@
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
-#include "fuzz_support.hpp"
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/platform/headless/value_text.hpp>
+#include "fuzz_support.hpp"
 
 namespace tarvik::fuzz {
 
@@ -65,9 +65,7 @@ inline std::string Setting(const SettingList& settings, std::string_view key) {
     return {};
 }
 
-inline bool DateKey(std::string_view key) {
-    return key == "Dia" || key == "Mes" || key == "Año" || key == "Text";
-}
+inline bool DateKey(std::string_view key) { return key == "Dia" || key == "Mes" || key == "Año" || key == "Text"; }
 
 // Everything but the date read back as saved.
 inline bool SameBesidesTheDate(const SettingList& saved, const SettingList& read) {
@@ -153,8 +151,7 @@ inline void CheckReadsBack(const std::string& text) {
     const auto second = LoadAndSave(Filed(text));
     Check(second.has_value(), "a saved bag raised an error when loaded again:\n" + text);
     const auto read = Settings(Filed(*second));
-    Check(SameBesidesTheDate(settings, read),
-          "a saved bag reads back to other settings:\n" + text + "---\n" + *second);
+    Check(SameBesidesTheDate(settings, read), "a saved bag reads back to other settings:\n" + text + "---\n" + *second);
     Check(!ShowsADate(settings) || YearReshaped(filed, settings) || SameDate(settings, read),
           "a saved bag reads back to another date:\n" + text + "---\n" + *second);
     // From a date the next save is final; from no date the design texts that stood in
@@ -164,8 +161,8 @@ inline void CheckReadsBack(const std::string& text) {
         const auto next = LoadAndSave(Filed(*last));
         Check(next.has_value(), "a bag saved after a reload raised an error when loaded:\n" + *last);
         if (round == 1) {
-            Check(next == last, "the settings read from a saved bag are not stable:\n" + text + "---\n" + *last +
-                                    "---\n" + *next);
+            Check(next == last,
+                  "the settings read from a saved bag are not stable:\n" + text + "---\n" + *last + "---\n" + *next);
         }
         last = next;
     }

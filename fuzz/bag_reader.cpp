@@ -5,9 +5,9 @@
 // A first line "#mdy" or "#ymd" (a comment to the reader) picks the locale.
 #include <string_view>
 
+#include <tarvik/platform/headless/property_bag.hpp>
 #include "bag_read_back.hpp"
 #include "fuzz_support.hpp"
-#include <tarvik/platform/headless/property_bag.hpp>
 
 namespace tarvik::fuzz {
 namespace {

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
-#include "bag_read_back.hpp"
-#include "fuzz_support.hpp"
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/server/dispatch.hpp>
+#include "bag_read_back.hpp"
+#include "fuzz_support.hpp"
 
 namespace tarvik::fuzz {
 namespace {
@@ -42,56 +42,80 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kSizes[] = {0,    -1,   -1000, 1,     15,    100,       195,        1060, 1965,
                             5000, 1e6f, -1e9f, 1e30f, 3e38f, kInfinity, -kInfinity, kNaN};
-constexpr int32_t kPositions[] = {0, 1, 2, 3, 4, 5, -1, 100, std::numeric_limits<int32_t>::max(),
-                                  std::numeric_limits<int32_t>::min()};
+constexpr int32_t kPositions[] = {
+    0, 1, 2, 3, 4, 5, -1, 100, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
 // Control characters too: whatever a separator becomes must be filed and read back.
-constexpr std::string_view kOtherCharacters[] = {"a",  "Z",  " ",    "-",  "/",  ".",
-                                                 ",",  "+",  "e",    "&",  "ñ",  "\t",
-                                                 "\r", "\n", "\x1b", {"\0", 1}};
-constexpr std::string_view kKeys[] = {"Backspace", "Delete", "Left", "Right", "Home", "End",
-                                      "Up",        "Down",   "Enter", "Esc",  "Tab",  "F1"};
+constexpr std::string_view kOtherCharacters[] = {"a", "Z", " ", "-",  "/",  ".",  ",",    "+",
+                                                 "e", "&", "ñ", "\t", "\r", "\n", "\x1b", {"\0", 1}};
+constexpr std::string_view kKeys[] = {"Backspace", "Delete", "Left",  "Right", "Home", "End",
+                                      "Up",        "Down",   "Enter", "Esc",   "Tab",  "F1"};
 constexpr std::string_view kWritable[] = {
-    "Text",      "Dia",       "Mes",        "Año",      "DigitosDiaMes", "DigitosAño", "Formato",
+    "Text",      "Dia",       "Mes",        "Año",      "DigitosDiaMes", "DigitosAño",  "Formato",
     "Separador", "Alignment", "AlignmentV", "AutoSize", "Appearance",    "BorderStyle", "BackColor",
     "ForeColor", "Font",      "Enabled",    "Locked",   "SelFocus",      "SQL",         "Nada"};
-constexpr std::string_view kReadable[] = {"Text",      "DText",    "SQL",     "Crystal", "SelStart", "Dia",
-                                          "Mes",       "Año",      "Formato", "Font",    "Separador", "Enabled"};
-constexpr std::string_view kFixedDates[] = {"1/1/2000",  "29/2/2000", "31/12/9999",
-                                            "1/1/100",   "31/1/1998", "15/4/1998"};
+constexpr std::string_view kReadable[] = {"Text", "DText", "SQL",     "Crystal", "SelStart",  "Dia",
+                                          "Mes",  "Año",   "Formato", "Font",    "Separador", "Enabled"};
+constexpr std::string_view kFixedDates[] = {"1/1/2000", "29/2/2000", "31/12/9999", "1/1/100", "31/1/1998", "15/4/1998"};
 constexpr int16_t kKeyAsciiRewrites[] = {0, 'a', '9', 8, -1, 13};
 constexpr int16_t kKeyCodeRewrites[] = {0, 37, 39, 46, 36, 35, 8};
 
 // The values a host writes: in and out of range, of every type, and wrong types.
 std::vector<Variant> Values() {
     return {
-        Variant(int16_t{0}),         Variant(int16_t{1}),
-        Variant(int16_t{2}),         Variant(int16_t{3}),
-        Variant(int16_t{4}),         Variant(int16_t{-1}),
-        Variant(int16_t{12}),        Variant(int16_t{13}),
-        Variant(int16_t{29}),        Variant(int16_t{31}),
-        Variant(int16_t{32}),        Variant(int16_t{98}),
-        Variant(int16_t{9999}),      Variant(int16_t{10000}),
-        Variant(int16_t{32767}),     Variant(int16_t{-32768}),
-        Variant(int32_t{70000}),     Variant(std::numeric_limits<int32_t>::min()),
+        Variant(int16_t{0}),
+        Variant(int16_t{1}),
+        Variant(int16_t{2}),
+        Variant(int16_t{3}),
+        Variant(int16_t{4}),
+        Variant(int16_t{-1}),
+        Variant(int16_t{12}),
+        Variant(int16_t{13}),
+        Variant(int16_t{29}),
+        Variant(int16_t{31}),
+        Variant(int16_t{32}),
+        Variant(int16_t{98}),
+        Variant(int16_t{9999}),
+        Variant(int16_t{10000}),
+        Variant(int16_t{32767}),
+        Variant(int16_t{-32768}),
+        Variant(int32_t{70000}),
+        Variant(std::numeric_limits<int32_t>::min()),
         Variant(int32_t{static_cast<int32_t>(0x80000008u)}),
-        Variant(2.5),                Variant(-0.5),
-        Variant(1e300),              Variant(std::numeric_limits<double>::quiet_NaN()),
+        Variant(2.5),
+        Variant(-0.5),
+        Variant(1e300),
+        Variant(std::numeric_limits<double>::quiet_NaN()),
         Variant(std::numeric_limits<double>::infinity()),
-        Variant(1.5f),               Variant(true),
-        Variant(false),              Variant("15/4/1998"),
-        Variant("29/2/2000"),        Variant("31/2/1998"),
-        Variant("4/15/1998"),        Variant("1/1/100"),
-        Variant("31/12/9999"),       Variant("1998-04-15"),
-        Variant("1/1/"),             Variant(""),
-        Variant("abc"),              Variant("12ab"),
-        Variant("-"),                Variant("ñ"),
-        Variant("//"),               Variant(" 5 "),
-        Variant("\n"),               Variant(std::string("\0/", 2)),
-        Variant("&HFF"),             Variant("1e5"),
-        Variant("True"),             Variant(conv::DateSerial(2000, 2, 29)),
-        Variant(conv::DateSerial(100, 1, 1)), Variant(conv::DateSerial(9999, 12, 31)),
-        Variant(),                   Variant::Missing(),
-        Variant(ObjectRef()),        Variant(ObjectRef(MakeFont())),
+        Variant(1.5f),
+        Variant(true),
+        Variant(false),
+        Variant("15/4/1998"),
+        Variant("29/2/2000"),
+        Variant("31/2/1998"),
+        Variant("4/15/1998"),
+        Variant("1/1/100"),
+        Variant("31/12/9999"),
+        Variant("1998-04-15"),
+        Variant("1/1/"),
+        Variant(""),
+        Variant("abc"),
+        Variant("12ab"),
+        Variant("-"),
+        Variant("ñ"),
+        Variant("//"),
+        Variant(" 5 "),
+        Variant("\n"),
+        Variant(std::string("\0/", 2)),
+        Variant("&HFF"),
+        Variant("1e5"),
+        Variant("True"),
+        Variant(conv::DateSerial(2000, 2, 29)),
+        Variant(conv::DateSerial(100, 1, 1)),
+        Variant(conv::DateSerial(9999, 12, 31)),
+        Variant(),
+        Variant::Missing(),
+        Variant(ObjectRef()),
+        Variant(ObjectRef(MakeFont())),
         Variant(ObjectRef(MakeFont({.name = "Arial", .size = 100, .bold = true}))),
         Variant(ObjectRef(MakeFont({.name = "X", .size = 0.01}))),
         // Large, but its row stays below 2^24 twips, where a single still holds every whole
@@ -125,8 +149,8 @@ std::string Joined(const headless::ControlView& v, bool dayFirst) {
 // The handlers where the control may let an error reach the framework: the two
 // resize handlers' first steps and the persistence handlers, which catch nothing.
 bool MayReport(std::string_view handler) {
-    return handler == "UserControl_Resize" || handler == "Picture1_Resize" ||
-           handler == "UserControl_ReadProperties" || handler == "UserControl_WriteProperties";
+    return handler == "UserControl_Resize" || handler == "Picture1_Resize" || handler == "UserControl_ReadProperties" ||
+           handler == "UserControl_WriteProperties";
 }
 
 class Session {
@@ -208,9 +232,7 @@ private:
             Dispatch([&] { server::PutProperty(*other.control, "Text", Variant(d.fixedDate)); });
             break;
         }
-        case ChangeHandler::WriteDay:
-            Dispatch([&] { server::PutProperty(c, "Dia", Variant(int16_t{31})); });
-            break;
+        case ChangeHandler::WriteDay: Dispatch([&] { server::PutProperty(c, "Dia", Variant(int16_t{31})); }); break;
         case ChangeHandler::None:
         case ChangeHandler::Count: break;
         }
@@ -226,15 +248,16 @@ private:
     // ---- Steps
 
     // A call through the dispatch interface: the control's errors are the caller's to see.
-    template <class F> void Dispatch(F&& call) {
+    template <class F>
+    void Dispatch(F&& call) {
         try {
             call();
-        } catch (const Error&) {
-        }
+        } catch (const Error&) {}
     }
 
     // What the user does: nothing may leave it.
-    template <class F> void User(const char* what, F&& action) {
+    template <class F>
+    void User(const char* what, F&& action) {
         try {
             action();
         } catch (const Error& e) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.hpp"
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
+#include "fuzz_support.hpp"
 
 namespace tarvik::fuzz {
 namespace {

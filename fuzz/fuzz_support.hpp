@@ -31,8 +31,7 @@ inline void Check(bool holds, const std::string& what) {
 // whole process), and leaves them as it found them.
 class FixedSettings {
 public:
-    explicit FixedSettings(conv::DateOrder order = conv::DateOrder::DayMonthYear)
-        : saved_(conv::CurrentSettings()) {
+    explicit FixedSettings(conv::DateOrder order = conv::DateOrder::DayMonthYear) : saved_(conv::CurrentSettings()) {
         conv::CurrentSettings() = conv::Settings{};
         conv::CurrentSettings().order = order;
         conv::CurrentSettings().fixedToday = conv::DateSerial(1998, 4, 15);
@@ -57,7 +56,10 @@ public:
     uint8_t Next() noexcept { return Empty() ? 0 : data_[pos_++]; }
     // One of `count` choices.
     size_t Pick(size_t count) noexcept { return count == 0 ? 0 : Next() % count; }
-    template <class T, size_t N> const T& From(const T (&table)[N]) noexcept { return table[Pick(N)]; }
+    template <class T, size_t N>
+    const T& From(const T (&table)[N]) noexcept {
+        return table[Pick(N)];
+    }
     int16_t Word() noexcept {
         const auto high = static_cast<uint16_t>(Next() << 8);
         return static_cast<int16_t>(high | Next());

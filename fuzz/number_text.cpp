@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.hpp"
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
+#include "fuzz_support.hpp"
 
 namespace tarvik::fuzz {
 namespace {
@@ -17,12 +17,14 @@ namespace {
 std::string Show(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A value or the number of the error that the reading raised.
-template <class T> struct Outcome {
+template <class T>
+struct Outcome {
     std::optional<T> value;
     int32_t error = 0;
 };
 
-template <class F> auto Attempt(F&& reading) -> Outcome<decltype(reading())> {
+template <class F>
+auto Attempt(F&& reading) -> Outcome<decltype(reading())> {
     try {
         return {reading(), 0};
     } catch (const Error& e) {

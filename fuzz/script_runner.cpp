@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "script_host.hpp"
 #include "fuzz_support.hpp"
+#include "script_host.hpp"
 
 namespace tarvik::fuzz {
 namespace {

@@ -44,8 +44,7 @@ std::optional<Twips> OptionalTwips(std::span<const Variant> args, std::size_t i)
 
 std::optional<Member> FindMember(std::string_view name) noexcept {
     for (const auto& entry : kMembers) {
-        if (entry.name.size() == name.size() && conv::NamesEqual(entry.name, name))
-            return entry.member;
+        if (entry.name.size() == name.size() && conv::NamesEqual(entry.name, name)) return entry.member;
     }
     return std::nullopt;
 }
@@ -82,8 +81,7 @@ bool LetCommon(Constituent& c, Member m, const Variant& value) {
 std::optional<Variant> CallCommon(Constituent& c, Member m, std::span<const Variant> args) {
     if (m != Member::Move) return std::nullopt;
     if (args.empty() || args.size() > 4 || args[0].IsMissing()) Raise(kInvalidProcedureCall);
-    c.Move(conv::ToSingle(args[0]), OptionalTwips(args, 1), OptionalTwips(args, 2),
-           OptionalTwips(args, 3));
+    c.Move(conv::ToSingle(args[0]), OptionalTwips(args, 1), OptionalTwips(args, 2), OptionalTwips(args, 3));
     return Variant();
 }
 

@@ -19,9 +19,7 @@ constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) noexcept {
     return era * 146097 + doe - 719468;
 }
 
-constexpr int64_t FloorDiv(int64_t a, int64_t b) noexcept {
-    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
-}
+constexpr int64_t FloorDiv(int64_t a, int64_t b) noexcept { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
 constexpr YearMonthDay CivilFromDays(int64_t z) noexcept {
     z += 719468;

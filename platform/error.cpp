@@ -18,8 +18,7 @@ const char* StandardDescription(int32_t number) noexcept {
 
 Error::Error(int32_t number) : Error(number, StandardDescription(number)) {}
 
-Error::Error(int32_t number, std::string description)
-    : std::runtime_error(std::move(description)), number_(number) {}
+Error::Error(int32_t number, std::string description) : std::runtime_error(std::move(description)), number_(number) {}
 
 void Raise(int32_t number) { throw Error(number); }
 

@@ -59,8 +59,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept {
         return kReplacement;
     }
     for (; extra > 0; --extra) {
-        if (pos >= text.size() || !IsContinuation(static_cast<unsigned char>(text[pos])))
-            return kReplacement;
+        if (pos >= text.size() || !IsContinuation(static_cast<unsigned char>(text[pos]))) return kReplacement;
         c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
     }
     // UTF-16 cannot carry these: a surrogate, or beyond the last plane.
@@ -82,8 +81,6 @@ std::u16string Utf16(std::string_view text) {
     return out;
 }
 
-std::string_view FirstCharacter(std::string_view text) noexcept {
-    return text.substr(0, ByteOffset(text, 1));
-}
+std::string_view FirstCharacter(std::string_view text) noexcept { return text.substr(0, ByteOffset(text, 1)); }
 
 }  // namespace tarvik::utf8

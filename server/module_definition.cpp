@@ -5,11 +5,8 @@ namespace tarvik::server {
 namespace {
 
 constexpr Export kExports[] = {
-    {"DllCanUnloadNow", 0, 1},
-    {"DllGetClassObject", 12, 2},
-    {"DllRegisterServer", 0, 3},
-    {"DllUnregisterServer", 0, 4},
-    {"DllInstall", 8, 5},
+    {"DllCanUnloadNow", 0, 1},     {"DllGetClassObject", 12, 2}, {"DllRegisterServer", 0, 3},
+    {"DllUnregisterServer", 0, 4}, {"DllInstall", 8, 5},
 };
 
 }  // namespace

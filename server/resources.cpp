@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <variant>
 
+#include <tarvik/platform/utf8.hpp>
 #include <tarvik/server/module_definition.hpp>
 #include <tarvik/server/type_library.hpp>
-#include <tarvik/platform/utf8.hpp>
 
 #if !defined(TARVIK_COMPANY) || !defined(TARVIK_COPYRIGHT)
 #error "TARVIK_COMPANY and TARVIK_COPYRIGHT are build settings of the tarvik library"
@@ -79,21 +79,9 @@ void PutUtf16z(Bytes& out, std::string_view text) {
 // ---- The toolbox picture: a calendar leaf with a red heading, two rings and one day marked.
 
 constexpr std::array<std::string_view, kToolboxBitmapHeight> kPicture = {
-    "................",
-    "....o......o....",
-    ".kkkokkkkkkokkk.",
-    ".krrrrrrrrrrrrk.",
-    ".krrrrrrrrrrrrk.",
-    ".kkkkkkkkkkkkkk.",
-    ".kwwwwwwwwwwwwk.",
-    ".kwgwgwgwgwgwgk.",
-    ".kwwwwwwwwwwwwk.",
-    ".kwgwgwbbbwgwgk.",
-    ".kwwwwwbbbwwwwk.",
-    ".kwgwgwbbbwgwgk.",
-    ".kwwwwwwwwwwwwk.",
-    ".kkkkkkkkkkkkkk.",
-    "................",
+    "................", "....o......o....", ".kkkokkkkkkokkk.", ".krrrrrrrrrrrrk.", ".krrrrrrrrrrrrk.",
+    ".kkkkkkkkkkkkkk.", ".kwwwwwwwwwwwwk.", ".kwgwgwgwgwgwgk.", ".kwwwwwwwwwwwwk.", ".kwgwgwbbbwgwgk.",
+    ".kwwwwwbbbwwwwk.", ".kwgwgwbbbwgwgk.", ".kwwwwwwwwwwwwk.", ".kkkkkkkkkkkkkk.", "................",
 };
 
 struct Rgb {
@@ -184,8 +172,8 @@ void PutId(Bytes& out, const ResourceId& id) {
 constexpr uint16_t kMoveablePureDiscardable = 0x1030;
 constexpr uint16_t kVersionMemoryFlags = 0;
 
-void PutResource(Bytes& out, const ResourceId& type, const ResourceId& name, uint16_t memoryFlags,
-                 uint16_t language, std::span<const uint8_t> data) {
+void PutResource(Bytes& out, const ResourceId& type, const ResourceId& name, uint16_t memoryFlags, uint16_t language,
+                 std::span<const uint8_t> data) {
     Bytes header;
     PutId(header, type);
     PutId(header, name);
@@ -231,8 +219,7 @@ std::string Words(std::span<const uint8_t> bytes) {
 }
 
 std::string VersionNumbers(const std::array<uint16_t, 4>& v) {
-    return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," +
-           std::to_string(v[3]);
+    return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
 }
 
 std::string IdentifierScript(std::string_view type, const Guid& guid) {
@@ -331,14 +318,13 @@ std::vector<uint8_t> ResourceFile(std::span<const uint8_t> typeLibrary) {
     // The empty entry that marks a 32-bit .res file.
     PutResource(out, uint16_t{0}, uint16_t{0}, 0, 0, {});
     if (!typeLibrary.empty())
-        PutResource(out, kTypeLibraryResourceType, kTypeLibraryResource, kMoveablePureDiscardable,
-                    kResourceLanguage, typeLibrary);
+        PutResource(out, kTypeLibraryResourceType, kTypeLibraryResource, kMoveablePureDiscardable, kResourceLanguage,
+                    typeLibrary);
     PutResource(out, kInterfaceIdResourceType, kIdentifierResource, kMoveablePureDiscardable, kResourceLanguage,
                 IdentifierResource(DispatchInterface().guid));
-    PutResource(out, kEventInterfaceIdResourceType, kIdentifierResource, kMoveablePureDiscardable,
-                kResourceLanguage, IdentifierResource(EventInterface().guid));
-    PutResource(out, kBitmapType, kToolboxBitmapResource, kMoveablePureDiscardable, kResourceLanguage,
-                ToolboxBitmap());
+    PutResource(out, kEventInterfaceIdResourceType, kIdentifierResource, kMoveablePureDiscardable, kResourceLanguage,
+                IdentifierResource(EventInterface().guid));
+    PutResource(out, kBitmapType, kToolboxBitmapResource, kMoveablePureDiscardable, kResourceLanguage, ToolboxBitmap());
     PutResource(out, kVersionType, kVersionResource, kVersionMemoryFlags, kResourceLanguage, VersionResource());
     return out;
 }

@@ -77,8 +77,7 @@ constexpr Member kMembers[] = {
               "Indica el tipo de justificación del texto dentro del control"),
     ReadWrite("AlignmentV", 0x6803001B, AlignmentVConstants, ByValue, "New_AlignmentV",
               "Establece la alineación vertical del texto"),
-    ReadWrite("Año", 0x68030018, I2, ByValue, "New_Año",
-              "Devuelve o establece el valor del año indicado en la fecha"),
+    ReadWrite("Año", 0x68030018, I2, ByValue, "New_Año", "Devuelve o establece el valor del año indicado en la fecha"),
     ReadWrite("Appearance", 0x68030017, Appearance, ByReference, "n_Appearance",
               "Establece el tipo de efecto en el control"),
     ReadWrite("DigitosAño", 0x68030016, DigitosAño, ByValue, "New_DigitosAño",
@@ -184,10 +183,9 @@ constexpr Enumeration kAlignment{"AlignmentConstants", AlignmentConstants, kAlig
 
 // ---- The nine descriptions
 
-constexpr TypeDescription kInterface{"_Tarvik", TypeKind::Interface, kInterfaceGuid,
-                                     kTypeHidden | kTypeDual | kTypeNonExtensible | kTypeOleAutomation |
-                                         kTypeDispatchable,
-                                     ""};
+constexpr TypeDescription kInterface{
+    "_Tarvik", TypeKind::Interface, kInterfaceGuid,
+    kTypeHidden | kTypeDual | kTypeNonExtensible | kTypeOleAutomation | kTypeDispatchable, ""};
 // Creatable as well as a control, so that tools offer it for creation by its class.
 constexpr TypeDescription kClass{"Tarvik", TypeKind::CoClass, kClassGuid, kTypeCanCreate | kTypeControl, ""};
 constexpr TypeDescription kEventInterface{"__Tarvik", TypeKind::DispInterface, kEventInterfaceGuid,

@@ -39,24 +39,21 @@ struct Row {
 
 std::vector<Row> DesignTable() {
     const std::string author = "Autor: " + std::string(AuthorName());
-    const std::string contact = "Para cualquier comentario o sugerencia, escribir e-mail a " +
-                                std::string(ContactAddress());
+    const std::string contact =
+        "Para cualquier comentario o sugerencia, escribir e-mail a " + std::string(ContactAddress());
     return {
         {"Picture1", -1, Kind::PictureBox, 0, 0, 5160, 3135, "", Sys(4), Sys(8), 0, 1, false, false},
         {"Label2", -1, Kind::Label, 0, 0, 5175, 255, "Tarvik", Sys(2), Sys(14), 2, 1, false, false},
         {"picIcon", -1, Kind::PictureBox, 270, 480, 480, 480, "", Sys(5), Sys(8), 0, 1, false, false},
-        {"lblTitle", -1, Kind::Label, 1080, 480, 3885, 240,
-         "Control Tarvik para 32 bits. Versión 2.0", Sys(15), 0, 0, 1, false, false},
-        {"lblDescription", -1, Kind::Label, 1080, 840, 3885, 330,
-         "Control Freeware para tratamiento de fechas", Sys(15), 0, 0, 1, false, false},
+        {"lblTitle", -1, Kind::Label, 1080, 480, 3885, 240, "Control Tarvik para 32 bits. Versión 2.0", Sys(15), 0, 0,
+         1, false, false},
+        {"lblDescription", -1, Kind::Label, 1080, 840, 3885, 330, "Control Freeware para tratamiento de fechas",
+         Sys(15), 0, 0, 1, false, false},
         {"Line1", 1, Kind::Line, 120, 1185, 5070, 1185, "", 0, 0x808080, 0, 1, false, false},
         {"Line1", 0, Kind::Line, 135, 1200, 5070, 1200, "", 0, 0xFFFFFF, 0, 2, false, false},
-        {"lblDisclaimer", -1, Kind::Label, 270, 1440, 3390, 345, author, Sys(15), 0, 0, 1, false,
-         false},
-        {"Label1", -1, Kind::Label, 270, 1920, 4815, 495, contact, Sys(15), Sys(18), 0, 1, false,
-         false},
-        {"cmdOK", -1, Kind::CommandButton, 1950, 2640, 1245, 345, "Aceptar", Sys(15), Sys(18), 0,
-         1, true, true},
+        {"lblDisclaimer", -1, Kind::Label, 270, 1440, 3390, 345, author, Sys(15), 0, 0, 1, false, false},
+        {"Label1", -1, Kind::Label, 270, 1920, 4815, 495, contact, Sys(15), Sys(18), 0, 1, false, false},
+        {"cmdOK", -1, Kind::CommandButton, 1950, 2640, 1245, 345, "Aceptar", Sys(15), Sys(18), 0, 1, true, true},
     };
 }
 
@@ -84,9 +81,7 @@ void ExpectElements(const AcercaDe& form, const std::vector<Row>& table) {
     for (size_t i = 0; i < table.size(); ++i) ExpectElement(form.Elements()[i], table[i]);
 }
 
-TEST(AcercaDeDesign, ElementsInTheirOrderWithPlacesCaptionsAndColours) {
-    ExpectElements(AcercaDe(), DesignTable());
-}
+TEST(AcercaDeDesign, ElementsInTheirOrderWithPlacesCaptionsAndColours) { ExpectElements(AcercaDe(), DesignTable()); }
 
 TEST(AcercaDeDesign, OnlyTheTitleBarHasAFontOfItsOwn) {
     const AcercaDe form;
@@ -171,8 +166,7 @@ TEST_P(AcercaDeCentring, HalfTheSpareRoomOnEachSide) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, AcercaDeCentring,
                          testing::Values(ScreenCase{15360, 11520, 5100, 4207.5f},
-                                         ScreenCase{12000, 9000, 3420, 2947.5f},
-                                         ScreenCase{5160, 3105, 0, 0},
+                                         ScreenCase{12000, 9000, 3420, 2947.5f}, ScreenCase{5160, 3105, 0, 0},
                                          // a screen smaller than the form: it overhangs both edges
                                          ScreenCase{4000, 3000, -580, -52.5f}),
                          [](const testing::TestParamInfo<ScreenCase>& info) {
@@ -198,15 +192,14 @@ TEST_P(AcercaDeClosing, EnterAndEscDoWhatTheButtonDoes) {
     EXPECT_EQ(form.IsLoaded(), !c.closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, AcercaDeClosing,
-    testing::Values(CloseCase{"Click", [](AcercaDe& f) { f.Click("cmdOK"); }, true},
-                    CloseCase{"Enter", [](AcercaDe& f) { f.KeyPress(13); }, true},
-                    CloseCase{"Esc", [](AcercaDe& f) { f.KeyPress(27); }, true},
-                    CloseCase{"Space", [](AcercaDe& f) { f.KeyPress(32); }, false},
-                    CloseCase{"Letter", [](AcercaDe& f) { f.KeyPress('a'); }, false},
-                    CloseCase{"NoKey", [](AcercaDe& f) { f.KeyPress(0); }, false}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Actions, AcercaDeClosing,
+                         testing::Values(CloseCase{"Click", [](AcercaDe& f) { f.Click("cmdOK"); }, true},
+                                         CloseCase{"Enter", [](AcercaDe& f) { f.KeyPress(13); }, true},
+                                         CloseCase{"Esc", [](AcercaDe& f) { f.KeyPress(27); }, true},
+                                         CloseCase{"Space", [](AcercaDe& f) { f.KeyPress(32); }, false},
+                                         CloseCase{"Letter", [](AcercaDe& f) { f.KeyPress('a'); }, false},
+                                         CloseCase{"NoKey", [](AcercaDe& f) { f.KeyPress(0); }, false}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
 
 TEST(AcercaDeClick, OnlyTheFormsButtonsCanBeClicked) {
     AcercaDe form;
@@ -345,9 +338,8 @@ public:
 
     void OnFormShown(const platform::Form& form) override {
         forms.push_back(&form);
-        lines.push_back(std::string(form.Name()) + " shown " + Number(form.Left()) + " " +
-                        Number(form.Top()) + " " + Number(form.Width()) + " " +
-                        Number(form.Height()));
+        lines.push_back(std::string(form.Name()) + " shown " + Number(form.Left()) + " " + Number(form.Top()) + " " +
+                        Number(form.Width()) + " " + Number(form.Height()));
     }
     void OnFormClosed(const platform::Form& form) override {
         lines.push_back(std::string(form.Name()) + (form.IsLoaded() ? " still loaded" : " closed"));
@@ -374,8 +366,7 @@ TEST(ShowAcercaDe, TwoControlsOnAHeadlessFormShowTheOneFormCentredEachTime) {
                                   "AcercaDe shown 5100 4207.5 5160 3105",
                                   "AcercaDe closed",
                               }));
-    EXPECT_EQ(recorder.forms,
-              (std::vector<const platform::Form*>{&AcercaDe::Instance(), &AcercaDe::Instance()}));
+    EXPECT_EQ(recorder.forms, (std::vector<const platform::Form*>{&AcercaDe::Instance(), &AcercaDe::Instance()}));
 }
 
 }  // namespace

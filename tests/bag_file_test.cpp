@@ -39,7 +39,8 @@ MemoryBag BagWithNote(std::string note) {
 }
 
 // The message of what `f` throws as std::runtime_error, or "" when it throws nothing.
-template <class F> std::string Failure(F&& f) {
+template <class F>
+std::string Failure(F&& f) {
     try {
         f();
     } catch (const std::runtime_error& e) {
@@ -221,8 +222,7 @@ TEST_F(BagFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
     // A regular file of no announced size whose every read fails (EIO): never an empty bag.
     if (fs::exists("/proc/self/mem")) cases.push_back({"/proc/self/mem", "Input/output error"});
     for (const Case& c : cases) {
-        EXPECT_EQ(Failure([&] { ReadBagFile(c.file); }),
-                  "cannot read bag file '" + c.file.string() + "': " + c.reason);
+        EXPECT_EQ(Failure([&] { ReadBagFile(c.file); }), "cannot read bag file '" + c.file.string() + "': " + c.reason);
     }
 }
 

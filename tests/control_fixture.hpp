@@ -18,7 +18,8 @@ using platform::Box;
 using Lines = std::vector<std::string>;
 
 // The number of the error that `f` raises, or 0 when it raises none.
-template <class F> int32_t ErrorNumberOf(F&& f) {
+template <class F>
+int32_t ErrorNumberOf(F&& f) {
     try {
         f();
     } catch (const Error& e) {
@@ -34,12 +35,8 @@ public:
     void OnPropertyChanged(std::string_view control, std::string_view property) override {
         lines.push_back("PropertyChanged " + std::string(control) + "." + std::string(property));
     }
-    void OnDataChanged(std::string_view control) override {
-        lines.push_back("DataChanged " + std::string(control));
-    }
-    void OnMsgBox(std::string_view, std::string_view text) override {
-        lines.push_back("MsgBox " + std::string(text));
-    }
+    void OnDataChanged(std::string_view control) override { lines.push_back("DataChanged " + std::string(control)); }
+    void OnMsgBox(std::string_view, std::string_view text) override { lines.push_back("MsgBox " + std::string(text)); }
     void OnFormShown(const platform::Form& form) override {
         lines.push_back("Form " + std::string(form.Name()) + " shown");
     }

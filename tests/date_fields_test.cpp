@@ -41,8 +41,7 @@ TEST_F(DateFieldsTest, DayOutsideTheMonthShownIsRefusedWithItsLengthAndStillNoti
         SCOPED_TRACE(n);
         recorder.Clear();
         t.SetDia(n);
-        EXPECT_EQ(recorder.lines,
-                  (Lines{"MsgBox El valor máximo para el día es 30", "PropertyChanged T1.Dia"}));
+        EXPECT_EQ(recorder.lines, (Lines{"MsgBox El valor máximo para el día es 30", "PropertyChanged T1.Dia"}));
         EXPECT_EQ(Boxes(), "15|4|1998");
     }
 }
@@ -53,13 +52,20 @@ TEST_F(DateFieldsTest, DayIsCheckedAgainstTheLengthOfTheMonthAndYearShown) {
         int16_t length;
     };
     const Case cases[] = {
-        {"15", "4", "1998", 30}, {"29", "2", "2000", 29}, {"28", "2", "1999", 28},
-        {"1", "2", "1900", 28},  {"1", "12", "1998", 31}, {"1", "2", "2004", 29},
+        {"15", "4", "1998", 30},
+        {"29", "2", "2000", 29},
+        {"28", "2", "1999", 28},
+        {"1", "2", "1900", 28},
+        {"1", "12", "1998", 31},
+        {"1", "2", "2004", 29},
         // A month box of 0 is the December before; years of one or two digits take their century.
-        {"1", "0", "1998", 31},  {"1", "2", "0", 29},     {"1", "2", "99", 28},
+        {"1", "0", "1998", 31},
+        {"1", "2", "0", 29},
+        {"1", "2", "99", 28},
         {"1", "2", "4", 29},
         // The last month of the date range has its length too.
-        {"1", "12", "9999", 31}, {"1", "1", "100", 31},
+        {"1", "12", "9999", 31},
+        {"1", "1", "100", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
@@ -73,8 +79,7 @@ TEST_F(DateFieldsTest, DayIsCheckedAgainstTheLengthOfTheMonthAndYearShown) {
 
         recorder.Clear();
         t.SetDia(static_cast<int16_t>(c.length + 1));
-        EXPECT_EQ(recorder.lines, (Lines{"MsgBox El valor máximo para el día es " +
-                                             std::to_string(c.length),
+        EXPECT_EQ(recorder.lines, (Lines{"MsgBox El valor máximo para el día es " + std::to_string(c.length),
                                          "PropertyChanged T1.Dia"}));
         EXPECT_EQ(BoxText(Box::Text1), std::to_string(c.length));
     }
@@ -162,10 +167,9 @@ TEST_F(DateFieldsTest, YearIsWrittenThroughTheCenturyRuleInTheDigitsOfDigitosAñ
         const char* shown;
     };
     const Case cases[] = {
-        {tvFyyyy, 2005, "2005"}, {tvFyyyy, 5, "2005"},  {tvFyyyy, 98, "1998"},
-        {tvFyyyy, 29, "2029"},   {tvFyyyy, 30, "1930"}, {tvFyyyy, 0, "2000"},
-        {tvFyyyy, 100, "100"},   {tvFyy, 2005, "05"},   {tvFyy, 1998, "98"},
-        {tvFyy, 5, "05"},
+        {tvFyyyy, 2005, "2005"}, {tvFyyyy, 5, "2005"}, {tvFyyyy, 98, "1998"}, {tvFyyyy, 29, "2029"},
+        {tvFyyyy, 30, "1930"},   {tvFyyyy, 0, "2000"}, {tvFyyyy, 100, "100"}, {tvFyy, 2005, "05"},
+        {tvFyy, 1998, "98"},     {tvFyy, 5, "05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + " in " + std::to_string(c.digits) + " digits");
@@ -199,8 +203,8 @@ TEST_F(DateFieldsTest, DigitosDiaMesReappliesDayMonthAndYearInThatOrder) {
     t.SetDigitosDiaMes(Dos);
     EXPECT_EQ(t.DigitosDiaMes(), Dos);
     EXPECT_EQ(Boxes(), "05|03|1998");
-    EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Dia", "PropertyChanged T1.Mes",
-                                "PropertyChanged T1.Año", "PropertyChanged T1.DigitosDiaMes"}));
+    EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Dia", "PropertyChanged T1.Mes", "PropertyChanged T1.Año",
+                                "PropertyChanged T1.DigitosDiaMes"}));
     EXPECT_TRUE(Messages().empty());
 
     for (const int32_t k : {3, 0, -1}) {
@@ -235,8 +239,8 @@ TEST_F(DateFieldsTest, DigitosAñoReappliesYearMonthAndDayAndWidensByTheCenturyR
         t.SetDigitosAño(tvFyy);
         EXPECT_EQ(BoxText(Box::Text3), c.twoDigits);
         EXPECT_EQ(t.Año(), conv::StrictI2(c.twoDigits));
-        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Año", "PropertyChanged T1.Mes",
-                                    "PropertyChanged T1.Dia", "PropertyChanged T1.DigitosAño"}));
+        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Año", "PropertyChanged T1.Mes", "PropertyChanged T1.Dia",
+                                    "PropertyChanged T1.DigitosAño"}));
 
         recorder.Clear();
         t.SetDigitosAño(tvFyyyy);
@@ -258,8 +262,10 @@ TEST_F(DateFieldsTest, FormatoOrdersTheBoxesOnScreenAndInTheTextOnlyForItsTwoVal
         Box first;
     };
     // 2 and -1 are stored but keep the order that stood before them.
-    const Case cases[] = {{tvAmericano, "4/15/1998", Box::Text2}, {2, "4/15/1998", Box::Text2},
-                          {tvEspañol, "15/4/1998", Box::Text1}, {-1, "15/4/1998", Box::Text1}};
+    const Case cases[] = {{tvAmericano, "4/15/1998", Box::Text2},
+                          {2, "4/15/1998", Box::Text2},
+                          {tvEspañol, "15/4/1998", Box::Text1},
+                          {-1, "15/4/1998", Box::Text1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formato);
         recorder.Clear();
@@ -294,8 +300,7 @@ TEST_F(DateFieldsTest, SeparadorKeepsOneCharacterOnBothLabelsAndOnlyOnScreen) {
         float width;
     };
     const Case cases[] = {
-        {"-+", "-", 60}, {"·x", "·", 105}, {"😀/", "😀", 105},
-        {"", "/", 60},   {" ", " ", 45},   {".", ".", 45},
+        {"-+", "-", 60}, {"·x", "·", 105}, {"😀/", "😀", 105}, {"", "/", 60}, {" ", " ", 45}, {".", ".", 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.hpp"
 #include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
+#include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
@@ -150,10 +150,9 @@ TEST_F(DateTextTest, TextWriteOfSomethingThatIsNoDateDoesNothingAtAll) {
     // A day the month lacks is no date whatever the year's digits ("31/2/05"); Null is what an
     // empty database field gives through the binding.
     const Variant values[] = {Variant("31/2/1998"), Variant("29/2/1999"), Variant("31/2/05"),
-                              Variant("31/4/05"),   Variant("abc"),
-                              Variant(""),          Variant("5"),         Variant(int16_t{5}),
-                              Variant(),            Variant(true),        Variant::Null(),
-                              Variant::Missing()};
+                              Variant("31/4/05"),   Variant("abc"),       Variant(""),
+                              Variant("5"),         Variant(int16_t{5}),  Variant(),
+                              Variant(true),        Variant::Null(),      Variant::Missing()};
     for (const Variant& v : values) {
         SCOPED_TRACE(headless::PrintValue(v));
         recorder.Clear();
@@ -188,8 +187,7 @@ TEST_F(DateTextTest, TextWriteGivesYearMonthAndDayWithoutAMessageFromAnyValidDat
         t.SetText(c.to);
         EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_TRUE(Messages().empty());
-        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia",
-                                    "PropertyChanged T1.Text"}));
+        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia", "PropertyChanged T1.Text"}));
     }
 }
 
@@ -202,8 +200,7 @@ TEST_F(DateTextTest, TextWriteBringsADayTheMonthHasNotWithinItBeforeTheMonthWrit
     t.SetText(Variant("15/6/1998"));
     EXPECT_EQ(Boxes(), "15|6|1998");
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia",
-                                "PropertyChanged T1.Text"}));
+    EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia", "PropertyChanged T1.Text"}));
 }
 
 TEST_F(DateTextTest, TextWriteFormatsByTheDigitSettings) {
@@ -241,8 +238,7 @@ TEST_F(DateTextTest, TextWriteIntoDecemberOfTheLastYearWritesEveryPart) {
         t.SetText(Variant(date));
         EXPECT_EQ(t.Text(), date);
         EXPECT_TRUE(Messages().empty());
-        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia",
-                                    "PropertyChanged T1.Text"}));
+        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia", "PropertyChanged T1.Text"}));
     }
 }
 
@@ -261,8 +257,7 @@ TEST_F(DateTextTest, ResetShowsTodayInTheCurrentDigits) {
         Show("5/3/1990");
         t.Reset();
         EXPECT_EQ(Boxes(), c.boxes);
-        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia",
-                                    "PropertyChanged T1.Text"}));
+        EXPECT_EQ(Notices(), (Lines{"PropertyChanged T1.Mes", "PropertyChanged T1.Dia", "PropertyChanged T1.Text"}));
         EXPECT_TRUE(Messages().empty());
     }
 }

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "control_fixture.hpp"
 #include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
+#include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
@@ -44,12 +44,28 @@ TEST_F(DispatchTest, ReadsGiveTheControlsValuesInTheirDeclaredTypes) {
         const char* name;
         const char* printed;
     } cases[] = {
-        {"Text", "\"15/4/1998\""}, {"DText", "#1998-04-15#"}, {"SQL", "\"#4/15/1998#\""},
-        {"Crystal", "\" Date(1998,4,15) \""}, {"Dia", "15"}, {"Mes", "4"}, {"Año", "1998"},
-        {"SelStart", "0"}, {"Formato", "0"}, {"Separador", "\"/\""}, {"DigitosDiaMes", "1"},
-        {"DigitosAño", "4"}, {"Alignment", "0"}, {"AlignmentV", "0"}, {"AutoSize", "False"},
-        {"Appearance", "1"}, {"BorderStyle", "1"}, {"BackColor", "16777215"},
-        {"ForeColor", "-2147483640"}, {"Enabled", "True"}, {"Locked", "False"}, {"SelFocus", "True"},
+        {"Text", "\"15/4/1998\""},
+        {"DText", "#1998-04-15#"},
+        {"SQL", "\"#4/15/1998#\""},
+        {"Crystal", "\" Date(1998,4,15) \""},
+        {"Dia", "15"},
+        {"Mes", "4"},
+        {"Año", "1998"},
+        {"SelStart", "0"},
+        {"Formato", "0"},
+        {"Separador", "\"/\""},
+        {"DigitosDiaMes", "1"},
+        {"DigitosAño", "4"},
+        {"Alignment", "0"},
+        {"AlignmentV", "0"},
+        {"AutoSize", "False"},
+        {"Appearance", "1"},
+        {"BorderStyle", "1"},
+        {"BackColor", "16777215"},
+        {"ForeColor", "-2147483640"},
+        {"Enabled", "True"},
+        {"Locked", "False"},
+        {"SelFocus", "True"},
         {"Font", "Font(\"MS Sans Serif\", 8.25)"},
     };
     for (const auto& c : cases) {
@@ -153,20 +169,25 @@ TEST_F(DispatchTest, ErrorsAreTheDispatchInterfacesNeverACrash) {
         int32_t error;
     } cases[] = {
         {"an unknown name", [&] { server::IdOfName("Fecha"); }, kObjectDoesNotSupport},
-        {"an unknown identifier", [&] { server::Invoke(t, 12345, InvokeKind::PropertyGet, {}); }, kObjectDoesNotSupport},
+        {"an unknown identifier", [&] { server::Invoke(t, 12345, InvokeKind::PropertyGet, {}); },
+         kObjectDoesNotSupport},
         {"a write to a read-only member", [&] { server::PutProperty(t, "SQL", Variant("x")); }, kObjectDoesNotSupport},
         {"a write to a method", [&] { server::Invoke(t, -552, InvokeKind::PropertyPut, one); }, kObjectDoesNotSupport},
         {"a read with an argument", [&] { server::Invoke(t, dia, InvokeKind::PropertyGet, one); }, kWrongArgumentCount},
-        {"a write without a value", [&] { server::Invoke(t, dia, InvokeKind::PropertyPut, none); }, kWrongArgumentCount},
+        {"a write without a value", [&] { server::Invoke(t, dia, InvokeKind::PropertyPut, none); },
+         kWrongArgumentCount},
         {"a write of two values", [&] { server::Invoke(t, dia, InvokeKind::PropertyPut, two); }, kWrongArgumentCount},
-        {"a write of a missing value", [&] { server::Invoke(t, dia, InvokeKind::PropertyPut, missing); }, kWrongArgumentCount},
+        {"a write of a missing value", [&] { server::Invoke(t, dia, InvokeKind::PropertyPut, missing); },
+         kWrongArgumentCount},
         {"a method with too many arguments", [&] { server::CallMethod(t, "PopupMenu", six); }, kWrongArgumentCount},
-        {"a method without its required argument", [&] { server::CallMethod(t, "PopupMenu", none); }, kWrongArgumentCount},
+        {"a method without its required argument", [&] { server::CallMethod(t, "PopupMenu", none); },
+         kWrongArgumentCount},
         {"an argument to a method that takes none", [&] { server::CallMethod(t, "Reset", one); }, kWrongArgumentCount},
         {"a text that is no number", [&] { server::PutProperty(t, "Dia", Variant("abc")); }, kTypeMismatch},
         {"a number beyond 16 bits", [&] { server::PutProperty(t, "Dia", Variant(int32_t{40000})); }, kOverflow},
         {"a font that is no font", [&] { server::PutProperty(t, "Font", Variant("Arial")); }, kTypeMismatch},
-        {"an object for a number", [&] { server::PutProperty(t, "Mes", Variant(ObjectRef(MakeFont()))); }, kTypeMismatch},
+        {"an object for a number", [&] { server::PutProperty(t, "Mes", Variant(ObjectRef(MakeFont()))); },
+         kTypeMismatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

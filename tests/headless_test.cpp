@@ -26,7 +26,9 @@ constexpr Colour Sys(uint32_t index) { return static_cast<Colour>(0x80000000u | 
 
 const platform::ControlDesign& Design() {
     static const platform::ControlDesign design{
-        1965, 855, 0x00FFFFFF,
+        1965,
+        855,
+        0x00FFFFFF,
         {"Picture1", 960, 480, 855, 375, Sys(5), Sys(8)},
         {"Text1", 0, 0, 200, 200, "1", 2, std::nullopt},
         {"Text2", 300, 0, 200, 200, "1", 2, std::nullopt},
@@ -69,9 +71,7 @@ public:
         Record("UserControl_KeyPress " + std::to_string(ascii));
         if (onKeyPress) onKeyPress(ascii);
     }
-    void UserControl_KeyUp(int16_t& code, int16_t& shift) override {
-        Record("UserControl_KeyUp " + Keys(code, shift));
-    }
+    void UserControl_KeyUp(int16_t& code, int16_t& shift) override { Record("UserControl_KeyUp " + Keys(code, shift)); }
     void Picture1_Resize() override { Record("Picture1_Resize"); }
     void Box_Change(Box box) override { Record(BoxName(box) + "_Change"); }
     void Box_GotFocus(Box box) override { Record(BoxName(box) + "_GotFocus"); }
@@ -81,9 +81,7 @@ public:
     }
 
 private:
-    static std::string Keys(int16_t code, int16_t shift) {
-        return std::to_string(code) + "," + std::to_string(shift);
-    }
+    static std::string Keys(int16_t code, int16_t shift) { return std::to_string(code) + "," + std::to_string(shift); }
     void Record(const std::string& entry) {
         log_.push_back(prefix_ + entry);
         // Matched on the name alone, so an action fires whatever the arguments.
@@ -103,24 +101,18 @@ public:
     void OnPropertyChanged(std::string_view control, std::string_view property) override {
         lines.push_back("PropertyChanged " + std::string(control) + "." + std::string(property));
     }
-    void OnDataChanged(std::string_view control) override {
-        lines.push_back("DataChanged " + std::string(control));
-    }
+    void OnDataChanged(std::string_view control) override { lines.push_back("DataChanged " + std::string(control)); }
     void OnMsgBox(std::string_view control, std::string_view text) override {
         lines.push_back("MsgBox " + std::string(control) + " " + std::string(text));
     }
-    void OnFormShown(const platform::Form& form) override {
-        lines.push_back("Shown " + std::string(form.Name()));
-    }
-    void OnFormClosed(const platform::Form& form) override {
-        lines.push_back("Closed " + std::string(form.Name()));
-    }
+    void OnFormShown(const platform::Form& form) override { lines.push_back("Shown " + std::string(form.Name())); }
+    void OnFormClosed(const platform::Form& form) override { lines.push_back("Closed " + std::string(form.Name())); }
     void OnUnhandled(std::string_view control, std::string_view handler, const Error& e) override {
         lines.push_back("Unhandled " + std::string(control) + "." + std::string(handler) + " " +
                         std::to_string(e.Number()) + ": " + e.what());
     }
-    void OnPopupMenu(std::string_view, const Variant& menu, const Variant& flags, const Variant& x,
-                     const Variant& y, const Variant& defaultMenu) override {
+    void OnPopupMenu(std::string_view, const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
+                     const Variant& defaultMenu) override {
         popupArgs = {menu, flags, x, y, defaultMenu};
     }
 };
@@ -163,8 +155,8 @@ TEST_F(HeadlessTest, BuildsTheDesignAsWritten) {
     std::vector<std::string> controls;
     for (platform::Constituent* c : surface.Controls())
         controls.push_back(std::string(c->Name()) + ":" + std::string(c->TypeName()));
-    EXPECT_THAT(controls, ElementsAre("Picture1:PictureBox", "Text1:TextBox", "Text2:TextBox",
-                                      "Text3:TextBox", "Label1:Label", "Label2:Label"));
+    EXPECT_THAT(controls, ElementsAre("Picture1:PictureBox", "Text1:TextBox", "Text2:TextBox", "Text3:TextBox",
+                                      "Label1:Label", "Label2:Label"));
 
     EXPECT_EQ(site.Picture1().Left(), 960);
     EXPECT_EQ(site.Picture1().Width(), 855);
@@ -192,9 +184,8 @@ TEST_F(HeadlessTest, TextWidthFollowsTheMetricsOfTheSurfaceFont) {
         Twips width;
     };
     const Case cases[] = {
-        {"", 0},       {"0123456789", 1050}, {" ", 45},  {"/", 60},  {"-", 60},
-        {".", 45},     {",", 45},            {"a", 105}, {"ñ", 105}, {"15/4/1998", 855},
-        {"€", 105},
+        {"", 0},   {"0123456789", 1050}, {" ", 45},  {"/", 60},          {"-", 60},  {".", 45},
+        {",", 45}, {"a", 105},           {"ñ", 105}, {"15/4/1998", 855}, {"€", 105},
     };
     platform::Surface& surface = site.UserControl();
     for (const Case& c : cases) EXPECT_EQ(surface.TextWidth(c.text), c.width) << c.text;
@@ -234,8 +225,7 @@ TEST_F(HeadlessTest, ResizeHandlersRunOnlyOnARealChangeOfSize) {
     frame.SetHeight(400);
     frame.Move(0, 0, 457.5f);
     frame.Move(0, std::nullopt, std::nullopt, 401);
-    EXPECT_THAT(Take(), ElementsAre("UserControl_Resize", "Picture1_Resize", "Picture1_Resize",
-                                    "Picture1_Resize"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_Resize", "Picture1_Resize", "Picture1_Resize", "Picture1_Resize"));
     EXPECT_EQ(surface.Width(), 2000.5f);
     EXPECT_EQ(frame.Left(), 0);
     EXPECT_EQ(frame.Width(), 457.5f);
@@ -259,7 +249,9 @@ TEST_F(HeadlessTest, TextWriteChangesOnlyWhenTheTextDiffers) {
     EXPECT_EQ(box.SelLength(), 2);
 
     // The handler sees the new text with the caret at the start.
-    handlers.actions["Text3_Change"] = [&] { log.push_back("seen " + box.Text() + " " + std::to_string(box.SelStart())); };
+    handlers.actions["Text3_Change"] = [&] {
+        log.push_back("seen " + box.Text() + " " + std::to_string(box.SelStart()));
+    };
     box.SetText("200001");
     EXPECT_THAT(Take(), ElementsAre("Text3_Change", "seen 200001 0"));
     EXPECT_EQ(box.SelLength(), 0);
@@ -292,9 +284,8 @@ TEST_F(HeadlessTest, KeystrokeInABoxRunsSurfaceThenBoxThenEdit) {
     Take();
 
     form.Type("5");
-    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 53,0", "Text1_KeyDown 53,0",
-                                    "UserControl_KeyPress 53", "Text1_Change",
-                                    "UserControl_KeyUp 53,0"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 53,0", "Text1_KeyDown 53,0", "UserControl_KeyPress 53",
+                                    "Text1_Change", "UserControl_KeyUp 53,0"));
     EXPECT_EQ(Box1().Text(), "5");
     EXPECT_EQ(Box1().SelStart(), 1);
 }
@@ -305,8 +296,8 @@ TEST_F(HeadlessTest, KeyAsciiSetToZeroDropsTheCharacter) {
     handlers.onKeyPress = [](int16_t& ascii) { ascii = 0; };
 
     form.Type("7");
-    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 55,0", "Text1_KeyDown 55,0",
-                                    "UserControl_KeyPress 55", "UserControl_KeyUp 55,0"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 55,0", "Text1_KeyDown 55,0", "UserControl_KeyPress 55",
+                                    "UserControl_KeyUp 55,0"));
     EXPECT_EQ(Box1().Text(), "1");
 }
 
@@ -319,8 +310,8 @@ TEST_F(HeadlessTest, KeyDownArgumentsChangedBySurfaceReachTheBoxButNotKeyUp) {
         shift = 4;
     };
     form.PressKey("Right");
-    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 39,0", "Text3_KeyDown 46,4",
-                                    "Text3_Change", "UserControl_KeyUp 39,0"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 39,0", "Text3_KeyDown 46,4", "Text3_Change",
+                                    "UserControl_KeyUp 39,0"));
     EXPECT_EQ(site.Text3().Text(), "198");
 }
 
@@ -328,8 +319,7 @@ TEST_F(HeadlessTest, SurfaceFocusRunsOnlyTheSurfaceHandlersAndNoFocusRunsNothing
     form.Focus(site);
     Take();
     form.Type("4");
-    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 52,0", "UserControl_KeyPress 52",
-                                    "UserControl_KeyUp 52,0"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 52,0", "UserControl_KeyPress 52", "UserControl_KeyUp 52,0"));
     form.PressKey("Delete");
     EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 46,0", "UserControl_KeyUp 46,0"));
     EXPECT_EQ(Box1().Text(), "1");
@@ -387,32 +377,31 @@ TEST_P(BoxEditTest, EditsTheBoxAsAUserWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, BoxEditTest,
-    ::testing::Values(
-        EditCase{"InsertsAtCaret", "19", 1, 0, "5", false, "159", 2, 1},
-        EditCase{"ReplacesSelection", "1998", 1, 2, "0", false, "108", 2, 1},
-        EditCase{"SameDigitOverSelectionIsNoChange", "1998", 1, 1, "9", false, "1998", 2, 0},
-        EditCase{"MaxLengthRefusesALongerText", "1998", 4, 0, "7", false, "1998", 4, 0},
-        EditCase{"MaxLengthAllowsReplacingASelection", "1998", 0, 4, "7", false, "7", 1, 1},
-        EditCase{"MaxLengthCountsCharacters", "ñññ", 3, 0, "ñ", false, "ññññ", 4, 1},
-        EditCase{"LockedRefusesTyping", "19", 1, 0, "7", true, "19", 1, 0},
-        EditCase{"BackspaceDeletesBeforeCaret", "1998", 2, 0, "Backspace", false, "198", 1, 1},
-        EditCase{"BackspaceDeletesSelection", "1998", 1, 2, "Backspace", false, "18", 1, 1},
-        EditCase{"BackspaceAtStartDoesNothing", "1998", 0, 0, "Backspace", false, "1998", 0, 0},
-        EditCase{"LockedRefusesBackspace", "1998", 2, 0, "Backspace", true, "1998", 2, 0},
-        EditCase{"DeleteDeletesAfterCaret", "1998", 1, 0, "Delete", false, "198", 1, 1},
-        EditCase{"DeleteDeletesSelection", "1998", 0, 3, "Delete", false, "8", 0, 1},
-        EditCase{"DeleteAtEndDoesNothing", "1998", 4, 0, "Delete", false, "1998", 4, 0},
-        EditCase{"LockedRefusesDelete", "1998", 1, 0, "Delete", true, "1998", 1, 0},
-        EditCase{"LeftCollapsesToStart", "1998", 1, 2, "Left", false, "1998", 1, 0},
-        EditCase{"LeftMovesCaret", "1998", 1, 0, "Left", false, "1998", 0, 0},
-        EditCase{"LeftStopsAtStart", "1998", 0, 0, "Left", false, "1998", 0, 0},
-        EditCase{"RightCollapsesToEnd", "1998", 1, 2, "Right", false, "1998", 3, 0},
-        EditCase{"RightMovesCaret", "1998", 3, 0, "Right", false, "1998", 4, 0},
-        EditCase{"RightStopsAtEnd", "1998", 4, 0, "Right", false, "1998", 4, 0},
-        EditCase{"HomeGoesToStart", "1998", 2, 2, "Home", false, "1998", 0, 0},
-        EditCase{"EndGoesToEnd", "1998", 0, 2, "End", false, "1998", 4, 0},
-        EditCase{"EnterTypesNothing", "1998", 0, 0, "Enter", false, "1998", 0, 0},
-        EditCase{"DeleteCountsCharacters", "añob", 1, 0, "Delete", false, "aob", 1, 1}),
+    ::testing::Values(EditCase{"InsertsAtCaret", "19", 1, 0, "5", false, "159", 2, 1},
+                      EditCase{"ReplacesSelection", "1998", 1, 2, "0", false, "108", 2, 1},
+                      EditCase{"SameDigitOverSelectionIsNoChange", "1998", 1, 1, "9", false, "1998", 2, 0},
+                      EditCase{"MaxLengthRefusesALongerText", "1998", 4, 0, "7", false, "1998", 4, 0},
+                      EditCase{"MaxLengthAllowsReplacingASelection", "1998", 0, 4, "7", false, "7", 1, 1},
+                      EditCase{"MaxLengthCountsCharacters", "ñññ", 3, 0, "ñ", false, "ññññ", 4, 1},
+                      EditCase{"LockedRefusesTyping", "19", 1, 0, "7", true, "19", 1, 0},
+                      EditCase{"BackspaceDeletesBeforeCaret", "1998", 2, 0, "Backspace", false, "198", 1, 1},
+                      EditCase{"BackspaceDeletesSelection", "1998", 1, 2, "Backspace", false, "18", 1, 1},
+                      EditCase{"BackspaceAtStartDoesNothing", "1998", 0, 0, "Backspace", false, "1998", 0, 0},
+                      EditCase{"LockedRefusesBackspace", "1998", 2, 0, "Backspace", true, "1998", 2, 0},
+                      EditCase{"DeleteDeletesAfterCaret", "1998", 1, 0, "Delete", false, "198", 1, 1},
+                      EditCase{"DeleteDeletesSelection", "1998", 0, 3, "Delete", false, "8", 0, 1},
+                      EditCase{"DeleteAtEndDoesNothing", "1998", 4, 0, "Delete", false, "1998", 4, 0},
+                      EditCase{"LockedRefusesDelete", "1998", 1, 0, "Delete", true, "1998", 1, 0},
+                      EditCase{"LeftCollapsesToStart", "1998", 1, 2, "Left", false, "1998", 1, 0},
+                      EditCase{"LeftMovesCaret", "1998", 1, 0, "Left", false, "1998", 0, 0},
+                      EditCase{"LeftStopsAtStart", "1998", 0, 0, "Left", false, "1998", 0, 0},
+                      EditCase{"RightCollapsesToEnd", "1998", 1, 2, "Right", false, "1998", 3, 0},
+                      EditCase{"RightMovesCaret", "1998", 3, 0, "Right", false, "1998", 4, 0},
+                      EditCase{"RightStopsAtEnd", "1998", 4, 0, "Right", false, "1998", 4, 0},
+                      EditCase{"HomeGoesToStart", "1998", 2, 2, "Home", false, "1998", 0, 0},
+                      EditCase{"EndGoesToEnd", "1998", 0, 2, "End", false, "1998", 4, 0},
+                      EditCase{"EnterTypesNothing", "1998", 0, 0, "Enter", false, "1998", 0, 0},
+                      EditCase{"DeleteCountsCharacters", "añob", 1, 0, "Delete", false, "aob", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, ProgramWritesAreNotLimitedByMaxLength) {
@@ -428,8 +417,8 @@ TEST_F(HeadlessTest, TypedCharactersUseUsKeyboardCodes) {
     for (const std::string& entry : Take())
         if (entry.rfind("UserControl_KeyDown", 0) == 0 || entry.rfind("UserControl_KeyPress", 0) == 0)
             downs.push_back(entry.substr(entry.find(' ') + 1));
-    EXPECT_THAT(downs, ElementsAre("65,0", "97", "65,1", "65", "191,0", "47", "189,0", "45", "190,0",
-                                   "46", "188,0", "44", "53,0", "53", "32,0", "32", "0,0", "241"));
+    EXPECT_THAT(downs, ElementsAre("65,0", "97", "65,1", "65", "191,0", "47", "189,0", "45", "190,0", "46", "188,0",
+                                   "44", "53,0", "53", "32,0", "32", "0,0", "241"));
 }
 
 TEST_F(HeadlessTest, NamedKeysHaveTheirCodesAndSomeMakeCharacters) {
@@ -441,20 +430,18 @@ TEST_F(HeadlessTest, NamedKeysHaveTheirCodesAndSomeMakeCharacters) {
     EXPECT_TRUE(form.PressKey("Tab"));
     EXPECT_FALSE(form.PressKey("F13"));
     EXPECT_FALSE(form.PressKey("Space"));
-    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 8,0", "UserControl_KeyPress 8",
-                                    "UserControl_KeyUp 8,0", "UserControl_KeyDown 27,0",
-                                    "UserControl_KeyPress 27", "UserControl_KeyUp 27,0",
-                                    "UserControl_KeyDown 123,2", "UserControl_KeyUp 123,2",
-                                    "UserControl_KeyDown 9,0", "UserControl_KeyPress 9",
-                                    "UserControl_KeyUp 9,0"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 8,0", "UserControl_KeyPress 8", "UserControl_KeyUp 8,0",
+                                    "UserControl_KeyDown 27,0", "UserControl_KeyPress 27", "UserControl_KeyUp 27,0",
+                                    "UserControl_KeyDown 123,2", "UserControl_KeyUp 123,2", "UserControl_KeyDown 9,0",
+                                    "UserControl_KeyPress 9", "UserControl_KeyUp 9,0"));
 }
 
 // ---- Focus
 
 TEST_F(HeadlessTest, FocusMovesRaiseLostThenGot) {
     struct Step {
-        bool outside;             // the focus leaves every control
-        std::optional<Box> box;   // else: this box, or the surface
+        bool outside;            // the focus leaves every control
+        std::optional<Box> box;  // else: this box, or the surface
         std::vector<std::string> events;
         const char* focus;
     };
@@ -552,8 +539,8 @@ TEST_F(HeadlessTest, AnErrorLeavingAHandlerIsReportedAndTheFrameworkGoesOn) {
     site.Text2().SetText("7");
     site.UserControl().Size(100, 100);
     EXPECT_EQ(site.Text2().Text(), "7");
-    EXPECT_THAT(observer.lines, ElementsAre("Unhandled T1.Text2_Change 13: Type mismatch",
-                                            "Unhandled T1.UserControl_Resize 5: boom"));
+    EXPECT_THAT(observer.lines,
+                ElementsAre("Unhandled T1.Text2_Change 13: Type mismatch", "Unhandled T1.UserControl_Resize 5: boom"));
 }
 
 TEST_F(HeadlessTest, LifetimeCallsRunTheirHandlersBehindTheBarrier) {
@@ -564,9 +551,8 @@ TEST_F(HeadlessTest, LifetimeCallsRunTheirHandlersBehindTheBarrier) {
     site.Load(bag);
     MemoryBag saved;
     site.Save(saved);
-    EXPECT_THAT(Take(), ElementsAre("UserControl_Initialize", "UserControl_InitProperties",
-                                    "UserControl_Initialize", "UserControl_ReadProperties stored",
-                                    "UserControl_WriteProperties"));
+    EXPECT_THAT(Take(), ElementsAre("UserControl_Initialize", "UserControl_InitProperties", "UserControl_Initialize",
+                                    "UserControl_ReadProperties stored", "UserControl_WriteProperties"));
     EXPECT_EQ(saved.ReadProperty("Key", ""), Variant("written"));
     EXPECT_THAT(observer.lines, ElementsAre("Unhandled T1.UserControl_Initialize 6: Overflow",
                                             "Unhandled T1.UserControl_Initialize 6: Overflow"));
@@ -713,8 +699,7 @@ TEST_F(HeadlessTest, FontByNameAssignsTheObjectAndRefitsALabel) {
     struct NotAFont final : Object {
         std::string_view TypeName() const override { return "Menu"; }
     };
-    EXPECT_EQ(ErrorNumber([&] { site.Text1().Let("Font", ObjectRef(std::make_shared<NotAFont>())); }),
-              kTypeMismatch);
+    EXPECT_EQ(ErrorNumber([&] { site.Text1().Let("Font", ObjectRef(std::make_shared<NotAFont>())); }), kTypeMismatch);
 }
 
 TEST_F(HeadlessTest, RefuseMemberMakesThatWriteFail) {
@@ -752,12 +737,10 @@ TEST_F(HeadlessTest, ExtenderIsFoundThroughTheParentAndCarriesOneBinding) {
     const Variant badIndex[] = {Variant(int16_t{1})};
     EXPECT_EQ(ErrorNumber([&] { ext.Call("DataBindings", badIndex); }), kInvalidProcedureCall);
     const Variant unknown[] = {Variant("T9")};
-    EXPECT_EQ(ErrorNumber([&] { site.UserControl().Parent().Call("Controls", unknown); }),
-              kInvalidProcedureCall);
+    EXPECT_EQ(ErrorNumber([&] { site.UserControl().Parent().Call("Controls", unknown); }), kInvalidProcedureCall);
 
     site.BreakExtender(Error(kObjectDoesNotSupport));
-    EXPECT_EQ(ErrorNumber([&] { site.UserControl().Parent().Call("Controls", name); }),
-              kObjectDoesNotSupport);
+    EXPECT_EQ(ErrorNumber([&] { site.UserControl().Parent().Call("Controls", name); }), kObjectDoesNotSupport);
     site.BreakExtender(std::nullopt);
     EXPECT_NO_THROW(site.UserControl().Parent().Call("Controls", name));
 }

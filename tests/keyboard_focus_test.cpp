@@ -42,8 +42,7 @@ protected:
 };
 
 std::string KeyLine(std::string_view event, int code, int shift) {
-    return "Event T1." + std::string(event) + " KeyCode=" + std::to_string(code) +
-           " Shift=" + std::to_string(shift);
+    return "Event T1." + std::string(event) + " KeyCode=" + std::to_string(code) + " Shift=" + std::to_string(shift);
 }
 
 // ---- The road of a keystroke
@@ -81,9 +80,8 @@ TEST_F(KeyboardFocusTest, KeysOtherThanDigitsAndBackspaceAreCancelledWithNoKeyPr
         int code, shift;
     };
     const Key keys[] = {
-        {"a", "", 65, 0},  {"Z", "", 90, 1},   {" ", "", 32, 0},     {"-", "", 189, 0},
-        {"/", "", 191, 0}, {".", "", 190, 0},  {"", "Enter", 13, 0}, {"", "Esc", 27, 0},
-        {"", "Tab", 9, 0},
+        {"a", "", 65, 0},  {"Z", "", 90, 1},     {" ", "", 32, 0},   {"-", "", 189, 0}, {"/", "", 191, 0},
+        {".", "", 190, 0}, {"", "Enter", 13, 0}, {"", "Esc", 27, 0}, {"", "Tab", 9, 0},
     };
     Place();
     for (const Box box : {Box::Text1, Box::Text2, Box::Text3}) {
@@ -125,7 +123,8 @@ TEST_P(KeyboardHostKeyPressTest, ADigitAndABackspaceArriveUnchanged) {
     EXPECT_EQ(BoxText(Box::Text1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(HostWrites, KeyboardHostKeyPressTest, ::testing::Values(int16_t{0}, int16_t{'9'}, int16_t{'a'}),
+INSTANTIATE_TEST_SUITE_P(HostWrites, KeyboardHostKeyPressTest,
+                         ::testing::Values(int16_t{0}, int16_t{'9'}, int16_t{'a'}),
                          [](const auto& info) { return "KeyAscii" + std::to_string(info.param); });
 
 TEST_F(KeyboardFocusTest, EveryOtherKeyIsPassedToTheHostWithItsShift) {
@@ -134,8 +133,8 @@ TEST_F(KeyboardFocusTest, EveryOtherKeyIsPassedToTheHostWithItsShift) {
         int16_t shift;
         int code;
     };
-    const Key keys[] = {{"Left", 1, 37}, {"Right", 2, 39}, {"Up", 4, 38}, {"Down", 3, 40}, {"Home", 0, 36},
-                        {"End", 0, 35},  {"F1", 0, 112}};
+    const Key keys[] = {{"Left", 1, 37}, {"Right", 2, 39}, {"Up", 4, 38}, {"Down", 3, 40},
+                        {"Home", 0, 36}, {"End", 0, 35},   {"F1", 0, 112}};
     Place();
     Into(Box::Text3);
     for (const Key& k : keys) {
@@ -200,40 +199,40 @@ const std::vector<int32_t> kAmericano{tvAmericano};
 const std::vector<int32_t> kTwoAfterEspañol{tvEspañol, 2};
 const std::vector<int32_t> kTwoAfterAmericano{tvAmericano, 2};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KeyboardArrowTest,
-    ::testing::Values(
-        // tvEspañol: day, month, year
-        ArrowCase{"Es_DayRight", kEspañol, Box::Text1, "Right", kAtEnd, "Text2"},
-        ArrowCase{"Es_DayLeft", kEspañol, Box::Text1, "Left", 0, "Text1"},
-        ArrowCase{"Es_MonthRight", kEspañol, Box::Text2, "Right", kAtEnd, "Text3"},
-        ArrowCase{"Es_MonthLeft", kEspañol, Box::Text2, "Left", 0, "Text1"},
-        ArrowCase{"Es_YearRight", kEspañol, Box::Text3, "Right", kAtEnd, "Text3"},
-        ArrowCase{"Es_YearLeft", kEspañol, Box::Text3, "Left", 0, "Text2"},
-        // Away from the edge an arrow is the box's own.
-        ArrowCase{"Es_DayRightMidText", kEspañol, Box::Text1, "Right", 1, "Text1"},
-        ArrowCase{"Es_DayRightAtStart", kEspañol, Box::Text1, "Right", 0, "Text1"},
-        ArrowCase{"Es_MonthLeftAtEnd", kEspañol, Box::Text2, "Left", kAtEnd, "Text2"},
-        ArrowCase{"Es_YearLeftMidText", kEspañol, Box::Text3, "Left", 2, "Text3"},
-        // tvAmericano: month, day, year
-        ArrowCase{"Am_MonthRight", kAmericano, Box::Text2, "Right", kAtEnd, "Text1"},
-        ArrowCase{"Am_MonthLeft", kAmericano, Box::Text2, "Left", 0, "Text2"},
-        ArrowCase{"Am_DayRight", kAmericano, Box::Text1, "Right", kAtEnd, "Text3"},
-        ArrowCase{"Am_DayLeft", kAmericano, Box::Text1, "Left", 0, "Text2"},
-        ArrowCase{"Am_DayLeftMidText", kAmericano, Box::Text1, "Left", 1, "Text1"},
-        ArrowCase{"Am_YearRight", kAmericano, Box::Text3, "Right", kAtEnd, "Text3"},
-        ArrowCase{"Am_YearLeft", kAmericano, Box::Text3, "Left", 0, "Text1"},
-        // Formato 2 keeps the slots it found: only the day's Right and the year's Left act.
-        ArrowCase{"Two_DayRight", kTwoAfterEspañol, Box::Text1, "Right", kAtEnd, "Text3"},
-        ArrowCase{"Two_DayLeft", kTwoAfterEspañol, Box::Text1, "Left", 0, "Text1"},
-        ArrowCase{"Two_MonthRight", kTwoAfterEspañol, Box::Text2, "Right", kAtEnd, "Text2"},
-        ArrowCase{"Two_MonthLeft", kTwoAfterEspañol, Box::Text2, "Left", 0, "Text2"},
-        ArrowCase{"Two_YearRight", kTwoAfterEspañol, Box::Text3, "Right", kAtEnd, "Text3"},
-        ArrowCase{"Two_YearLeft", kTwoAfterEspañol, Box::Text3, "Left", 0, "Text2"},
-        ArrowCase{"TwoAfterAm_YearLeft", kTwoAfterAmericano, Box::Text3, "Left", 0, "Text1"},
-        ArrowCase{"TwoAfterAm_DayRight", kTwoAfterAmericano, Box::Text1, "Right", kAtEnd, "Text3"},
-        ArrowCase{"TwoAfterAm_MonthRight", kTwoAfterAmericano, Box::Text2, "Right", kAtEnd, "Text2"}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardArrowTest,
+                         ::testing::Values(
+                             // tvEspañol: day, month, year
+                             ArrowCase{"Es_DayRight", kEspañol, Box::Text1, "Right", kAtEnd, "Text2"},
+                             ArrowCase{"Es_DayLeft", kEspañol, Box::Text1, "Left", 0, "Text1"},
+                             ArrowCase{"Es_MonthRight", kEspañol, Box::Text2, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"Es_MonthLeft", kEspañol, Box::Text2, "Left", 0, "Text1"},
+                             ArrowCase{"Es_YearRight", kEspañol, Box::Text3, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"Es_YearLeft", kEspañol, Box::Text3, "Left", 0, "Text2"},
+                             // Away from the edge an arrow is the box's own.
+                             ArrowCase{"Es_DayRightMidText", kEspañol, Box::Text1, "Right", 1, "Text1"},
+                             ArrowCase{"Es_DayRightAtStart", kEspañol, Box::Text1, "Right", 0, "Text1"},
+                             ArrowCase{"Es_MonthLeftAtEnd", kEspañol, Box::Text2, "Left", kAtEnd, "Text2"},
+                             ArrowCase{"Es_YearLeftMidText", kEspañol, Box::Text3, "Left", 2, "Text3"},
+                             // tvAmericano: month, day, year
+                             ArrowCase{"Am_MonthRight", kAmericano, Box::Text2, "Right", kAtEnd, "Text1"},
+                             ArrowCase{"Am_MonthLeft", kAmericano, Box::Text2, "Left", 0, "Text2"},
+                             ArrowCase{"Am_DayRight", kAmericano, Box::Text1, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"Am_DayLeft", kAmericano, Box::Text1, "Left", 0, "Text2"},
+                             ArrowCase{"Am_DayLeftMidText", kAmericano, Box::Text1, "Left", 1, "Text1"},
+                             ArrowCase{"Am_YearRight", kAmericano, Box::Text3, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"Am_YearLeft", kAmericano, Box::Text3, "Left", 0, "Text1"},
+                             // Formato 2 keeps the slots it found: only the day's Right and the year's Left act.
+                             ArrowCase{"Two_DayRight", kTwoAfterEspañol, Box::Text1, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"Two_DayLeft", kTwoAfterEspañol, Box::Text1, "Left", 0, "Text1"},
+                             ArrowCase{"Two_MonthRight", kTwoAfterEspañol, Box::Text2, "Right", kAtEnd, "Text2"},
+                             ArrowCase{"Two_MonthLeft", kTwoAfterEspañol, Box::Text2, "Left", 0, "Text2"},
+                             ArrowCase{"Two_YearRight", kTwoAfterEspañol, Box::Text3, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"Two_YearLeft", kTwoAfterEspañol, Box::Text3, "Left", 0, "Text2"},
+                             ArrowCase{"TwoAfterAm_YearLeft", kTwoAfterAmericano, Box::Text3, "Left", 0, "Text1"},
+                             ArrowCase{"TwoAfterAm_DayRight", kTwoAfterAmericano, Box::Text1, "Right", kAtEnd, "Text3"},
+                             ArrowCase{"TwoAfterAm_MonthRight", kTwoAfterAmericano, Box::Text2, "Right", kAtEnd,
+                                       "Text2"}),
+                         [](const auto& info) { return info.param.label; });
 
 struct DayRoute {
     std::string label;
@@ -253,7 +252,7 @@ struct DayContent {
 std::ostream& operator<<(std::ostream& os, const DayContent& c) { return os << c.label; }
 
 class KeyboardDayTestTest : public KeyboardFocusTest,
-                    public ::testing::WithParamInterface<std::tuple<DayRoute, DayContent>> {};
+                            public ::testing::WithParamInterface<std::tuple<DayRoute, DayContent>> {};
 
 // A bad day keeps the focus in the day box; only the normalisation to the
 // text's leading number may rewrite it.
@@ -283,20 +282,19 @@ TEST_P(KeyboardDayTestTest, AnArrowLeavingTheDayBoxTestsTheDayFirst) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, KeyboardDayTestTest,
-    ::testing::Combine(::testing::Values(DayRoute{"EsRight", tvEspañol, "Right", "Text2"},
-                                         DayRoute{"AmRight", tvAmericano, "Right", "Text3"},
-                                         DayRoute{"AmLeft", tvAmericano, "Left", "Text2"},
-                                         DayRoute{"TwoRight", 2, "Right", "Text3"}),
-                       ::testing::Values(DayContent{"Valid", "9", "", "9", true},
-                                         DayContent{"ZeroZero", "00", "", "00", false},
-                                         DayContent{"Emptied", "", "", "", false},
-                                         // No number: the leading number it does not have is 0.
-                                         DayContent{"PastedLetters", "", "ab", "0", false})),
-    [](const auto& info) {
-        return std::get<0>(info.param).label + "_" + std::get<1>(info.param).label;
-    });
+INSTANTIATE_TEST_SUITE_P(Routes, KeyboardDayTestTest,
+                         ::testing::Combine(::testing::Values(DayRoute{"EsRight", tvEspañol, "Right", "Text2"},
+                                                              DayRoute{"AmRight", tvAmericano, "Right", "Text3"},
+                                                              DayRoute{"AmLeft", tvAmericano, "Left", "Text2"},
+                                                              DayRoute{"TwoRight", 2, "Right", "Text3"}),
+                                            ::testing::Values(DayContent{"Valid", "9", "", "9", true},
+                                                              DayContent{"ZeroZero", "00", "", "00", false},
+                                                              DayContent{"Emptied", "", "", "", false},
+                                                              // No number: the leading number it does not have is 0.
+                                                              DayContent{"PastedLetters", "", "ab", "0", false})),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).label + "_" + std::get<1>(info.param).label;
+                         });
 
 TEST_F(KeyboardFocusTest, ArrowsOutOfTheMonthAndYearBoxesDoNotTestTheDay) {
     Tarvik& t = Place();

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "control_fixture.hpp"
 #include <tarvik/server/dispatch.hpp>
+#include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
@@ -32,9 +32,8 @@ protected:
 
     // The row's length as the control measures it, from the widths the framework holds.
     int32_t RowWidth() {
-        const double sum = 2.0 * Site().Label1().Width() + Field(Box::Text1).Width() +
-                           Field(Box::Text2).Width() + Field(Box::Text3).Width() +
-                           2.0 * Surface().TextWidth(" ");
+        const double sum = 2.0 * Site().Label1().Width() + Field(Box::Text1).Width() + Field(Box::Text2).Width() +
+                           Field(Box::Text3).Width() + 2.0 * Surface().TextWidth(" ");
         return conv::CLng(sum);
     }
 
@@ -104,8 +103,7 @@ TEST_F(LayoutTest, EveryBoxKeepsItsCaretAndLosesItsSelection) {
         EXPECT_EQ(Field(Box::Text1).SelStart(), 1);
         EXPECT_EQ(Field(Box::Text2).SelStart(), 0);
         EXPECT_EQ(Field(Box::Text3).SelStart(), 2);
-        for (const platform::Box box : {Box::Text1, Box::Text2, Box::Text3})
-            EXPECT_EQ(Field(box).SelLength(), 0);
+        for (const platform::Box box : {Box::Text1, Box::Text2, Box::Text3}) EXPECT_EQ(Field(box).SelLength(), 0);
     }
 }
 
@@ -120,9 +118,8 @@ TEST_F(LayoutTest, RowIsPlacedAcrossTheFrameByAlignment) {
     // Frame = surface - 60. Right: 1905 - (1000 + 40). Centre: (frame - 1055) / 2 + 15,
     // 440.5 rounding to 440 and 441.5 to 442; (2940 - 1055) / 2 + 15 = 957.5 to 958.
     const Case cases[] = {
-        {1965, vbLeftJustify, 15}, {1965, vbRightJustify, 865}, {1965, vbCenter, 440},
-        {1966, vbCenter, 440},     {1968, vbCenter, 442},       {1966, vbRightJustify, 866},
-        {3000, vbLeftJustify, 15}, {3000, vbCenter, 958},
+        {1965, vbLeftJustify, 15}, {1965, vbRightJustify, 865}, {1965, vbCenter, 440},     {1966, vbCenter, 440},
+        {1968, vbCenter, 442},     {1966, vbRightJustify, 866}, {3000, vbLeftJustify, 15}, {3000, vbCenter, 958},
     };
     t.SetDigitosDiaMes(Dos);
     t.SetFont(HundredTwipDigits());
@@ -162,18 +159,17 @@ TEST_F(LayoutTest, RowIsPlacedDownTheFrameByAlignmentVAndTheAppearance) {
     // Frame 375 high, first box 195: middle (375 - (195 - 2v)) / 2, bottom 375 - (195 - v).
     // Any other value: 0, without the 3-D offset.
     const Case cases[] = {
-        {tvFlat, tvTop, 0},  {tvFlat, tvMiddle, 90}, {tvFlat, tvBottom, 180},
-        {tv3d, tvTop, -30},  {tv3d, tvMiddle, 60},   {tv3d, tvBottom, 150},
-        {tv3d, 3, 0},        {tv3d, -1, 0},          {tv3d, 32767, 0},
-        {tv3d, -32768, 0},   {tvFlat, 3, 0},
+        {tvFlat, tvTop, 0}, {tvFlat, tvMiddle, 90}, {tvFlat, tvBottom, 180},
+        {tv3d, tvTop, -30}, {tv3d, tvMiddle, 60},   {tv3d, tvBottom, 150},
+        {tv3d, 3, 0},       {tv3d, -1, 0},          {tv3d, 32767, 0},
+        {tv3d, -32768, 0},  {tvFlat, 3, 0},
     };
     t.SetBorderStyle(Ninguno);
     Field(Box::Text1).SetHeight(195);
     HostSizes(1905, 375);
     t.SetAlignment(vbRightJustify);
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.appearance == tv3d ? "3-D, AlignmentV " : "flat, AlignmentV ") +
-                     std::to_string(c.alignmentV));
+        SCOPED_TRACE((c.appearance == tv3d ? "3-D, AlignmentV " : "flat, AlignmentV ") + std::to_string(c.alignmentV));
         t.SetAppearance(c.appearance);
         ASSERT_EQ(Frame().Height(), 375);
         recorder.Clear();
@@ -204,8 +200,7 @@ TEST_F(LayoutTest, AlignmentVBeyondSixteenBitsFailsAndLaterLayoutsSkipTheAlignme
     EXPECT_EQ(ErrorNumberOf([&] { t.SetAlignmentV(40000); }), kOverflow);
     EXPECT_EQ(t.AlignmentV(), 40000);
     EXPECT_TRUE(Notices().empty());
-    EXPECT_EQ(ErrorNumberOf([&] { server::PutProperty(t, "AlignmentV", Variant(int32_t{-32769})); }),
-              kOverflow);
+    EXPECT_EQ(ErrorNumberOf([&] { server::PutProperty(t, "AlignmentV", Variant(int32_t{-32769})); }), kOverflow);
     EXPECT_EQ(t.AlignmentV(), -32769);
 
     // A wider frame would move a right-aligned row; the row is still chained where it stood.
@@ -256,10 +251,15 @@ TEST_F(LayoutTest, WithoutAutoSizeTheHostCanEnlargeButNotShrinkBelowTheRow) {
     };
     // The smallest control: row 945 + 55 + 60 wide, day box 200 + 60 high.
     const Case cases[] = {
-        {3000, 1000, 3000, 1000}, {500, 100, 1060, 260}, {500, 1000, 1060, 1000},
-        {3000, 100, 3000, 260},   {1060, 260, 1060, 260},
+        {3000, 1000, 3000, 1000},
+        {500, 100, 1060, 260},
+        {500, 1000, 1060, 1000},
+        {3000, 100, 3000, 260},
+        {1060, 260, 1060, 260},
         // Smaller than twice the inset: the frame would have a negative size.
-        {40, 40, 1060, 260},      {0, 0, 1060, 260},     {-500, -500, 1060, 260},
+        {40, 40, 1060, 260},
+        {0, 0, 1060, 260},
+        {-500, -500, 1060, 260},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

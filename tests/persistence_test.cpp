@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.hpp"
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/platform/headless/value_text.hpp>
+#include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
@@ -100,8 +100,8 @@ protected:
           << " DigitosAño=" << t.DigitosAño() << " Separador=" << t.Separador() << " Alignment=" << t.Alignment()
           << " AlignmentV=" << t.AlignmentV() << " AutoSize=" << t.AutoSize() << " Appearance=" << t.Appearance()
           << " BorderStyle=" << t.BorderStyle() << " BackColor=" << t.BackColor() << " ForeColor=" << t.ForeColor()
-          << " Enabled=" << t.Enabled() << " Locked=" << t.Locked() << " SelFocus=" << t.SelFocus() << " Font="
-          << f.name << "," << f.size << "," << f.bold << f.italic << f.underline << f.strikethrough;
+          << " Enabled=" << t.Enabled() << " Locked=" << t.Locked() << " SelFocus=" << t.SelFocus()
+          << " Font=" << f.name << "," << f.size << "," << f.bold << f.italic << f.underline << f.strikethrough;
         return s.str();
     }
 
@@ -154,9 +154,9 @@ protected:
     // What reading a bag of every key sends, in order: the Text step's own Mes and
     // Dia writes, nothing for the four keys stored straight.
     static std::vector<std::string> FullReadNotices(const std::string& name) {
-        return Prefixed(name, {"Separador", "Formato", "Mes", "Dia", "Text", "Dia", "Mes", "Año", "BorderStyle",
-                               "Alignment", "Font", "ForeColor", "Enabled", "Locked", "BackColor", "AlignmentV",
-                               "Appearance"});
+        return Prefixed(name,
+                        {"Separador", "Formato", "Mes", "Dia", "Text", "Dia", "Mes", "Año", "BorderStyle", "Alignment",
+                         "Font", "ForeColor", "Enabled", "Locked", "BackColor", "AlignmentV", "Appearance"});
     }
 
 private:
@@ -173,8 +173,8 @@ TEST_F(PersistenceTest, InitPropertiesSetsTheDefaultsThroughSettersOnlyWhereItMu
 
     Site().InitNew();
 
-    EXPECT_EQ(Notices(), Prefixed("T1", {"Formato", "Separador", "Mes", "Dia", "Text", "Locked", "BackColor",
-                                         "Appearance"}));
+    EXPECT_EQ(Notices(),
+              Prefixed("T1", {"Formato", "Separador", "Mes", "Dia", "Text", "Locked", "BackColor", "Appearance"}));
     EXPECT_EQ(Settings(t, "T1"),
               "boxes=9|11|2003 Formato=0 DigitosDiaMes=1 DigitosAño=4 Separador=/ Alignment=0 AlignmentV=0 "
               "AutoSize=0 Appearance=1 BorderStyle=1 BackColor=16777215 ForeColor=-2147483640 Enabled=-1 "
@@ -269,11 +269,14 @@ TEST_F(PersistenceTest, DigitCountsSelFocusAndAutoSizeAreStoredWithoutTheirSette
         int16_t selFocus, autoSize;
     };
     const Case cases[] = {
-        {BagOf({{"DigitosDiaMes", Variant(int16_t{2})}, {"DigitosAño", Variant(int16_t{2})},
-                {"SelFocus", Variant(false)}, {"AutoSize", Variant(true)}}),
+        {BagOf({{"DigitosDiaMes", Variant(int16_t{2})},
+                {"DigitosAño", Variant(int16_t{2})},
+                {"SelFocus", Variant(false)},
+                {"AutoSize", Variant(true)}}),
          "15|04|98", 2, 2, kFalse, kTrue},
         // Values that the setters would refuse are taken as they stand.
-        {BagOf({{"DigitosDiaMes", Variant(int16_t{3})}, {"SelFocus", Variant(int16_t{5})},
+        {BagOf({{"DigitosDiaMes", Variant(int16_t{3})},
+                {"SelFocus", Variant(int16_t{5})},
                 {"AutoSize", Variant(int32_t{7})}}),
          "015|004|1998", 3, 4, kTrue, kTrue},
     };
@@ -423,8 +426,8 @@ TEST_F(PersistenceTest, StoredPartThatItsSetterRefusesShowsTheMessageAndTheReadG
         const std::string name = "T" + std::to_string(++n);
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
         recorder.Clear();
-        MemoryBag bag = BagOf({{"Text", Variant("15/4/1998")}, {c.key, Variant(c.value)},
-                               {"BackColor", Variant(int32_t{0x00C0C0C0})}});
+        MemoryBag bag = BagOf(
+            {{"Text", Variant("15/4/1998")}, {c.key, Variant(c.value)}, {"BackColor", Variant(int32_t{0x00C0C0C0})}});
         Tarvik& t = Load(bag, name);
 
         EXPECT_EQ(Boxes(name), "15|4|1998");
@@ -489,9 +492,9 @@ TEST_F(PersistenceTest, StoredValueOfTheWrongTypeStopsTheReadAtItsKey) {
         recorder.Clear();
         Load(bag, name);
 
-        EXPECT_EQ(recorder.Only("Unhandled"),
-                  std::vector<std::string>{"Unhandled " + name + ".UserControl_ReadProperties " +
-                                           std::to_string(c.error)});
+        EXPECT_EQ(
+            recorder.Only("Unhandled"),
+            std::vector<std::string>{"Unhandled " + name + ".UserControl_ReadProperties " + std::to_string(c.error)});
         const auto all = FullReadNotices(name);
         EXPECT_EQ(Notices(), std::vector<std::string>(all.begin(), all.begin() + c.noticesBefore));
     }
@@ -547,7 +550,7 @@ TEST_F(PersistenceTest, SaveRefusesAYearBeforeTheRangeAndKeepsEveryOtherTypedYea
         const char* typed;
         bool refused;
     } cases[] = {
-        {tvFyy, "0000", true}, {tvFyy, "007", true},   {tvFyyyy, "0012", true},
+        {tvFyy, "0000", true},  {tvFyy, "007", true},     {tvFyyyy, "0012", true},
         {tvFyy, "1998", false}, {tvFyyyy, "0998", false}, {tvFyyyy, "5", false},
     };
     int n = 0;

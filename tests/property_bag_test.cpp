@@ -43,14 +43,13 @@ TEST(MemoryBag, TextRoundTrips) {
     bag.Set("Hoy", Date{35900});
     bag.Set("Nota", "a = \"b\"");
     const std::string text = BagText(bag);
-    EXPECT_EQ(text,
-              "Text = \"15/4/1998\"\n"
-              "DigitosAño = 4\n"
-              "ForeColor = -2147483640\n"
-              "AutoSize = False\n"
-              "Font = Font(\"Arial\", 9.5, Bold)\n"
-              "Hoy = #1998-04-15#\n"
-              "Nota = \"a = \"\"b\"\"\"\n");
+    EXPECT_EQ(text, "Text = \"15/4/1998\"\n"
+                    "DigitosAño = 4\n"
+                    "ForeColor = -2147483640\n"
+                    "AutoSize = False\n"
+                    "Font = Font(\"Arial\", 9.5, Bold)\n"
+                    "Hoy = #1998-04-15#\n"
+                    "Nota = \"a = \"\"b\"\"\"\n");
     EXPECT_EQ(BagText(ParseBag(text)), text);
 }
 
@@ -76,7 +75,9 @@ TEST(MemoryBag, ParseNamesTheFaultyLine) {
         {"A = 1\nB = 2\nC = #1998-02-30#\n", 3, "line 3: not a valid date: #1998-02-30#"},
         {"A = \n", 1, "line 1: expected a value"},
         // A second mark would hide the key behind it, which then would never be read.
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "Dia = 5\n", 1, "line 1: unexpected byte-order mark"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "Dia = 5\n",
+         1, "line 1: unexpected byte-order mark"},
         {"Dia = 5\n\xEF\xBB\xBFMes = 3\n", 2, "line 2: unexpected byte-order mark"},
     };
     for (const Case& c : cases) {
@@ -92,12 +93,11 @@ TEST(MemoryBag, ParseNamesTheFaultyLine) {
 
 TEST(MemoryBag, ATextGoesOnOverLinesUntilItsQuotesClose) {
     // Doubled quotes on the middle lines keep the text open; the line after the text counts on.
-    const char* text =
-        "Nota = \"one\n"
-        "\"\"two\"\" and \"\"\n"
-        "three\"\n"
-        "Dia = 5\n"
-        "bad\n";
+    const char* text = "Nota = \"one\n"
+                       "\"\"two\"\" and \"\"\n"
+                       "three\"\n"
+                       "Dia = 5\n"
+                       "bad\n";
     try {
         ParseBag(text);
         ADD_FAILURE();
@@ -112,8 +112,8 @@ TEST(MemoryBag, ATextGoesOnOverLinesUntilItsQuotesClose) {
 // The bag finds a key under every spelling the dispatch names match, and under no other.
 TEST(MemoryBag, FindsAKeyExactlyAsNamesCompare) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"DigitosAño", "DIGITOSAÑO"}, {"digitosaño", "DigitosAÑo"}, {"Dia", "dIA"},
-        {"Dia", "Día"}, {"A\x91", "A\xB1"}, {"\xC3\x91", "\xC3\xB1"}, {"ñ", "n"}, {"Mes", "Mes "},
+        {"DigitosAño", "DIGITOSAÑO"}, {"digitosaño", "DigitosAÑo"}, {"Dia", "dIA"}, {"Dia", "Día"},
+        {"A\x91", "A\xB1"},           {"\xC3\x91", "\xC3\xB1"},     {"ñ", "n"},     {"Mes", "Mes "},
     };
     for (const auto& [written, read] : pairs) {
         MemoryBag bag;

@@ -77,8 +77,8 @@ std::vector<Entry> ReadRes(std::span<const uint8_t> b) {
 Bytes Span(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 TEST(Resources, IdentifierResourcesHoldTheLengthThenTheGuid) {
-    const Bytes expected{16, 0, 0, 0, 0x00, 0x04, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                         0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+    const Bytes expected{16,   0,    0,    0,    0x00, 0x04, 0x02, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
     EXPECT_EQ(Span(IdentifierResource(kIDispatchGuid)), expected);
 }
 
@@ -181,26 +181,24 @@ TEST(Resources, ScriptNamesItsFilesAndCarriesSpanishLanguage) {
 }
 
 TEST(ModuleDefinition, FivePrivateExportsByOrdinal) {
-    EXPECT_EQ(ModuleDefinition(Machine::X86),
-              "LIBRARY Tarvikon.ocx\n"
-              "EXPORTS\n"
-              "    DllCanUnloadNow = DllCanUnloadNow@0 @1 PRIVATE\n"
-              "    DllGetClassObject = DllGetClassObject@12 @2 PRIVATE\n"
-              "    DllRegisterServer = DllRegisterServer@0 @3 PRIVATE\n"
-              "    DllUnregisterServer = DllUnregisterServer@0 @4 PRIVATE\n"
-              "    DllInstall = DllInstall@8 @5 PRIVATE\n");
+    EXPECT_EQ(ModuleDefinition(Machine::X86), "LIBRARY Tarvikon.ocx\n"
+                                              "EXPORTS\n"
+                                              "    DllCanUnloadNow = DllCanUnloadNow@0 @1 PRIVATE\n"
+                                              "    DllGetClassObject = DllGetClassObject@12 @2 PRIVATE\n"
+                                              "    DllRegisterServer = DllRegisterServer@0 @3 PRIVATE\n"
+                                              "    DllUnregisterServer = DllUnregisterServer@0 @4 PRIVATE\n"
+                                              "    DllInstall = DllInstall@8 @5 PRIVATE\n");
 }
 
 // The 64-bit compiler does not decorate: each export is its plain name.
 TEST(ModuleDefinition, SixtyFourBitNamesAreUndecorated) {
-    EXPECT_EQ(ModuleDefinition(Machine::X64),
-              "LIBRARY Tarvikon.ocx\n"
-              "EXPORTS\n"
-              "    DllCanUnloadNow @1 PRIVATE\n"
-              "    DllGetClassObject @2 PRIVATE\n"
-              "    DllRegisterServer @3 PRIVATE\n"
-              "    DllUnregisterServer @4 PRIVATE\n"
-              "    DllInstall @5 PRIVATE\n");
+    EXPECT_EQ(ModuleDefinition(Machine::X64), "LIBRARY Tarvikon.ocx\n"
+                                              "EXPORTS\n"
+                                              "    DllCanUnloadNow @1 PRIVATE\n"
+                                              "    DllGetClassObject @2 PRIVATE\n"
+                                              "    DllRegisterServer @3 PRIVATE\n"
+                                              "    DllUnregisterServer @4 PRIVATE\n"
+                                              "    DllInstall @5 PRIVATE\n");
 }
 
 // ---- Registration
@@ -236,7 +234,8 @@ TEST(Registration, ClassProgIdAndInterfaces) {
         {"Tarvikon.Tarvik", Default("Tarvik")},
         {"Tarvikon.Tarvik\\CLSID", Default(GuidText(kClassGuid))},
     };
-    for (const auto& [guid, name] : {std::pair{kInterfaceGuid, "_Tarvik"}, std::pair{kEventInterfaceGuid, "__Tarvik"}}) {
+    for (const auto& [guid, name] :
+         {std::pair{kInterfaceGuid, "_Tarvik"}, std::pair{kEventInterfaceGuid, "__Tarvik"}}) {
         const std::string key = "Interface\\" + GuidText(guid);
         expected[key] = Default(name);
         // Both proxy keys name the same class, whatever the type library's registration wrote first.
@@ -269,8 +268,8 @@ TEST(Registration, ThePathTokenStandsWhereThePathGoes) {
 
 TEST(Registration, ScriptEscapesBackslashes) {
     const std::vector<RegistryKey> keys{{"A\\B", {{"", "C:\\d \"e\""}, {"N", "v"}}}, {"A\\B\\C", {}}};
-    EXPECT_EQ(RegistryScript(keys),
-              "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\A\\B]\n@=\"C:\\\\d \\\"e\\\"\"\n\"N\"=\"v\"\n\n[HKEY_CLASSES_ROOT\\A\\B\\C]\n");
+    EXPECT_EQ(RegistryScript(keys), "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\A\\B]\n@=\"C:\\\\d "
+                                    "\\\"e\\\"\"\n\"N\"=\"v\"\n\n[HKEY_CLASSES_ROOT\\A\\B\\C]\n");
 }
 
 // ---- Read back by the mingw-w64 resource compiler, which we did not write.
@@ -291,9 +290,8 @@ std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 class GeneratedFiles : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tarvik-resources-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tarvik-resources-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -306,7 +304,9 @@ protected:
         const std::string line = "cd " + Quote(dir_) + " && " + command + " >>log.txt 2>&1";
         return std::system(line.c_str());
     }
-    void Gen(const std::string& args) const { ASSERT_EQ(Run(Quote(TARVIK_GEN) + " " + args), 0) << Slurp(dir_ / "log.txt"); }
+    void Gen(const std::string& args) const {
+        ASSERT_EQ(Run(Quote(TARVIK_GEN) + " " + args), 0) << Slurp(dir_ / "log.txt");
+    }
     void Windres(const std::string& args) const {
         ASSERT_EQ(Run(Quote(TARVIK_WINDRES) + " " + args), 0) << Slurp(dir_ / "log.txt");
     }

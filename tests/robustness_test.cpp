@@ -14,20 +14,20 @@
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
-#include "control_fixture.hpp"
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
+#include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
 
 using ::testing::Contains;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
@@ -37,8 +37,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 void Put(Tarvik& control, std::string_view name, Variant value) {
     try {
         server::PutProperty(control, name, std::move(value));
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
 }
 
 std::string TextOf(Tarvik& control) { return *server::GetProperty(control, "Text").text(); }
@@ -52,9 +51,7 @@ protected:
         form.Type(digits);
     }
     std::vector<std::string> Unhandled() const { return recorder.Only("Unhandled"); }
-    size_t Changes(const std::string& name = "T1") const {
-        return recorder.Only("Event " + name + ".Change").size();
-    }
+    size_t Changes(const std::string& name = "T1") const { return recorder.Only("Event " + name + ".Change").size(); }
     // A host handler on one control's Change alone (the fixture's hook serves every control).
     void OnChangeOf(const std::string& name, std::function<void()> handler) {
         Site(name).Advise([handler = std::move(handler)](platform::EventId id, std::span<int16_t>) {
@@ -69,8 +66,8 @@ protected:
     // What the control's invariants say after any misbehaviour, in day-month-year order.
     void ExpectSound(Tarvik& control, const std::string& name = "T1") {
         form.SetUserMode(false);
-        EXPECT_EQ(control.Text(), BoxText(Box::Text1, name) + "/" + BoxText(Box::Text2, name) + "/" +
-                                      BoxText(Box::Text3, name));
+        EXPECT_EQ(control.Text(),
+                  BoxText(Box::Text1, name) + "/" + BoxText(Box::Text2, name) + "/" + BoxText(Box::Text3, name));
         form.SetUserMode(true);
         const auto r = control.RememberedValues();
         EXPECT_TRUE(r.LastValidDay >= 0 && r.LastValidDay <= 31) << r.LastValidDay;
@@ -195,8 +192,8 @@ TEST_P(KeyPressRewrite, BoxStillReceivesTheCharacterTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replacements, KeyPressRewrite,
-                         ::testing::Values(int16_t{0}, int16_t{'a'}, int16_t{'9'}, int16_t{8}, int16_t{13},
-                                           int16_t{-1}, int16_t{32767}, int16_t{-32768}),
+                         ::testing::Values(int16_t{0}, int16_t{'a'}, int16_t{'9'}, int16_t{8}, int16_t{13}, int16_t{-1},
+                                           int16_t{32767}, int16_t{-32768}),
                          [](const auto& info) {
                              const int v = info.param;
                              return "KeyAscii" + (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
@@ -293,30 +290,29 @@ TEST_F(MisbehavingHost, AutoSizeWithARowWiderThanASingleHoldsExactlyEnds) {
 // ---- Bags
 
 // A bag of every key, as this version saves it, with a newer version's keys among them.
-constexpr const char* kNewerBag =
-    "Alignment = 2\n"
-    "Zona = \"Europe/Madrid\"\n"
-    "Appearance = 0\n"
-    "Font = Font(\"Arial\", 12, Bold)\n"
-    "ForeColor = 255\n"
-    "Separador = \"-\"\n"
-    "Calendario = True\n"
-    "Dia = 29\n"
-    "Mes = 2\n"
-    "Año = 2000\n"
-    "Text = \"29/2/2000\"\n"
-    "Intervalo = #2001-01-01#\n"
-    "DigitosDiaMes = 2\n"
-    "DigitosAño = 4\n"
-    "BorderStyle = 1\n"
-    "AutoSize = True\n"
-    "Enabled = True\n"
-    "Locked = False\n"
-    "BackColor = 16777215\n"
-    "SelFocus = False\n"
-    "AlignmentV = 1\n"
-    "Formato = 0\n"
-    "Version = &H20001\n";
+constexpr const char* kNewerBag = "Alignment = 2\n"
+                                  "Zona = \"Europe/Madrid\"\n"
+                                  "Appearance = 0\n"
+                                  "Font = Font(\"Arial\", 12, Bold)\n"
+                                  "ForeColor = 255\n"
+                                  "Separador = \"-\"\n"
+                                  "Calendario = True\n"
+                                  "Dia = 29\n"
+                                  "Mes = 2\n"
+                                  "Año = 2000\n"
+                                  "Text = \"29/2/2000\"\n"
+                                  "Intervalo = #2001-01-01#\n"
+                                  "DigitosDiaMes = 2\n"
+                                  "DigitosAño = 4\n"
+                                  "BorderStyle = 1\n"
+                                  "AutoSize = True\n"
+                                  "Enabled = True\n"
+                                  "Locked = False\n"
+                                  "BackColor = 16777215\n"
+                                  "SelFocus = False\n"
+                                  "AlignmentV = 1\n"
+                                  "Formato = 0\n"
+                                  "Version = &H20001\n";
 
 std::string WithoutNewerKeys(std::string bag) {
     for (const char* key : {"Zona = ", "Calendario = ", "Intervalo = ", "Version = "}) {

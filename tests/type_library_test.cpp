@@ -111,7 +111,8 @@ const Row kTable[] = {
      "Indica el tipo de justificación del texto dentro del control"},
     {"AlignmentV", 0x6803001B, AlignmentVConstants, Access::ByValue, "New_AlignmentV", 0,
      "Establece la alineación vertical del texto"},
-    {"Año", 0x68030018, I2, Access::ByValue, "New_Año", 0, "Devuelve o establece el valor del año indicado en la fecha"},
+    {"Año", 0x68030018, I2, Access::ByValue, "New_Año", 0,
+     "Devuelve o establece el valor del año indicado en la fecha"},
     {"Appearance", 0x68030017, Appearance, Access::ByReference, "n_Appearance", 0,
      "Establece el tipo de efecto en el control"},
     {"DigitosAño", 0x68030016, DigitosAño, Access::ByValue, "New_DigitosAño", 0,
@@ -264,10 +265,20 @@ TEST(TarvikMembers, LookupByNameFoldsCaseTheEnieIncluded) {
         std::string_view found;  // empty: none
     };
     const Case cases[] = {
-        {"Text", "Text"},       {"TEXT", "Text"},           {"text", "Text"},       {"Año", "Año"},
-        {"AÑO", "Año"},         {"año", "Año"},             {"aÑo", "Año"},         {"digitosaño", "DigitosAño"},
-        {"DIGITOSAÑO", "DigitosAño"}, {"acerca_de", "Acerca_De"}, {"Ano", ""},       {"Tex", ""},
-        {"", ""},               {"Change", ""},
+        {"Text", "Text"},
+        {"TEXT", "Text"},
+        {"text", "Text"},
+        {"Año", "Año"},
+        {"AÑO", "Año"},
+        {"año", "Año"},
+        {"aÑo", "Año"},
+        {"digitosaño", "DigitosAño"},
+        {"DIGITOSAÑO", "DigitosAño"},
+        {"acerca_de", "Acerca_De"},
+        {"Ano", ""},
+        {"Tex", ""},
+        {"", ""},
+        {"Change", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.asked));

@@ -47,7 +47,7 @@ protected:
     // Where the layout put the boxes and separators.
     std::vector<headless::Twips> Geometry() {
         const headless::ControlView v = View(Site());
-        return {v.text1.left,  v.text1.width,  v.text2.left,  v.text2.width, v.text3.left,
+        return {v.text1.left,  v.text1.width, v.text2.left,  v.text2.width,   v.text3.left,
                 v.text3.width, v.label1.left, v.label2.left, v.picture1.width};
     }
 };
@@ -61,8 +61,7 @@ struct NothingCase {
 };
 std::ostream& operator<<(std::ostream& os, const NothingCase& c) { return os << c.label; }
 
-class TypingZerosTest : public TypingValidationTest,
-                            public ::testing::WithParamInterface<NothingCase> {};
+class TypingZerosTest : public TypingValidationTest, public ::testing::WithParamInterface<NothingCase> {};
 
 TEST_P(TypingZerosTest, GiveNoMessageRememberNothingRaiseNoChangeAndDoNotLayOut) {
     const NothingCase& c = GetParam();
@@ -93,9 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryBox, TypingZerosTest,
     ::testing::Values(NothingCase{"DayZero", Box::Text1, "0"}, NothingCase{"DayZeroZero", Box::Text1, "00"},
                       NothingCase{"DayEmptied", Box::Text1, ""}, NothingCase{"MonthZero", Box::Text2, "0"},
-                      NothingCase{"MonthZeroZero", Box::Text2, "00"},
-                      NothingCase{"MonthEmptied", Box::Text2, ""}, NothingCase{"YearZero", Box::Text3, "0"},
-                      NothingCase{"YearFourZeros", Box::Text3, "0000"},
+                      NothingCase{"MonthZeroZero", Box::Text2, "00"}, NothingCase{"MonthEmptied", Box::Text2, ""},
+                      NothingCase{"YearZero", Box::Text3, "0"}, NothingCase{"YearFourZeros", Box::Text3, "0000"},
                       NothingCase{"YearEmptied", Box::Text3, ""}),
     [](const auto& info) { return info.param.label; });
 
@@ -107,8 +105,7 @@ struct FortyFiveCase {
 };
 std::ostream& operator<<(std::ostream& os, const FortyFiveCase& c) { return os << c.label; }
 
-class TypingFortyFiveTest : public TypingValidationTest,
-                              public ::testing::WithParamInterface<FortyFiveCase> {};
+class TypingFortyFiveTest : public TypingValidationTest, public ::testing::WithParamInterface<FortyFiveCase> {};
 
 // "45" goes back to the last day that formed a valid date: 4 itself when it did.
 TEST_P(TypingFortyFiveTest, RestoresTheLastDayThatFormedADate) {
@@ -133,12 +130,11 @@ TEST_P(TypingFortyFiveTest, RestoresTheLastDayThatFormedADate) {
     EXPECT_EQ(WidthOf(Box::Text1), kDigit * static_cast<float>(c.shownAfterFortyFive.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DayFour, TypingFortyFiveTest,
-    ::testing::Values(FortyFiveCase{"FormsADate", "", 4, "4"},
-                      // Month 0 makes 4/0/1998, which is no date: 4 is shown but not remembered.
-                      FortyFiveCase{"FormsNoDate", "0", 15, "15"}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(DayFour, TypingFortyFiveTest,
+                         ::testing::Values(FortyFiveCase{"FormsADate", "", 4, "4"},
+                                           // Month 0 makes 4/0/1998, which is no date: 4 is shown but not remembered.
+                                           FortyFiveCase{"FormsNoDate", "0", 15, "15"}),
+                         [](const auto& info) { return info.param.label; });
 
 TEST_F(TypingValidationTest, ThirtyFebruaryIsShownThenReportedByTheMonthAndByTheControl) {
     Tarvik& t = Place();
@@ -217,8 +213,7 @@ struct EmptiedMonthCase {
 };
 std::ostream& operator<<(std::ostream& os, const EmptiedMonthCase& c) { return os << c.label; }
 
-class TypingEmptiedMonthTest : public TypingValidationTest,
-                             public ::testing::WithParamInterface<EmptiedMonthCase> {};
+class TypingEmptiedMonthTest : public TypingValidationTest, public ::testing::WithParamInterface<EmptiedMonthCase> {};
 
 TEST_P(TypingEmptiedMonthTest, IsRewrittenAsZeroThenRefusedWithTheFocusBack) {
     const EmptiedMonthCase& c = GetParam();
@@ -235,8 +230,7 @@ TEST_P(TypingEmptiedMonthTest, IsRewrittenAsZeroThenRefusedWithTheFocusBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, TypingEmptiedMonthTest,
-                         ::testing::Values(EmptiedMonthCase{"Uno", Uno, "0"},
-                                           EmptiedMonthCase{"Dos", Dos, "00"}),
+                         ::testing::Values(EmptiedMonthCase{"Uno", Uno, "0"}, EmptiedMonthCase{"Dos", Dos, "00"}),
                          [](const auto& info) { return info.param.label; });
 
 struct RewriteCase {
@@ -276,15 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RewriteCase{"DayUnderDos", Dos, tvFyyyy, Box::Text1, "7", "07", &Tarvik::Remembered::LastValidDay, 7},
         RewriteCase{"DayUnderUno", Uno, tvFyyyy, Box::Text1, "07", "7", &Tarvik::Remembered::LastValidDay, 7},
-        RewriteCase{"MonthUnderDos", Dos, tvFyyyy, Box::Text2, "3", "03", &Tarvik::Remembered::LastValidMonth,
-                    3},
-        RewriteCase{"MonthUnderUno", Uno, tvFyyyy, Box::Text2, "03", "3", &Tarvik::Remembered::LastValidMonth,
-                    3},
-        RewriteCase{"YearWidened", Uno, tvFyyyy, Box::Text3, "98", "1998", &Tarvik::Remembered::LastValidYear,
-                    1998},
+        RewriteCase{"MonthUnderDos", Dos, tvFyyyy, Box::Text2, "3", "03", &Tarvik::Remembered::LastValidMonth, 3},
+        RewriteCase{"MonthUnderUno", Uno, tvFyyyy, Box::Text2, "03", "3", &Tarvik::Remembered::LastValidMonth, 3},
+        RewriteCase{"YearWidened", Uno, tvFyyyy, Box::Text3, "98", "1998", &Tarvik::Remembered::LastValidYear, 1998},
         // The change handler that the rewrite runs remembers the year as the number shown.
-        RewriteCase{"YearNarrowed", Uno, tvFyy, Box::Text3, "2004", "04", &Tarvik::Remembered::LastValidYear,
-                    4}),
+        RewriteCase{"YearNarrowed", Uno, tvFyy, Box::Text3, "2004", "04", &Tarvik::Remembered::LastValidYear, 4}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(TypingValidationTest, ADayOfZeroIsReportedByTheMonthWithTheMaximumDay) {
@@ -329,8 +319,7 @@ TEST_P(TypingBadDayTest, KeepsItsTextAndTheFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TypingBadDayTest,
-                         ::testing::Values(BadDayCase{"ZeroZero", "00", "", "00"},
-                                           BadDayCase{"Emptied", "", "", ""},
+                         ::testing::Values(BadDayCase{"ZeroZero", "00", "", "00"}, BadDayCase{"Emptied", "", "", ""},
                                            BadDayCase{"PastedLetters", "", "ab", "ab"}),
                          [](const auto& info) { return info.param.label; });
 
@@ -499,8 +488,7 @@ struct HostDayCase {
 };
 std::ostream& operator<<(std::ostream& os, const HostDayCase& c) { return os << c.label; }
 
-class TypingHostDayTest : public TypingValidationTest,
-                               public ::testing::WithParamInterface<HostDayCase> {};
+class TypingHostDayTest : public TypingValidationTest, public ::testing::WithParamInterface<HostDayCase> {};
 
 // The day remembered is the one the box holds once the host's handler has run;
 // a day that the host left out of range is not remembered, and the second read
@@ -525,8 +513,7 @@ TEST_P(TypingHostDayTest, TheDayIsReadAgainAfterTheHostsChangeHandler) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, TypingHostDayTest,
-                         ::testing::Values(HostDayCase{"InRange", "20", 20, 2},
-                                           HostDayCase{"Zero", "0", 15, 2},
+                         ::testing::Values(HostDayCase{"InRange", "20", 20, 2}, HostDayCase{"Zero", "0", 15, 2},
                                            HostDayCase{"Emptied", "", 15, 2}),
                          [](const auto& info) { return info.param.label; });
 

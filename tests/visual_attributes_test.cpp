@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.hpp"
 #include <tarvik/server/dispatch.hpp>
+#include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
@@ -38,9 +38,9 @@ protected:
 
     // An element's whole state, to show that a write left it alone.
     static std::string Shape(const headless::ElementView& e) {
-        return std::to_string(e.left) + "," + std::to_string(e.top) + "," + std::to_string(e.width) +
-               "," + std::to_string(e.height) + "," + e.text + "," + std::to_string(e.borderStyle) +
-               "," + std::to_string(e.backColor) + " ";
+        return std::to_string(e.left) + "," + std::to_string(e.top) + "," + std::to_string(e.width) + "," +
+               std::to_string(e.height) + "," + e.text + "," + std::to_string(e.borderStyle) + "," +
+               std::to_string(e.backColor) + " ";
     }
     static std::string Labels(const ControlView& v) { return Shape(v.label1) + Shape(v.label2); }
 
@@ -57,14 +57,12 @@ TEST_F(VisualAttributesTest, BorderIsDrawnByTheSurfaceOnlyFor3dAndByTheFrameOthe
     };
     // Any non-zero BorderStyle is a border; only Appearance 1 is three-dimensional.
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0},    {0, 1, 0, 0, 0, -30},  {0, 2, 0, 0, 0, 0},
-        {1, 1, 1, 0, 30, -30}, {1, 0, 0, 1, 0, 0},    {2, 1, 1, 0, 30, -30},
-        {2, 2, 0, 1, 0, 0},    {-1, 1, 1, 0, 30, -30}, {1, -1, 0, 1, 0, 0},
+        {0, 0, 0, 0, 0, 0},    {0, 1, 0, 0, 0, -30}, {0, 2, 0, 0, 0, 0},     {1, 1, 1, 0, 30, -30}, {1, 0, 0, 1, 0, 0},
+        {2, 1, 1, 0, 30, -30}, {2, 2, 0, 1, 0, 0},   {-1, 1, 1, 0, 30, -30}, {1, -1, 0, 1, 0, 0},
     };
     Tarvik& t = Place();
     for (const Case& c : cases) {
-        SCOPED_TRACE("BorderStyle " + std::to_string(c.borderStyle) + ", Appearance " +
-                     std::to_string(c.appearance));
+        SCOPED_TRACE("BorderStyle " + std::to_string(c.borderStyle) + ", Appearance " + std::to_string(c.appearance));
         recorder.Clear();
         t.SetBorderStyle(c.borderStyle);
         t.SetAppearance(c.appearance);
@@ -80,8 +78,8 @@ TEST_F(VisualAttributesTest, BorderIsDrawnByTheSurfaceOnlyFor3dAndByTheFrameOthe
         EXPECT_EQ(v.picture1.width, v.width - 2 * c.inset);
         EXPECT_EQ(v.picture1.height, v.height - 2 * c.inset);
         EXPECT_EQ(v.text1.top, c.firstTop);
-        EXPECT_EQ(Notices(), (std::vector<std::string>{"PropertyChanged T1.BorderStyle",
-                                                       "PropertyChanged T1.Appearance"}));
+        EXPECT_EQ(Notices(),
+                  (std::vector<std::string>{"PropertyChanged T1.BorderStyle", "PropertyChanged T1.Appearance"}));
     }
 }
 
@@ -112,8 +110,7 @@ TEST_F(VisualAttributesTest, SwitchingABorderedControlBetween3dAndFlatMovesInset
             EXPECT_EQ(v.picture1.width, is3d ? 1905 : 1965);
             EXPECT_EQ(v.picture1.height, is3d ? 795 : 855);
             const float top = is3d ? c.top3d : c.topFlat;
-            for (const auto* e : {&v.text1, &v.text2, &v.text3, &v.label1, &v.label2})
-                EXPECT_EQ(e->top, top);
+            for (const auto* e : {&v.text1, &v.text2, &v.text3, &v.label1, &v.label2}) EXPECT_EQ(e->top, top);
             EXPECT_EQ(v.text1.left, 15);
         }
     }
@@ -124,8 +121,8 @@ TEST_F(VisualAttributesTest, SwitchingABorderedControlBetween3dAndFlatMovesInset
 TEST_F(VisualAttributesTest, BackColorReachesFrameAndBoxesAsTheSurfaceHoldsIt) {
     Tarvik& t = Place();
     const std::string labels = Labels(View(Site()));
-    for (const platform::Colour colour : {platform::Colour{0x00C0C0C0}, platform::Colour{0},
-                                          static_cast<platform::Colour>(0x8000000Fu)}) {
+    for (const platform::Colour colour :
+         {platform::Colour{0x00C0C0C0}, platform::Colour{0}, static_cast<platform::Colour>(0x8000000Fu)}) {
         SCOPED_TRACE(colour);
         recorder.Clear();
         t.SetBackColor(colour);
@@ -338,8 +335,8 @@ struct MenuObject final : Object {
 class PopupRecorder : public Recorder {
 public:
     std::vector<std::array<Variant, 5>> calls;
-    void OnPopupMenu(std::string_view, const Variant& menu, const Variant& flags, const Variant& x,
-                     const Variant& y, const Variant& defaultMenu) override {
+    void OnPopupMenu(std::string_view, const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
+                     const Variant& defaultMenu) override {
         calls.push_back({menu, flags, x, y, defaultMenu});
     }
 };

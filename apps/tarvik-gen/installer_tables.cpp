@@ -142,9 +142,8 @@ InstallerTable TypeLibTable() {
     // The version's major number above its minor one, a byte each.
     const std::string version = std::to_string(library.majorVersion * 256 + library.minorVersion);
     for (const InstallerServer& server : InstallerServers())
-        table.Row({server::GuidText(library.guid), std::to_string(library.lcid), std::string(server.component),
-                   version, std::string(library.help), std::string(server.folder), std::string(kInstallerFeature),
-                   ""});
+        table.Row({server::GuidText(library.guid), std::to_string(library.lcid), std::string(server.component), version,
+                   std::string(library.help), std::string(server.folder), std::string(kInstallerFeature), ""});
     return std::move(table).Done();
 }
 
@@ -176,8 +175,8 @@ InstallerTable RegistryTable() {
         for (const server::RegistryKey& key : server::RegistrationKeys()) {
             if (key.values.empty()) table.Row({id(), "0", key.path, "*", "", component});
             for (const server::RegistryValue& value : key.values)
-                table.Row({id(), "0", key.path, value.name, Replaced(value.data, server::kServerPathToken, path),
-                           component});
+                table.Row(
+                    {id(), "0", key.path, value.name, Replaced(value.data, server::kServerPathToken, path), component});
         }
         table.Row({id(), "0", neutralKey + std::string(server.system), "", path, component});
         table.Row({id(), "0", libraryKey, "-", "", component});

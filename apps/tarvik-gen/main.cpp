@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/tarvik-gen/installer_tables.hpp"
 #include <tarvik/server/module_definition.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/resources.hpp>
+#include "apps/tarvik-gen/installer_tables.hpp"
 
 namespace {
 
@@ -68,7 +68,8 @@ void WriteInstaller(const fs::path& source, const fs::path& out) {
         gen::FilledInstallerSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     fs::create_directories(out);
     WriteFile(out / "Tarvikon.wxs", filled);
-    for (const gen::InstallerTable& table : gen::RegistrationTables()) WriteFile(out / (table.name + ".idt"), table.text);
+    for (const gen::InstallerTable& table : gen::RegistrationTables())
+        WriteFile(out / (table.name + ".idt"), table.text);
 }
 
 // The 32-bit machine unless another is named.

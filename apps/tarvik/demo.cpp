@@ -7,11 +7,11 @@
 #include <iostream>
 #include <optional>
 
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 #include "demo_app.hpp"
 #include "demo_form_file.hpp"
 #include "script_parser.hpp"
-#include <tarvik/platform/conversions.hpp>
-#include <tarvik/platform/error.hpp>
 
 namespace tarvik::demo {
 namespace {
@@ -57,7 +57,6 @@ bool FixToday(std::string& problem) {
     problem.clear();
     return true;
 }
-
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 // The demo's own keys: settings written through the dispatch interface, the
 // control's methods, and saving and loading the form's bags.
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/dispatch.hpp>
 #include "demo_app.hpp"
 #include "demo_dialogs.hpp"
 #include "demo_form_file.hpp"
-#include <tarvik/platform/headless/value_text.hpp>
-#include <tarvik/server/dispatch.hpp>
 
 namespace tarvik::demo {
 void App::RunCommand(Command command) {
@@ -87,7 +87,8 @@ std::string_view ReasonFor(const std::string& target, std::string_view message) 
 }  // namespace
 
 void App::Save() {
-    const auto answer = Prompt([this] { Backdrop(); }, "Save", "Save every control's bag to the file:", file_.string(), 200);
+    const auto answer =
+        Prompt([this] { Backdrop(); }, "Save", "Save every control's bag to the file:", file_.string(), 200);
     if (!answer) return;
     if (answer->empty()) {
         MessageBox([this] { Backdrop(); }, "No file name was given: nothing was saved.", "tarvik demo");
@@ -115,7 +116,8 @@ void App::Save() {
 }
 
 void App::Load() {
-    const auto answer = Prompt([this] { Backdrop(); }, "Load", "Load every control from the file:", file_.string(), 200);
+    const auto answer =
+        Prompt([this] { Backdrop(); }, "Load", "Load every control from the file:", file_.string(), 200);
     if (!answer) return;
     if (answer->empty()) {
         MessageBox([this] { Backdrop(); }, "No file name was given: nothing was loaded.", "tarvik demo");
@@ -151,8 +153,8 @@ void App::Quit() {
         return;
     }
     quit_ = Ask([this] { Backdrop(); },
-                "The form has changes that are not saved (^S saves them).\nQuit without saving them?", "Quit",
-                "quit", "go back");
+                "The form has changes that are not saved (^S saves them).\nQuit without saving them?", "Quit", "quit",
+                "go back");
 }
 
 std::optional<std::string> App::Snapshot() {
@@ -167,7 +169,8 @@ std::optional<std::string> App::Snapshot() {
 std::unique_ptr<DemoForm> App::MakeForm(const FormBags& bags, std::string& problem) {
     const int before = unhandled_;
     auto form = std::make_unique<DemoForm>(
-        *this, [this](std::string_view control, platform::EventId id, std::span<int16_t> args) { OnEvent(control, id, args); },
+        *this,
+        [this](std::string_view control, platform::EventId id, std::span<int16_t> args) { OnEvent(control, id, args); },
         bags);
     if (unhandled_ == before) return form;
     problem = lastUnhandled_;

@@ -2,12 +2,12 @@
 // keys that go to the focused control, the neutral field or the demo itself.
 #include "demo_app.hpp"
 
-#include "demo_dialogs.hpp"
-#include "demo_panel.hpp"
-#include "demo_text.hpp"
 #include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/platform/key_codes.hpp>
 #include <tarvik/server/type_library.hpp>
+#include "demo_dialogs.hpp"
+#include "demo_panel.hpp"
+#include "demo_text.hpp"
 
 namespace tarvik::demo {
 namespace {
@@ -178,7 +178,8 @@ void App::Begin(std::string_view label) {
 void App::Finish() {
     const headless::FocusPlace now = form_->Form().Focused();
     if (!SamePlace(now, focusBefore_)) log_.Add("", "focus " + PlaceName(now));
-    if (const PlacedControl* focused = form_->Focused()) current_ = static_cast<std::size_t>(focused - form_->Controls().data());
+    if (const PlacedControl* focused = form_->Focused())
+        current_ = static_cast<std::size_t>(focused - form_->Controls().data());
 }
 
 void App::Handle(const Key& key) {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include <tarvik/platform/headless/headless.hpp>
 #include "demo_form.hpp"
 #include "demo_keys.hpp"
 #include "demo_log.hpp"
 #include "demo_screen.hpp"
 #include "demo_terminal.hpp"
-#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::demo {
 
@@ -80,8 +80,8 @@ private:
     Caret caret_;
     bool terminalUp_ = false;
     bool quit_ = false;
-    bool muted_ = false;                 // the controls' notices go to no log
-    std::optional<std::string> saved_;   // the form as last saved or loaded (Snapshot)
+    bool muted_ = false;                // the controls' notices go to no log
+    std::optional<std::string> saved_;  // the form as last saved or loaded (Snapshot)
     int unhandled_ = 0;
     std::string lastUnhandled_;
 };

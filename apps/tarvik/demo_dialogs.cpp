@@ -26,7 +26,9 @@ Box CentredBox(int rows, int cols, std::string_view caption) {
     const Box box{(ScreenRows() - rows) / 2, (ScreenColumns() - cols) / 2, rows, cols};
     Fill(box.row - 1, box.col - 1, box.rows + 2, box.cols + 2, kDialog);
     Ring(box.row, box.col, box.rows, box.cols, LineStyle::Single, kDialog);
-    if (!caption.empty()) Put(box.row - 1, box.col + 1, " " + std::string(caption) + " ", Paint{kDialog.fg, kDialog.bg, false, true}, box.cols - 2);
+    if (!caption.empty())
+        Put(box.row - 1, box.col + 1, " " + std::string(caption) + " ", Paint{kDialog.fg, kDialog.bg, false, true},
+            box.cols - 2);
     return box;
 }
 
@@ -135,7 +137,8 @@ std::optional<std::string> Prompt(const Backdrop& backdrop, std::string_view tit
         Put(box.row + 2, box.col + 2, Padded({}, field), fieldInk);
         Put(box.row + 2, box.col + 2, text.substr(BytesOfCells(text, Cells(text) - shown)),
             Paint{.fg = fieldInk.fg, .bg = fieldInk.bg, .reverse = selected}, field);
-        Put(box.row + 4, box.col + 2, "Enter: accept   Esc: cancel   ^U: clear", Paint{kDialog.fg, kDialog.bg, false, false, false, true}, field);
+        Put(box.row + 4, box.col + 2, "Enter: accept   Esc: cancel   ^U: clear",
+            Paint{kDialog.fg, kDialog.bg, false, false, false, true}, field);
         return Caret{box.row + 2, box.col + 2 + shown};
     };
     const auto onKey = [&](const Key& key) {
@@ -196,7 +199,8 @@ void HelpBox(const Backdrop& backdrop) {
         int row = box.row + 1;
         for (const Setting& s : settings) {
             Put(row, box.col + 1, Padded(s.key, 4), Paint{kDialog.fg, kDialog.bg, true}, 4);
-            Put(row++, box.col + 6, std::string(s.property) + (s.property == kAskedSetting ? " (asks for it)" : ""), kDialog, 28);
+            Put(row++, box.col + 6, std::string(s.property) + (s.property == kAskedSetting ? " (asks for it)" : ""),
+                kDialog, 28);
         }
         row = box.row + 1;
         const int right = box.col + 36;

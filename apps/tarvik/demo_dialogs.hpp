@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <tarvik/platform/form.hpp>
 #include "demo_screen.hpp"
 #include "demo_terminal.hpp"
-#include <tarvik/platform/form.hpp>
 
 namespace tarvik::demo {
 

@@ -34,8 +34,7 @@ platform::Box FirstBoxShown(const headless::ControlView& view) noexcept {
     return view.text2.left < view.text1.left ? platform::Box::Text2 : platform::Box::Text1;
 }
 
-DemoForm::DemoForm(headless::Observer& observer, EventHandler events, const FormBags& bags)
-    : form_(&observer) {
+DemoForm::DemoForm(headless::Observer& observer, EventHandler events, const FormBags& bags) : form_(&observer) {
     controls_.reserve(kSetups.size());
     for (const ControlSetup& setup : kSetups) Place(setup, bags, events);
 }

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "demo_form_file.hpp"
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/headless/headless.hpp>
+#include "demo_form_file.hpp"
 
 namespace tarvik::demo {
 

@@ -42,12 +42,12 @@ std::vector<Section> SplitSections(std::string_view text, std::span<const std::s
         ++number;
         const std::string_view line = Trimmed(raw);
         if (const auto name = SectionName(line)) {
-            const auto known = std::ranges::find_if(
-                controls, [&](std::string_view c) { return conv::NamesEqual(c, *name); });
+            const auto known =
+                std::ranges::find_if(controls, [&](std::string_view c) { return conv::NamesEqual(c, *name); });
             if (known == controls.end())
                 throw ErrorAt(fileName, number, "no control named '" + std::string(*name) + "' on the form");
-            const bool repeated = std::ranges::any_of(
-                sections, [&](const Section& s) { return conv::NamesEqual(s.name, *known); });
+            const bool repeated =
+                std::ranges::any_of(sections, [&](const Section& s) { return conv::NamesEqual(s.name, *known); });
             if (repeated) throw ErrorAt(fileName, number, "a second [" + std::string(*known) + "] section");
             sections.push_back(Section{std::string(*known), number + 1, {}});
             continue;
@@ -80,8 +80,7 @@ std::string FormFileText(const FormBags& bags) {
     return text;
 }
 
-FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls,
-                       const std::string& fileName) {
+FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls, const std::string& fileName) {
     FormBags bags;
     for (const Section& section : SplitSections(headless::WithoutByteOrderMark(text), controls, fileName)) {
         try {

@@ -25,8 +25,7 @@ struct FormFileError : std::runtime_error {
 
 std::string FormFileText(const FormBags& bags);
 // `controls` are the names a section may carry. Throws FormFileError, naming `fileName`.
-FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls,
-                       const std::string& fileName);
+FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls, const std::string& fileName);
 // Refuses, as FormFileError, what headless::ReadFileText refuses: a folder, a FIFO, a device,
 // a file beyond 16 MiB, a failed read.
 FormBags ReadFormFile(const std::filesystem::path& path, std::span<const std::string_view> controls);

@@ -22,27 +22,38 @@ int32_t Cycled(int32_t value, int32_t count) { return value >= 0 && value < coun
 constexpr std::array<Setting, 12> kSettings{{
     {"F2", 2, 0, "Formato",
      [](Tarvik& c) { return Variant(int32_t{c.Formato() == tvEspañol ? tvAmericano : tvEspañol}); },
-     [](Tarvik& c) { return Named(c.Formato(), {{tvEspañol, "tvEspañol"}, {tvAmericano, "tvAmericano"}}); }},
-    {"F3", 3, 0, "DigitosDiaMes",
-     [](Tarvik& c) { return Variant(int32_t{c.DigitosDiaMes() == Uno ? Dos : Uno}); },
-     [](Tarvik& c) { return Named(c.DigitosDiaMes(), {{Uno, "Uno"}, {Dos, "Dos"}}); }},
-    {"F4", 4, 0, "DigitosAño",
-     [](Tarvik& c) { return Variant(int32_t{c.DigitosAño() == tvFyyyy ? tvFyy : tvFyyyy}); },
-     [](Tarvik& c) { return Named(c.DigitosAño(), {{tvFyy, "tvFyy"}, {tvFyyyy, "tvFyyyy"}}); }},
+     [](Tarvik& c) {
+         return Named(c.Formato(), {{tvEspañol, "tvEspañol"}, {tvAmericano, "tvAmericano"}});
+     }},
+    {"F3", 3, 0, "DigitosDiaMes", [](Tarvik& c) { return Variant(int32_t{c.DigitosDiaMes() == Uno ? Dos : Uno}); },
+     [](Tarvik& c) {
+         return Named(c.DigitosDiaMes(), {{Uno, "Uno"}, {Dos, "Dos"}});
+     }},
+    {"F4", 4, 0, "DigitosAño", [](Tarvik& c) { return Variant(int32_t{c.DigitosAño() == tvFyyyy ? tvFyy : tvFyyyy}); },
+     [](Tarvik& c) {
+         return Named(c.DigitosAño(), {{tvFyy, "tvFyy"}, {tvFyyyy, "tvFyyyy"}});
+     }},
     {"F5", 5, 0, kAskedSetting, [](Tarvik& c) { return Variant(c.Separador()); },
      [](Tarvik& c) { return headless::PrintValue(Variant(c.Separador())); }},
-    {"F6", 6, 0, "Appearance",
-     [](Tarvik& c) { return Variant(int32_t{c.Appearance() == tv3d ? tvFlat : tv3d}); },
-     [](Tarvik& c) { return Named(c.Appearance(), {{tvFlat, "tvFlat"}, {tv3d, "tv3d"}}); }},
+    {"F6", 6, 0, "Appearance", [](Tarvik& c) { return Variant(int32_t{c.Appearance() == tv3d ? tvFlat : tv3d}); },
+     [](Tarvik& c) {
+         return Named(c.Appearance(), {{tvFlat, "tvFlat"}, {tv3d, "tv3d"}});
+     }},
     {"F7", 7, 0, "BorderStyle",
      [](Tarvik& c) { return Variant(int32_t{c.BorderStyle() == Ninguno ? Sencillo : Ninguno}); },
-     [](Tarvik& c) { return Named(c.BorderStyle(), {{Ninguno, "Ninguno"}, {Sencillo, "Sencillo"}}); }},
+     [](Tarvik& c) {
+         return Named(c.BorderStyle(), {{Ninguno, "Ninguno"}, {Sencillo, "Sencillo"}});
+     }},
     {"F8", 8, 0, "AutoSize", [](Tarvik& c) { return Variant(c.AutoSize() == kFalse); },
      [](Tarvik& c) { return YesNo(c.AutoSize()); }},
     {"F9", 9, 0, "Alignment", [](Tarvik& c) { return Variant(Cycled(c.Alignment(), 3)); },
-     [](Tarvik& c) { return Named(c.Alignment(), {{0, "left"}, {1, "right"}, {2, "centre"}}); }},
+     [](Tarvik& c) {
+         return Named(c.Alignment(), {{0, "left"}, {1, "right"}, {2, "centre"}});
+     }},
     {"F10", 10, 0, "AlignmentV", [](Tarvik& c) { return Variant(Cycled(c.AlignmentV(), 3)); },
-     [](Tarvik& c) { return Named(c.AlignmentV(), {{tvTop, "tvTop"}, {tvMiddle, "tvMiddle"}, {tvBottom, "tvBottom"}}); }},
+     [](Tarvik& c) {
+         return Named(c.AlignmentV(), {{tvTop, "tvTop"}, {tvMiddle, "tvMiddle"}, {tvBottom, "tvBottom"}});
+     }},
     {"^K", 0, Ctrl('K'), "Locked", [](Tarvik& c) { return Variant(c.Locked() == kFalse); },
      [](Tarvik& c) { return YesNo(c.Locked()); }},
     {"^E", 0, Ctrl('E'), "Enabled", [](Tarvik& c) { return Variant(c.Enabled() == kFalse); },

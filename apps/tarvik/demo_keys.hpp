@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "demo_terminal.hpp"
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/variant.hpp>
+#include "demo_terminal.hpp"
 
 namespace tarvik::demo {
 

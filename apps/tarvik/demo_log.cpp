@@ -1,7 +1,7 @@
 #include "demo_log.hpp"
 
-#include "demo_text.hpp"
 #include <tarvik/platform/error.hpp>
+#include "demo_text.hpp"
 
 namespace tarvik::demo {
 

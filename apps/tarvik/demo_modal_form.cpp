@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/platform/key_codes.hpp>
 #include "demo_dialogs.hpp"
 #include "demo_log.hpp"
 #include "demo_text.hpp"
-#include <tarvik/platform/key_codes.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -4,11 +4,11 @@
 #include <array>
 #include <functional>
 
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
 #include "demo_keys.hpp"
 #include "demo_terminal.hpp"
 #include "demo_text.hpp"
-#include <tarvik/platform/conversions.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::demo {
 namespace {

@@ -129,8 +129,8 @@ Caret DrawControl(const ControlView& view, int row, int col, int lastCol, std::o
     client.cols = std::min(client.cols, lastCol - client.col);
     Fill(client.row, client.col, client.rows, client.cols, OnBackground(view.picture1.backColor));
     const ElementView& p = view.picture1;
-    const Area frame = Intersect(client, {client.row + Rows(p.top), client.col + Columns(p.left), Rows(p.height),
-                                          Columns(p.width)});
+    const Area frame =
+        Intersect(client, {client.row + Rows(p.top), client.col + Columns(p.left), Rows(p.height), Columns(p.width)});
     Fill(frame.row, frame.col, frame.rows, frame.cols, OnBackground(p.backColor));
     const Paint ring{.bold = focusedBox.has_value(), .dim = !view.enabled};
     if (view.borderStyle != 0) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include <tarvik/platform/headless/headless.hpp>
 #include "demo_form.hpp"
 #include "demo_terminal.hpp"
-#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::demo {
 
@@ -29,7 +29,8 @@ struct Caret {
 
 // One control, the corner of its border ring at (row, col), drawn no further right than lastCol.
 // Returns the caret when the focus is in one of its boxes.
-Caret DrawControl(const headless::ControlView& view, int row, int col, int lastCol, std::optional<platform::Box> focusedBox);
+Caret DrawControl(const headless::ControlView& view, int row, int col, int lastCol,
+                  std::optional<platform::Box> focusedBox);
 
 // The whole form, its top-left cell at (top, left), in `width` columns; returns the caret.
 Caret DrawForm(DemoForm& form, int top, int left, int width);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <langinfo.h>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 #define NCURSES_WIDECHAR 1

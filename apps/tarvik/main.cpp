@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/platform/headless/file_io.hpp>
 #include "script_host.hpp"
 #include "script_parser.hpp"
-#include <tarvik/platform/headless/file_io.hpp>
 
 #ifdef _WIN32
 // On Windows the scripted host is a container of the real server: no terminal demo.
@@ -22,16 +22,17 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: tarvik run FILE|-      run a script (- reads standard input)
+constexpr const char* kUsage =
+    R"(usage: tarvik run FILE|-      run a script (- reads standard input)
 )"
 #ifdef _WIN32
-R"(       tarvik run --server OCX FILE|-  the same with the controls of another server file
+    R"(       tarvik run --server OCX FILE|-  the same with the controls of another server file
 )"
 #else
-R"(       tarvik demo [--load FILE] a form with date controls in the terminal
+    R"(       tarvik demo [--load FILE] a form with date controls in the terminal
 )"
 #endif
-R"(       tarvik help [COMMAND]     this text, or one command's (also COMMAND --help)
+    R"(       tarvik help [COMMAND]     this text, or one command's (also COMMAND --help)
        tarvik --version          the version
 )";
 
@@ -55,7 +56,8 @@ Exit status: 0 the script ran to its end, 1 a line failed, 2 a bad command line.
 
 int Run(const std::string& file) {
     if (file == "-") {
-        const int status = tarvik::host::RunScript(std::cin, "-", std::filesystem::current_path(), std::cout, std::cerr);
+        const int status =
+            tarvik::host::RunScript(std::cin, "-", std::filesystem::current_path(), std::cout, std::cerr);
         // The stream takes a failed read for the end of the script.
         if (std::ferror(stdin)) {
             std::cerr << "-: cannot read the script\n";
@@ -87,14 +89,17 @@ int RunCommand(const std::vector<std::string>& rest) {
         std::cout << kRunUsage;
         return 0;
     }
-    if (rest.empty()) return Refuse("tarvik run", "expected a script FILE, or - for standard input", "tarvik run --help");
+    if (rest.empty())
+        return Refuse("tarvik run", "expected a script FILE, or - for standard input", "tarvik run --help");
 #ifdef _WIN32
     if (rest.size() == 3 && rest[0] == "--server") {
         tarvik::host::UseServerFile(rest[1]);
         return Run(rest[2]);
     }
 #endif
-    if (rest.size() > 1) return Refuse("tarvik run", "one script at a time, got " + tarvik::host::Excerpt(rest[1]) + " after it", "tarvik run --help");
+    if (rest.size() > 1)
+        return Refuse("tarvik run", "one script at a time, got " + tarvik::host::Excerpt(rest[1]) + " after it",
+                      "tarvik run --help");
     if (rest[0].size() > 1 && rest[0][0] == '-')
         return Refuse("tarvik run", "unknown option " + tarvik::host::Excerpt(rest[0]), "tarvik run --help");
     return Run(rest[0]);

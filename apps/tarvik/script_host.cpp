@@ -4,8 +4,6 @@
 #include <memory>
 #include <ostream>
 
-#include "script_parser.hpp"
-#include "script_session.hpp"
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
@@ -13,6 +11,8 @@
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
+#include "script_parser.hpp"
+#include "script_session.hpp"
 
 namespace tarvik::host {
 
@@ -38,21 +38,30 @@ public:
         case Command::Kind::New: Place(c.control).InitNew(); break;
         case Command::Kind::Load: LoadControl(c); break;
         case Command::Kind::Save: SaveControl(c); break;
-        case Command::Kind::Set: Guarded([&] {
-                Variant value = c.values[0];
-                server::PutProperty(ControlNamed(c.control), c.member, value);
-            }, c.control);
+        case Command::Kind::Set:
+            Guarded(
+                [&] {
+                    Variant value = c.values[0];
+                    server::PutProperty(ControlNamed(c.control), c.member, value);
+                },
+                c.control);
             break;
-        case Command::Kind::Get: Guarded([&] {
-                const Variant v = server::GetProperty(ControlNamed(c.control), c.member);
-                Line("= " + headless::PrintValue(v));
-            }, c.control);
+        case Command::Kind::Get:
+            Guarded(
+                [&] {
+                    const Variant v = server::GetProperty(ControlNamed(c.control), c.member);
+                    Line("= " + headless::PrintValue(v));
+                },
+                c.control);
             break;
-        case Command::Kind::Call: Guarded([&] {
-                std::vector<Variant> args = c.values;
-                const Variant v = server::CallMethod(ControlNamed(c.control), c.member, args);
-                if (!v.IsEmpty()) Line("= " + headless::PrintValue(v));
-            }, c.control);
+        case Command::Kind::Call:
+            Guarded(
+                [&] {
+                    std::vector<Variant> args = c.values;
+                    const Variant v = server::CallMethod(ControlNamed(c.control), c.member, args);
+                    if (!v.IsEmpty()) Line("= " + headless::PrintValue(v));
+                },
+                c.control);
             break;
         case Command::Kind::Focus: {
             HeadlessSite& site = SiteNamed(c.control);
@@ -104,9 +113,7 @@ public:
         Line("Form " + std::string(form.Name()) + " shown " + Num(form.Left()) + " " + Num(form.Top()) + " " +
              Num(form.Width()) + " " + Num(form.Height()));
     }
-    void OnFormClosed(const platform::Form& form) override {
-        Line("Form " + std::string(form.Name()) + " closed");
-    }
+    void OnFormClosed(const platform::Form& form) override { Line("Form " + std::string(form.Name()) + " closed"); }
     void OnUnhandled(std::string_view control, std::string_view handler, const Error& e) override {
         Line("Unhandled " + std::string(control) + "." + std::string(handler) + " " + std::to_string(e.Number()) +
              ": " + e.Description());
@@ -119,7 +126,8 @@ private:
         std::unique_ptr<Tarvik> control;
     };
 
-    template <class F> void Guarded(F&& f, const std::string& control) {
+    template <class F>
+    void Guarded(F&& f, const std::string& control) {
         SiteNamed(control);  // an unknown control ends the run, not the member call
         try {
             f();

@@ -11,7 +11,7 @@ namespace tarvik::host {
 // Runs a script read from `in`; `name` names it in error messages and `base`
 // is the folder that file names in the script are relative to.
 // Returns the exit status: 0 ran to its end, 1 a line failed (message on `err`).
-int RunScript(std::istream& in, const std::string& name, const std::filesystem::path& base,
-              std::ostream& out, std::ostream& err);
+int RunScript(std::istream& in, const std::string& name, const std::filesystem::path& base, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace tarvik::host

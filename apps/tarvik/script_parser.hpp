@@ -17,15 +17,33 @@ struct ScriptError : std::runtime_error {
 };
 
 struct Command {
-    enum class Kind { Today, Locale, Mode, New, Load, Save, Set, Get, Call, Focus, FocusNone, Type,
-                      Key, Select, Resize, Show, On, Let };
+    enum class Kind {
+        Today,
+        Locale,
+        Mode,
+        New,
+        Load,
+        Save,
+        Set,
+        Get,
+        Call,
+        Focus,
+        FocusNone,
+        Type,
+        Key,
+        Select,
+        Resize,
+        Show,
+        On,
+        Let
+    };
     Kind kind{};
-    std::string source;    // the line as written
-    std::string control;   // T1
-    std::string member;    // a property, method, box, event or argument name
-    std::string text;      // a file, a text to type, a key name, a locale, a mode, a date
+    std::string source;   // the line as written
+    std::string control;  // T1
+    std::string member;   // a property, method, box, event or argument name
+    std::string text;     // a file, a text to type, a key name, a locale, a mode, a date
     std::vector<Variant> values;
-    std::vector<int16_t> shifts;  // key modifiers
+    std::vector<int16_t> shifts;             // key modifiers
     std::shared_ptr<const Command> handler;  // for `on`: the command it runs
     std::string handlerSource;
 };

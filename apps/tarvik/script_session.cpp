@@ -156,8 +156,8 @@ void ScriptSession::Show(const std::string& name, const headless::ControlView& v
     const std::pair<const char*, const headless::ElementView*> boxes[] = {
         {"Text1", &v.text1}, {"Text2", &v.text2}, {"Text3", &v.text3}};
     for (const auto& [boxName, e] : boxes) {
-        Line(name + "." + boxName + " " + geometry(*e) + " " + Quoted(e->text) + " sel=" +
-             std::to_string(e->selStart) + "," + std::to_string(e->selLength) + " locked=" + b(e->locked));
+        Line(name + "." + boxName + " " + geometry(*e) + " " + Quoted(e->text) + " sel=" + std::to_string(e->selStart) +
+             "," + std::to_string(e->selLength) + " locked=" + b(e->locked));
     }
     if (labels) {
         Line(name + ".Label1 " + geometry(v.label1) + " " + Quoted(v.label1.text));

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "script_parser.hpp"
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/server/type_library.hpp>
+#include "script_parser.hpp"
 
 namespace tarvik::host {
 

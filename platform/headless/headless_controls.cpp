@@ -7,11 +7,9 @@
 namespace tarvik::headless::detail {
 namespace {
 
-constexpr uint32_t kLabelMembers =
-    kGeometryMembers | Bit(Member::Caption) | Bit(Member::ForeColor) | Bit(Member::Font);
-constexpr uint32_t kPictureMembers = kGeometryMembers | Bit(Member::BackColor) |
-                                     Bit(Member::ForeColor) | Bit(Member::BorderStyle) |
-                                     Bit(Member::ScaleWidth) | Bit(Member::ScaleHeight);
+constexpr uint32_t kLabelMembers = kGeometryMembers | Bit(Member::Caption) | Bit(Member::ForeColor) | Bit(Member::Font);
+constexpr uint32_t kPictureMembers = kGeometryMembers | Bit(Member::BackColor) | Bit(Member::ForeColor) |
+                                     Bit(Member::BorderStyle) | Bit(Member::ScaleWidth) | Bit(Member::ScaleHeight);
 
 }  // namespace
 

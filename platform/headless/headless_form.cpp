@@ -31,8 +31,7 @@ Error AsError(std::exception_ptr thrown) {
 
 // Marks the move whose LostFocus handler runs, for as long as it runs.
 struct LosingScope {
-    LosingScope(FocusMove*& slot, FocusMove& move) noexcept
-        : slot(slot), outer(std::exchange(slot, &move)) {}
+    LosingScope(FocusMove*& slot, FocusMove& move) noexcept : slot(slot), outer(std::exchange(slot, &move)) {}
     ~LosingScope() { slot = outer; }
     LosingScope(const LosingScope&) = delete;
     LosingScope& operator=(const LosingScope&) = delete;
@@ -73,14 +72,12 @@ void FormState::MoveFocus(FocusPlace target) {
 
 void FormState::LoseBox(SiteState& site, platform::Box box, FocusMove& move) {
     const LosingScope losing(losing_, move);
-    site.Run(BoxHandlerName(box, BoxEvent::LostFocus),
-             [box](platform::ControlHandlers& h) { h.Box_LostFocus(box); });
+    site.Run(BoxHandlerName(box, BoxEvent::LostFocus), [box](platform::ControlHandlers& h) { h.Box_LostFocus(box); });
 }
 
 void FormState::LoseSurface(SiteState& site, FocusMove& move) {
     const LosingScope losing(losing_, move);
-    site.Run("UserControl_LostFocus",
-             [](platform::ControlHandlers& h) { h.UserControl_LostFocus(); });
+    site.Run("UserControl_LostFocus", [](platform::ControlHandlers& h) { h.UserControl_LostFocus(); });
 }
 
 void FormState::Enter(FocusPlace target, bool fromSameControl) {
@@ -89,11 +86,9 @@ void FormState::Enter(FocusPlace target, bool fromSameControl) {
     SiteState& site = target.site->impl();
     if (target.box) {
         const platform::Box box = *target.box;
-        site.Run(BoxHandlerName(box, BoxEvent::GotFocus),
-                 [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });
+        site.Run(BoxHandlerName(box, BoxEvent::GotFocus), [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });
     } else if (!fromSameControl) {
-        site.Run("UserControl_GotFocus",
-                 [](platform::ControlHandlers& h) { h.UserControl_GotFocus(); });
+        site.Run("UserControl_GotFocus", [](platform::ControlHandlers& h) { h.UserControl_GotFocus(); });
     }
 }
 
@@ -144,9 +139,7 @@ std::span<HeadlessSite* const> HeadlessForm::Sites() const noexcept { return imp
 
 FrameworkCounters& HeadlessForm::Counters() noexcept { return impl_->counters; }
 
-void HeadlessForm::Focus(HeadlessSite& site, std::optional<Box> box) {
-    impl_->MoveFocus(FocusPlace{&site, box});
-}
+void HeadlessForm::Focus(HeadlessSite& site, std::optional<Box> box) { impl_->MoveFocus(FocusPlace{&site, box}); }
 
 void HeadlessForm::FocusNone() { impl_->MoveFocus(FocusPlace{}); }
 

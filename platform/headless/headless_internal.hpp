@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <tarvik/platform/constituent_members.hpp>
@@ -103,16 +103,13 @@ public:
     Twips Height() const override { return height_; }
     void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
     void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
-    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width,
-              std::optional<Twips> height) override {
+    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width, std::optional<Twips> height) override {
         Resize(left, top, width, height);
     }
     bool Enabled() const override { return enabled_; }
     void SetEnabled(bool enabled) override { enabled_ = enabled; }
 
-    Variant Get(std::string_view member) override {
-        return GetMember(Require(member, Supported()));
-    }
+    Variant Get(std::string_view member) override { return GetMember(Require(member, Supported())); }
     void Let(std::string_view member, const Variant& value) override {
         CheckRefusal(member);
         LetMember(Require(member, Supported()), value);
@@ -129,9 +126,7 @@ protected:
     virtual uint32_t Supported() const noexcept = 0;
     virtual Variant GetMember(Member m) = 0;
     virtual void LetMember(Member m, const Variant& value) = 0;
-    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) {
-        return std::nullopt;
-    }
+    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
     virtual void OnSizeChanged() {}
 
 private:
@@ -302,8 +297,7 @@ private:
 // The container's wrapper around one control: its name and its one data binding.
 class ExtenderObject final : public Object {
 public:
-    explicit ExtenderObject(SiteState& site)
-        : site_(&site), binding_(std::make_shared<DataBindingObject>(site)) {}
+    explicit ExtenderObject(SiteState& site) : site_(&site), binding_(std::make_shared<DataBindingObject>(site)) {}
     std::string_view TypeName() const override { return "Extender"; }
     Variant Get(std::string_view member) override;
     Variant Call(std::string_view member, std::span<const Variant> args) override;
@@ -337,7 +331,8 @@ public:
     Observer& Watcher() noexcept;
 
     // Runs one of the control's handlers behind the framework's barrier.
-    template <class F> void Run(std::string_view handler, F&& call);
+    template <class F>
+    void Run(std::string_view handler, F&& call);
 
     HeadlessTextBox& Box(platform::Box box) noexcept;
     bool AcceptsKeys(std::optional<platform::Box> box) const noexcept;
@@ -354,8 +349,7 @@ public:
     HeadlessTextBox text3{*this, platform::Box::Text3};
     HeadlessLabel label1{*this};
     HeadlessLabel label2{*this};
-    const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2,
-                                                         &text3,    &label1, &label2};
+    const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
     std::vector<std::shared_ptr<EventSink>> sinks;
     std::vector<Refusal> refusals;
     std::optional<Error> brokenExtender;
@@ -448,7 +442,8 @@ private:
     FocusMove* losing_ = nullptr;  // the move whose LostFocus handler is running
 };
 
-template <class F> void SiteState::Run(std::string_view handler, F&& call) {
+template <class F>
+void SiteState::Run(std::string_view handler, F&& call) {
     Form().Run(*this, handler, std::forward<F>(call));
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include <tarvik/platform/conversions.hpp>
-#include "headless_internal.hpp"
 #include <tarvik/platform/key_codes.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless {
 namespace {
@@ -27,14 +27,13 @@ struct Punctuation {
 };
 
 constexpr std::array<Punctuation, 32> kPunctuation{{
-    {' ', {32, 0}},     {'-', {189, 0}},    {'.', {190, 0}},    {'/', {191, 0}},
-    {',', {188, 0}},    {';', {186, 0}},    {'=', {187, 0}},    {'`', {192, 0}},
-    {'[', {219, 0}},    {'\\', {220, 0}},   {']', {221, 0}},    {'\'', {222, 0}},
-    {'!', {49, kShift}}, {'@', {50, kShift}}, {'#', {51, kShift}}, {'$', {52, kShift}},
-    {'%', {53, kShift}}, {'^', {54, kShift}}, {'&', {55, kShift}}, {'*', {56, kShift}},
-    {'(', {57, kShift}}, {')', {48, kShift}}, {'_', {189, kShift}}, {'+', {187, kShift}},
-    {'~', {192, kShift}}, {'{', {219, kShift}}, {'|', {220, kShift}}, {'}', {221, kShift}},
-    {':', {186, kShift}}, {'"', {222, kShift}}, {'<', {188, kShift}}, {'>', {190, kShift}},
+    {' ', {32, 0}},       {'-', {189, 0}},      {'.', {190, 0}},      {'/', {191, 0}},      {',', {188, 0}},
+    {';', {186, 0}},      {'=', {187, 0}},      {'`', {192, 0}},      {'[', {219, 0}},      {'\\', {220, 0}},
+    {']', {221, 0}},      {'\'', {222, 0}},     {'!', {49, kShift}},  {'@', {50, kShift}},  {'#', {51, kShift}},
+    {'$', {52, kShift}},  {'%', {53, kShift}},  {'^', {54, kShift}},  {'&', {55, kShift}},  {'*', {56, kShift}},
+    {'(', {57, kShift}},  {')', {48, kShift}},  {'_', {189, kShift}}, {'+', {187, kShift}}, {'~', {192, kShift}},
+    {'{', {219, kShift}}, {'|', {220, kShift}}, {'}', {221, kShift}}, {':', {186, kShift}}, {'"', {222, kShift}},
+    {'<', {188, kShift}}, {'>', {190, kShift}},
 }};
 
 // The key that makes a character on a US keyboard; 0 for one it has no key for.
@@ -109,8 +108,7 @@ void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16
 
     int16_t code = keyCode;
     int16_t downShift = shift;
-    site.Run("UserControl_KeyDown",
-             [&](platform::ControlHandlers& h) { h.UserControl_KeyDown(code, downShift); });
+    site.Run("UserControl_KeyDown", [&](platform::ControlHandlers& h) { h.UserControl_KeyDown(code, downShift); });
     if (at.box) {
         const Box box = *at.box;
         site.Run(BoxHandlerName(box, BoxEvent::KeyDown),
@@ -120,16 +118,14 @@ void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16
 
     if (keyAscii) {
         int16_t ascii = *keyAscii;
-        site.Run("UserControl_KeyPress",
-                 [&](platform::ControlHandlers& h) { h.UserControl_KeyPress(ascii); });
+        site.Run("UserControl_KeyPress", [&](platform::ControlHandlers& h) { h.UserControl_KeyPress(ascii); });
         const FocusPlace now = impl_->focus;
         if (ascii != 0 && now.site == at.site && now.box) site.Box(*now.box).TypeChar(ascii);
     }
 
     int16_t upCode = keyCode;
     int16_t upShift = shift;
-    site.Run("UserControl_KeyUp",
-             [&](platform::ControlHandlers& h) { h.UserControl_KeyUp(upCode, upShift); });
+    site.Run("UserControl_KeyUp", [&](platform::ControlHandlers& h) { h.UserControl_KeyUp(upCode, upShift); });
 }
 
 void HeadlessForm::Type(std::string_view text) {
@@ -144,8 +140,7 @@ void HeadlessForm::Type(std::string_view text) {
 bool HeadlessForm::PressKey(std::string_view name, int16_t shift) {
     for (const NamedKey& key : kNamedKeys) {
         if (!conv::NamesEqual(key.name, name)) continue;
-        KeyStroke(key.code, shift,
-                  key.makesChar ? std::optional<int16_t>(key.code) : std::nullopt);
+        KeyStroke(key.code, shift, key.makesChar ? std::optional<int16_t>(key.code) : std::nullopt);
         return true;
     }
     if (const auto f = FunctionKey(name)) {

@@ -6,8 +6,7 @@
 
 namespace tarvik::headless::detail {
 
-void ElementCore::SetGeometry(std::string_view name, Twips left, Twips top, Twips width,
-                              Twips height) {
+void ElementCore::SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height) {
     name_ = name;
     left_ = left;
     top_ = top;
@@ -15,8 +14,8 @@ void ElementCore::SetGeometry(std::string_view name, Twips left, Twips top, Twip
     height_ = height;
 }
 
-bool ElementCore::Place(std::optional<Twips> left, std::optional<Twips> top,
-                        std::optional<Twips> width, std::optional<Twips> height) noexcept {
+bool ElementCore::Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
+                        std::optional<Twips> height) noexcept {
     ++site_.Form().counters.moves;
     if (left) left_ = *left;
     if (top) top_ = *top;

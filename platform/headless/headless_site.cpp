@@ -30,17 +30,13 @@ HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
 bool SiteState::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
     if (!surface.Enabled()) return false;
     if (!box) return true;
-    const HeadlessTextBox& target = *box == platform::Box::Text1   ? text1
-                                    : *box == platform::Box::Text2 ? text2
-                                                                   : text3;
+    const HeadlessTextBox& target = *box == platform::Box::Text1 ? text1 : *box == platform::Box::Text2 ? text2 : text3;
     return picture1.Enabled() && target.Enabled();
 }
 
-const Refusal* SiteState::RefusalFor(std::string_view constituent,
-                                     std::string_view member) const noexcept {
+const Refusal* SiteState::RefusalFor(std::string_view constituent, std::string_view member) const noexcept {
     for (const Refusal& r : refusals) {
-        if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member))
-            return &r;
+        if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member)) return &r;
     }
     return nullptr;
 }
@@ -56,22 +52,17 @@ const std::string& HeadlessSite::ControlName() const noexcept { return impl_->na
 
 HeadlessForm& HeadlessSite::OwnerForm() noexcept { return impl_->form; }
 
-void HeadlessSite::Advise(EventSink sink) {
-    impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink)));
-}
+void HeadlessSite::Advise(EventSink sink) { impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink))); }
 
 void HeadlessSite::InitNew() {
     if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_Initialize",
-               [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    impl_->Run("UserControl_InitProperties",
-               [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
+    impl_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
+    impl_->Run("UserControl_InitProperties", [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
 }
 
 void HeadlessSite::Load(platform::PropertyBag& bag) {
     if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_Initialize",
-               [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
+    impl_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
     impl_->Run("UserControl_ReadProperties",
                [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
 }
@@ -82,24 +73,19 @@ void HeadlessSite::Save(platform::PropertyBag& bag) {
                [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
 }
 
-void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view member,
-                                Error error) {
+void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view member, Error error) {
     for (detail::Refusal& r : impl_->refusals) {
         if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member)) {
             r.error = std::move(error);
             return;
         }
     }
-    impl_->refusals.push_back(
-        detail::Refusal{std::string(constituent), std::string(member), std::move(error)});
+    impl_->refusals.push_back(detail::Refusal{std::string(constituent), std::string(member), std::move(error)});
 }
 
-void HeadlessSite::BreakExtender(std::optional<Error> error) {
-    impl_->brokenExtender = std::move(error);
-}
+void HeadlessSite::BreakExtender(std::optional<Error> error) { impl_->brokenExtender = std::move(error); }
 
-void HeadlessSite::Create(const platform::ControlDesign& design,
-                          platform::ControlHandlers& handlers) {
+void HeadlessSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     if (impl_->handlers) Raise(kInvalidProcedureCall);
     Impl& s = *impl_;
     s.surface.Build(design);
@@ -147,9 +133,7 @@ void HeadlessSite::RaiseEvent(EventId id, std::span<int16_t> args) {
     }
 }
 
-void HeadlessSite::MsgBox(std::string_view prompt) {
-    impl_->Watcher().OnMsgBox(impl_->name, prompt);
-}
+void HeadlessSite::MsgBox(std::string_view prompt) { impl_->Watcher().OnMsgBox(impl_->name, prompt); }
 
 void HeadlessSite::ShowModal(platform::Form& form) {
     form.Load(ScreenWidth(), ScreenHeight());

@@ -33,8 +33,8 @@ void HeadlessSurface::SetFont(FontRef font) {
     font_ = std::move(font);
 }
 
-void HeadlessSurface::PopupMenu(const Variant& menu, const Variant& flags, const Variant& x,
-                                const Variant& y, const Variant& defaultMenu) {
+void HeadlessSurface::PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
+                                const Variant& defaultMenu) {
     site_.Watcher().OnPopupMenu(site_.name, menu, flags, x, y, defaultMenu);
 }
 

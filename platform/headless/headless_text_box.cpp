@@ -4,17 +4,16 @@
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
-#include "headless_internal.hpp"
 #include <tarvik/platform/key_codes.hpp>
+#include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
 namespace {
 
 using namespace platform::keys;
 
-constexpr uint32_t kBoxMembers = kGeometryMembers | Bit(Member::Text) | Bit(Member::SelStart) |
-                                 Bit(Member::SelLength) | Bit(Member::Locked) |
-                                 Bit(Member::BackColor) | Bit(Member::ForeColor) |
+constexpr uint32_t kBoxMembers = kGeometryMembers | Bit(Member::Text) | Bit(Member::SelStart) | Bit(Member::SelLength) |
+                                 Bit(Member::Locked) | Bit(Member::BackColor) | Bit(Member::ForeColor) |
                                  Bit(Member::Font) | Bit(Member::SetFocus);
 
 }  // namespace
@@ -45,9 +44,7 @@ void HeadlessTextBox::SetSelStart(int32_t start) {
     selLength_ = 0;
 }
 
-void HeadlessTextBox::SetSelLength(int32_t length) {
-    selLength_ = std::clamp(length, 0, CharCount(text_) - selStart_);
-}
+void HeadlessTextBox::SetSelLength(int32_t length) { selLength_ = std::clamp(length, 0, CharCount(text_) - selStart_); }
 
 void HeadlessTextBox::SetFocus() { site_.Form().MoveFocus(FocusPlace{&site_.self, box_}); }
 

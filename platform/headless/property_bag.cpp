@@ -50,9 +50,7 @@ Variant MemoryBag::ReadProperty(std::string_view key, const Variant& defaultValu
 }
 
 // Defaults are stored too: the file then shows every setting the control wrote.
-void MemoryBag::WriteProperty(std::string_view key, const Variant& value, const Variant&) {
-    Set(key, value);
-}
+void MemoryBag::WriteProperty(std::string_view key, const Variant& value, const Variant&) { Set(key, value); }
 
 void MemoryBag::Set(std::string_view key, Variant value) {
     const auto [place, added] = index_.try_emplace(Folded(key), entries_.size());
@@ -77,9 +75,7 @@ std::string BagText(const MemoryBag& bag) {
 }
 
 BagFormatError::BagFormatError(int lineNumber, const std::string& message)
-    : std::runtime_error("line " + std::to_string(lineNumber) + ": " + message),
-      line(lineNumber),
-      detail(message) {}
+    : std::runtime_error("line " + std::to_string(lineNumber) + ": " + message), line(lineNumber), detail(message) {}
 
 MemoryBag ParseBag(std::string_view text) {
     text = WithoutByteOrderMark(text);

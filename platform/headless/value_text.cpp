@@ -108,8 +108,8 @@ private:
         const std::string_view d = Digits();
         const bool closed = Accept('#');
         const std::string literal(text_.substr(start, pos_ - start));
-        if (!dash1 || !dash2 || !closed || y.empty() || y.size() > 4 || m.empty() ||
-            m.size() > 2 || d.empty() || d.size() > 2)
+        if (!dash1 || !dash2 || !closed || y.empty() || y.size() > 4 || m.empty() || m.size() > 2 || d.empty() ||
+            d.size() > 2)
             Fail("expected a date as #YYYY-MM-DD#: " + literal);
         const int year = ToInt(y), month = ToInt(m), day = ToInt(d);
         // A year is taken as written here, never through the century window.
@@ -155,8 +155,7 @@ private:
         if (integral && !asReal) return Integer(token);
         double value = 0;
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (ec != std::errc() || end != token.data() + token.size())
-            Fail("number out of range: " + std::string(token));
+        if (ec != std::errc() || end != token.data() + token.size()) Fail("number out of range: " + std::string(token));
         return Variant(value);
     }
 
@@ -166,8 +165,7 @@ private:
         if (ec != std::errc() || value < std::numeric_limits<int32_t>::min() ||
             value > std::numeric_limits<int32_t>::max())
             Fail("integer out of range: " + std::string(token));
-        if (value >= std::numeric_limits<int16_t>::min() &&
-            value <= std::numeric_limits<int16_t>::max())
+        if (value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max())
             return Variant(static_cast<int16_t>(value));
         return Variant(static_cast<int32_t>(value));
     }
@@ -220,7 +218,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-template <class T> std::string Shortest(T value) {
+template <class T>
+std::string Shortest(T value) {
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, ec == std::errc() ? end : buffer);

@@ -64,7 +64,8 @@ void FocusModel::Enter(FocusPlace target, bool fromSameControl) {
     if (entering && site_.handlers) site_.host.FocusEntered();
     if (target.box) {
         const Box box = *target.box;
-        site_.Run(BoxHandlerName(box, BoxEvent::GotFocus), [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });
+        site_.Run(BoxHandlerName(box, BoxEvent::GotFocus),
+                  [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });
     } else if (!fromSameControl) {
         site_.Run("UserControl_GotFocus", [](platform::ControlHandlers& h) { h.UserControl_GotFocus(); });
     }

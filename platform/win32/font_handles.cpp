@@ -11,9 +11,7 @@ namespace {
 
 using FontKey = std::tuple<std::string, double, bool, bool, bool, bool>;
 
-FontKey KeyOf(const FontDescription& f) {
-    return {f.name, f.size, f.bold, f.italic, f.underline, f.strikethrough};
-}
+FontKey KeyOf(const FontDescription& f) { return {f.name, f.size, f.bold, f.italic, f.underline, f.strikethrough}; }
 
 // Fonts are few (a form's handful of descriptions) and shared by every control:
 // made once, kept for the module's life.

@@ -128,10 +128,11 @@ void CreateButtons(HWND window, ModalForm& modal) {
         const platform::FormElement& e = elements[i];
         if (e.kind != platform::FormElement::Kind::CommandButton) continue;
         const RECT r = Bounds(modal.form, e);
-        HWND button = CreateWindowExW(0, L"BUTTON", Widened(e.caption).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | (e.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                      r.left, r.top, r.right - r.left, r.bottom - r.top, window,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), FrameworkModule(), nullptr);
+        HWND button =
+            CreateWindowExW(0, L"BUTTON", Widened(e.caption).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (e.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                            r.left, r.top, r.right - r.left, r.bottom - r.top, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), FrameworkModule(), nullptr);
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(ElementFont(e)), FALSE);
         modal.buttons[i] = button;
     }

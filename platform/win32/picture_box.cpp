@@ -18,9 +18,8 @@ void WindowPictureBox::Build(const platform::PictureBoxDesign& design, FontRef f
     foreColor_ = design.foreColor;
     font_ = std::move(font);
     const RECT r = PixelRect();
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, FrameClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                              r.left, r.top, r.right - r.left, r.bottom - r.top, surface, nullptr, FrameworkModule(),
-                              &site_);
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, FrameClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
+                              r.top, r.right - r.left, r.bottom - r.top, surface, nullptr, FrameworkModule(), &site_);
     if (!window_) Raise(kInvalidProcedureCall);
 }
 

@@ -11,9 +11,9 @@ void WindowSurface::Build(const platform::ControlDesign& design, HWND parking) {
     height_ = design.height;
     backColor_ = design.backColor;
     font_ = MakeFont();
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, SurfaceClass(), L"",
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0, PixelsX(width_),
-                              PixelsY(height_), parking, nullptr, FrameworkModule(), &site_);
+    window_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, SurfaceClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP,
+                        0, 0, PixelsX(width_), PixelsY(height_), parking, nullptr, FrameworkModule(), &site_);
     if (!window_) Raise(kInvalidProcedureCall);
 }
 

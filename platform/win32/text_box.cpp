@@ -9,9 +9,9 @@
 namespace tarvik::win32::detail {
 namespace {
 
-constexpr uint32_t kBoxMembers = kGeometryMembers | Bit(Member::Text) | Bit(Member::SelStart) |
-                                 Bit(Member::SelLength) | Bit(Member::Locked) | Bit(Member::BackColor) |
-                                 Bit(Member::ForeColor) | Bit(Member::Font) | Bit(Member::SetFocus);
+constexpr uint32_t kBoxMembers = kGeometryMembers | Bit(Member::Text) | Bit(Member::SelStart) | Bit(Member::SelLength) |
+                                 Bit(Member::Locked) | Bit(Member::BackColor) | Bit(Member::ForeColor) |
+                                 Bit(Member::Font) | Bit(Member::SetFocus);
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -49,16 +49,15 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     backColor_ = design.backColor.value_or(kWindowBackground);
     font_ = std::move(font);
     const RECT r = PixelRect();
-    window_ = CreateWindowExW(0, L"EDIT", Widened(text_).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left, r.top,
-                              r.right - r.left, r.bottom - r.top, frame,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(box_) + 1)),
-                              FrameworkModule(), nullptr);
+    window_ = CreateWindowExW(
+        0, L"EDIT", Widened(text_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
+        r.top, r.right - r.left, r.bottom - r.top, frame,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(box_) + 1)), FrameworkModule(), nullptr);
     if (!window_) Raise(kInvalidProcedureCall);
     SendMessageW(window_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    editProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
+    editProc_ =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
     ApplyFont();
 }
 
@@ -73,7 +72,8 @@ void WindowTextBox::OnEditChanged() {
     std::string now = Narrowed(WindowText(window_));
     if (now == text_) return;
     text_ = std::move(now);
-    site_.Run(BoxHandlerName(box_, BoxEvent::Change), [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
+    site_.Run(BoxHandlerName(box_, BoxEvent::Change),
+              [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
 }
 
 void WindowTextBox::SetText(std::string_view text) {
@@ -83,7 +83,8 @@ void WindowTextBox::SetText(std::string_view text) {
     SetWindowTextW(window_, Widened(text_).c_str());
     SendMessageW(window_, EM_SETSEL, 0, 0);
     writing_ = false;
-    site_.Run(BoxHandlerName(box_, BoxEvent::Change), [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
+    site_.Run(BoxHandlerName(box_, BoxEvent::Change),
+              [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
 }
 
 std::pair<int32_t, int32_t> WindowTextBox::Selection() const {
@@ -146,8 +147,7 @@ void WindowTextBox::ApplyFont() {
 
 void WindowTextBox::OnPlaced() {
     const RECT r = PixelRect();
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }

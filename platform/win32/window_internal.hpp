@@ -101,8 +101,7 @@ public:
     Twips Height() const override { return height_; }
     void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
     void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
-    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width,
-              std::optional<Twips> height) override {
+    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width, std::optional<Twips> height) override {
         Resize(left, top, width, height);
     }
     bool Enabled() const override { return enabled_; }

@@ -18,8 +18,8 @@ OwnedVariant Ambient(IOleClientSite* site, DISPID id) {
     ComPtr<IDispatch> ambient = ComPtr<IOleClientSite>::Share(site).As<IDispatch>(IID_IDispatch);
     if (!ambient) return value;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    if (FAILED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(),
-                               nullptr, nullptr)))
+    if (FAILED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(), nullptr,
+                               nullptr)))
         value.Out();  // drops what a failed call left
     return value;
 }
@@ -47,8 +47,7 @@ FontRef AmbientFont(IOleClientSite* site) {
         V_UNKNOWN(v)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out()));
         try {
             if (dispatch) font = FontFromDispatch(*dispatch.Get());
-        } catch (const Error&) {
-        }
+        } catch (const Error&) {}
     }
     return font ? font : MakeFont();
 }

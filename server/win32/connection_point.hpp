@@ -2,8 +2,8 @@
 // A connection point: the host's sinks of one outgoing interface, each called in the
 // order it connected. A part of its object: it lives, and is counted, with it.
 #include <windows.h>
-#include <olectl.h>
 #include <ocidl.h>
+#include <olectl.h>
 
 #include <algorithm>
 #include <utility>

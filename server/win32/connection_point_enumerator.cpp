@@ -11,8 +11,8 @@ IConnectionPoint* Handed(const ComPtr<IConnectionPoint>& point) { return ComPtr<
 }  // namespace
 
 ComPtr<IEnumConnectionPoints> NewConnectionPointEnumerator(std::vector<ComPtr<IConnectionPoint>> points) {
-    return ListEnumerator<IEnumConnectionPoints, IID_IEnumConnectionPoints, ComPtr<IConnectionPoint>,
-                          IConnectionPoint*, &Handed>::New(std::move(points));
+    return ListEnumerator<IEnumConnectionPoints, IID_IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*,
+                          &Handed>::New(std::move(points));
 }
 
 }  // namespace tarvik::win32

@@ -15,8 +15,8 @@
 namespace tarvik::win32 {
 namespace {
 
-constexpr std::array<std::string_view, 6> kFontMembers = {"Name", "Size", "Bold", "Italic", "Underline",
-                                                          "Strikethrough"};
+constexpr std::array<std::string_view, 6> kFontMembers = {"Name",   "Size",      "Bold",
+                                                          "Italic", "Underline", "Strikethrough"};
 
 }  // namespace
 
@@ -53,7 +53,8 @@ Variant ContainerBag::BagValue(std::string_view key, const Variant& defaultValue
         ComPtr<IDispatch> object;
         V_UNKNOWN(read.Get())->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out()));
         if (!object) Raise(kTypeMismatch);
-        if (ComPtr<IDispatch> font = object.As<IDispatch>(IID_IFontDisp)) return Variant(ObjectRef(FontFromDispatch(*font.Get())));
+        if (ComPtr<IDispatch> font = object.As<IDispatch>(IID_IFontDisp))
+            return Variant(ObjectRef(FontFromDispatch(*font.Get())));
         return Variant(FromDispatch(object.Get()));
     }
     // An error value is no setting, not even a left-out one.

@@ -27,7 +27,9 @@ struct ControlHolder::Windowed {
 };
 
 ControlHolder::ControlHolder(headless::Observer& observer, headless::EventSink events, WindowHost& host)
-    : observer_(observer), events_(std::move(events)), host_(host),
+    : observer_(observer),
+      events_(std::move(events)),
+      host_(host),
       windowless_(std::make_unique<Windowless>(observer_, events_)) {
     windowless_->site.InitNew();
 }

@@ -54,8 +54,9 @@ HRESULT ControlPersistence::Held(Body&& body) {
 // The load itself goes on as on the other paths: the settings read so far stay, the
 // later keys are not read, and the container hears which key it was.
 void ControlPersistence::ReadStopped(const Error& error) noexcept {
-    if (loading_ != nullptr) loading_->NoteFailure(error.Number() < 0 ? static_cast<HRESULT>(error.Number())
-                                                                       : ControlErrorCode(error.Number()));
+    if (loading_ != nullptr)
+        loading_->NoteFailure(error.Number() < 0 ? static_cast<HRESULT>(error.Number())
+                                                 : ControlErrorCode(error.Number()));
 }
 
 HRESULT ControlPersistence::GetClassID(CLSID* clsid) {
@@ -169,8 +170,8 @@ HRESULT ControlPersistence::Save(IStorage* storage, BOOL) {
     if (storage == nullptr) return E_POINTER;
     return Held([&]() -> HRESULT {
         ComPtr<IStream> contents;
-        const HRESULT hr = storage->CreateStream(kContents, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                                 contents.Out());
+        const HRESULT hr =
+            storage->CreateStream(kContents, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, contents.Out());
         return FAILED(hr) ? hr : SaveTo(*contents.Get());
     });
 }

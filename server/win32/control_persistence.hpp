@@ -27,7 +27,9 @@ public:
     // The control's read handler stopped at the key it read last, with this error.
     void ReadStopped(const Error& error) noexcept;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return owner_.QueryInterface(iid, out); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        return owner_.QueryInterface(iid, out);
+    }
     ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
 
@@ -63,7 +65,7 @@ private:
     IUnknown& owner_;
     ControlHolder& holder_;
     std::function<void()> rebuilt_;
-    ComPtr<IStorage> storage_;  // the container's, held between Load or InitNew and HandsOffStorage
+    ComPtr<IStorage> storage_;         // the container's, held between Load or InitNew and HandsOffStorage
     ContainerBag* loading_ = nullptr;  // the container's bag while the control reads it
     bool dirty_ = false;
 };

@@ -55,8 +55,7 @@ DISPID DispatchObject::IdOf(std::string_view member) {
     std::wstring name = Widened(member);
     LPOLESTR names[] = {name.data()};
     DISPID id = DISPID_UNKNOWN;
-    if (FAILED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
-        Raise(kObjectDoesNotSupport);
+    if (FAILED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) Raise(kObjectDoesNotSupport);
     return id;
 }
 
@@ -70,8 +69,8 @@ Variant DispatchObject::Invoke(DISPID id, WORD flags, std::span<const Variant> a
     }
     OwnedVariant result;
     OwnedExceptionInfo exception;
-    const HRESULT hr = dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Get(),
-                                         exception.Get(), nullptr);
+    const HRESULT hr =
+        dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Get(), exception.Get(), nullptr);
     if (FAILED(hr)) RaiseFrom(hr, exception);
     return FromVariant(*result.Get());
 }

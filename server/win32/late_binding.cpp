@@ -63,8 +63,8 @@ HRESULT AsInvokeResult(HRESULT hr, EXCEPINFO* exception) {
         Bstr text;
         if (SUCCEEDED(info->GetDescription(text.Out()))) description = Narrowed(text.Get());
     }
-    return ReportException(description.empty() ? Error(ControlErrorNumber(hr)) : Error(ControlErrorNumber(hr), description),
-                           exception);
+    return ReportException(
+        description.empty() ? Error(ControlErrorNumber(hr)) : Error(ControlErrorNumber(hr), description), exception);
 }
 
 // The object an argument carries, as Font's write takes it.
@@ -129,8 +129,8 @@ Outcome MethodArguments(const Member& m, const DISPPARAMS& params, std::vector<V
     return {};
 }
 
-Outcome Call(ITarvik& object, Tarvik& control, const Member& m, WORD flags, const DISPPARAMS& params,
-             VARIANT* result, EXCEPINFO* exception) {
+Outcome Call(ITarvik& object, Tarvik& control, const Member& m, WORD flags, const DISPPARAMS& params, VARIANT* result,
+             EXCEPINFO* exception) {
     const bool font = m.type == ValueType::Font;
     if (m.kind == server::MemberKind::Method) {
         if ((flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) == 0) return {DISP_E_MEMBERNOTFOUND};
@@ -213,8 +213,8 @@ HRESULT MemberIds(LPOLESTR* names, UINT count, DISPID* ids) noexcept {
     });
 }
 
-HRESULT InvokeMember(ITarvik& object, Tarvik& control, DISPID id, WORD flags, const DISPPARAMS& params,
-                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept {
+HRESULT InvokeMember(ITarvik& object, Tarvik& control, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result,
+                     EXCEPINFO* exception, UINT* argumentError) noexcept {
     return GuardedDispatch(exception, [&] {
         const Member* m = server::MemberWithId(static_cast<int32_t>(id));
         if (m == nullptr) return DISP_E_MEMBERNOTFOUND;

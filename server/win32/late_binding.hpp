@@ -28,7 +28,7 @@ HRESULT MemberIds(LPOLESTR* names, UINT count, DISPID* ids) noexcept;
 // Calls a member of the control. Font is read and written, and Text written,
 // through the object's own functions: they know the font objects that cross the
 // interface, and the values Text ignores.
-HRESULT InvokeMember(ITarvik& object, Tarvik& control, DISPID id, WORD flags, const DISPPARAMS& params,
-                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept;
+HRESULT InvokeMember(ITarvik& object, Tarvik& control, DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result,
+                     EXCEPINFO* exception, UINT* argumentError) noexcept;
 
 }  // namespace tarvik::win32

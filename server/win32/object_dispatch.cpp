@@ -96,8 +96,8 @@ private:
             object_->Let(name, args[0]);
             return S_OK;
         }
-        const Variant value = (flags & DISPATCH_PROPERTYGET) != 0 && args.empty() ? object_->Get(name)
-                                                                                    : object_->Call(name, args);
+        const Variant value =
+            (flags & DISPATCH_PROPERTYGET) != 0 && args.empty() ? object_->Get(name) : object_->Call(name, args);
         if (result != nullptr) ToVariant(value, result);
         return S_OK;
     }

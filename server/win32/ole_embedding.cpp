@@ -81,8 +81,8 @@ HRESULT OleEmbedding::GetClipboardData(DWORD, IDataObject** data) {
 HRESULT OleEmbedding::DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite, LONG, HWND, LPCRECT) {
     const KeepAlive alive(owner_);
     return Guarded([&]() -> HRESULT {
-        const ComPtr<IOleClientSite> site = ComPtr<IOleClientSite>::Share(activeSite != nullptr ? activeSite
-                                                                                                : clientSite_.Get());
+        const ComPtr<IOleClientSite> site =
+            ComPtr<IOleClientSite>::Share(activeSite != nullptr ? activeSite : clientSite_.Get());
         switch (verb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
@@ -113,8 +113,7 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
         RECT position{}, clip{};
         ComPtr<IOleInPlaceFrame> frame;
         ComPtr<IOleInPlaceUIWindow> document;
-        if (FAILED(inPlace->GetWindowContext(frame.Out(), document.Out(), &position, &clip, &frameInfo)))
-            return E_FAIL;
+        if (FAILED(inPlace->GetWindowContext(frame.Out(), document.Out(), &position, &clip, &frameInfo))) return E_FAIL;
         holder_.UseWindows();
         inPlaceSite_ = inPlace;
         frame_ = std::move(frame);

@@ -64,8 +64,7 @@ private:
 class ClassesRoot {
 public:
     explicit ClassesRoot(RegistrationScope scope) : scope_(scope) {
-        if (scope == RegistrationScope::User)
-            user_.emplace(HKEY_CURRENT_USER, L"Software\\Classes", KEY_ALL_ACCESS);
+        if (scope == RegistrationScope::User) user_.emplace(HKEY_CURRENT_USER, L"Software\\Classes", KEY_ALL_ACCESS);
     }
     HKEY Get() const noexcept { return user_ ? user_->Get() : HKEY_CLASSES_ROOT; }
     RegistrationScope Scope() const noexcept { return scope_; }
@@ -182,8 +181,7 @@ void UnregisterLibrary(const ClassesRoot& root) {
     for (const LCID locale : {kNeutralLocale, static_cast<LCID>(library.lcid)}) {
         if (root.Scope() == RegistrationScope::User)
             UnRegisterTypeLibForUser(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
-        else
-            UnRegisterTypeLib(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
+        else UnRegisterTypeLib(guid, library.majorVersion, library.minorVersion, locale, TargetSysKind());
     }
 }
 

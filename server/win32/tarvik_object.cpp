@@ -61,7 +61,8 @@ TarvikObject::TarvikObject()
       notices_(*this),
       observer_([this](std::string_view property) { PropertyChanged(property); },
                 [this](std::string_view handler, const Error& error) { Unhandled(handler, error); }),
-      holder_(observer_, [this](platform::EventId id, std::span<int16_t> args) { Fire(id, args); }, *this),
+      holder_(
+          observer_, [this](platform::EventId id, std::span<int16_t> args) { Fire(id, args); }, *this),
       font_([this](const FontRef& font) { FontObjectChanged(font); }),
       embedding_(*static_cast<ITarvik*>(this), holder_),
       persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }),
@@ -74,34 +75,22 @@ TarvikObject::TarvikObject()
 HRESULT TarvikObject::QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == InterfaceId())
-        *out = static_cast<ITarvik*>(this);
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == InterfaceId()) *out = static_cast<ITarvik*>(this);
     else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
         *out = static_cast<IProvideClassInfo2*>(this);
-    else if (iid == IID_ISupportErrorInfo)
-        *out = static_cast<ISupportErrorInfo*>(this);
-    else if (iid == IID_IConnectionPointContainer)
-        *out = static_cast<IConnectionPointContainer*>(this);
-    else if (iid == IID_IOleObject)
-        *out = static_cast<IOleObject*>(&embedding_);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject)
-        *out = static_cast<IOleInPlaceObject*>(&embedding_);
-    else if (iid == IID_IOleInPlaceActiveObject)
-        *out = static_cast<IOleInPlaceActiveObject*>(&embedding_);
-    else if (iid == IID_IOleControl)
-        *out = static_cast<IOleControl*>(&embedding_);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2)
-        *out = static_cast<IViewObject2*>(&embedding_);
+    else if (iid == IID_ISupportErrorInfo) *out = static_cast<ISupportErrorInfo*>(this);
+    else if (iid == IID_IConnectionPointContainer) *out = static_cast<IConnectionPointContainer*>(this);
+    else if (iid == IID_IOleObject) *out = static_cast<IOleObject*>(&embedding_);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject) *out = static_cast<IOleInPlaceObject*>(&embedding_);
+    else if (iid == IID_IOleInPlaceActiveObject) *out = static_cast<IOleInPlaceActiveObject*>(&embedding_);
+    else if (iid == IID_IOleControl) *out = static_cast<IOleControl*>(&embedding_);
+    else if (iid == IID_IViewObject || iid == IID_IViewObject2) *out = static_cast<IViewObject2*>(&embedding_);
     else if (iid == IID_IPersist || iid == IID_IPersistPropertyBag)
         *out = static_cast<IPersistPropertyBag*>(&persistence_);
-    else if (iid == IID_IPersistStreamInit)
-        *out = static_cast<IPersistStreamInit*>(&persistence_);
-    else if (iid == IID_IPersistStorage)
-        *out = static_cast<IPersistStorage*>(&persistence_);
-    else if (iid == IID_IQuickActivate)
-        *out = static_cast<IQuickActivate*>(&quickActivation_);
-    else
-        return E_NOINTERFACE;
+    else if (iid == IID_IPersistStreamInit) *out = static_cast<IPersistStreamInit*>(&persistence_);
+    else if (iid == IID_IPersistStorage) *out = static_cast<IPersistStorage*>(&persistence_);
+    else if (iid == IID_IQuickActivate) *out = static_cast<IQuickActivate*>(&quickActivation_);
+    else return E_NOINTERFACE;
     static_cast<IUnknown*>(*out)->AddRef();
     return S_OK;
 }
@@ -193,9 +182,8 @@ HRESULT TarvikObject::Read(std::string_view member, DATE* value) {
     return ReadInto(member, value, [](const Variant& v, DATE& out) { out = ToDate(conv::CDate(v)); });
 }
 HRESULT TarvikObject::get_Font(IDispatch** value) {
-    return ReadInto("Font", value, [this](const Variant& v, IDispatch*& out) {
-        out = font_.ObjectFor(conv::ToFont(v)).Detach();
-    });
+    return ReadInto("Font", value,
+                    [this](const Variant& v, IDispatch*& out) { out = font_.ObjectFor(conv::ToFont(v)).Detach(); });
 }
 HRESULT TarvikObject::ReadBoolean(std::string_view member, VARIANT_BOOL* value) {
     return ReadInto(member, value, [](const Variant& v, VARIANT_BOOL& out) { out = conv::ToBoolean(v); });
@@ -352,9 +340,7 @@ HRESULT TarvikObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) 
 
 bool TarvikObject::AmbientUserMode() { return win32::AmbientUserMode(embedding_.ClientSite()); }
 
-std::string TarvikObject::AmbientDisplayName() {
-    return win32::AmbientDisplayName(embedding_.ClientSite(), kSiteName);
-}
+std::string TarvikObject::AmbientDisplayName() { return win32::AmbientDisplayName(embedding_.ClientSite(), kSiteName); }
 
 FontRef TarvikObject::AmbientFont() { return win32::AmbientFont(embedding_.ClientSite()); }
 
@@ -365,8 +351,7 @@ void TarvikObject::PropertyChanged(std::string_view propertyName) {
     DISPID id = DISPID_UNKNOWN;
     try {
         id = static_cast<DISPID>(server::IdOfName(propertyName));
-    } catch (const Error&) {
-    }
+    } catch (const Error&) {}
     notices_.Changed(id);
 }
 

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include <tarvik/control/tarvik.hpp>
-#include "platform/win32/window_site.hpp"
 #include <tarvik/server/type_library.hpp>
+#include "platform/win32/window_site.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/control_holder.hpp"
 #include "server/win32/control_persistence.hpp"
@@ -47,22 +47,27 @@ public:
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
-                                            DISPID* ids) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argumentError) override;
 
     // _Tarvik
     HRESULT STDMETHODCALLTYPE get_Alignment(long* value) override { return Read("Alignment", value); }
     HRESULT STDMETHODCALLTYPE put_Alignment(long* n_Alignment) override { return WriteRef("Alignment", n_Alignment); }
     HRESULT STDMETHODCALLTYPE get_AlignmentV(long* value) override { return Read("AlignmentV", value); }
-    HRESULT STDMETHODCALLTYPE put_AlignmentV(long New_AlignmentV) override { return Write("AlignmentV", New_AlignmentV); }
+    HRESULT STDMETHODCALLTYPE put_AlignmentV(long New_AlignmentV) override {
+        return Write("AlignmentV", New_AlignmentV);
+    }
     HRESULT STDMETHODCALLTYPE get_Año(short* value) override { return Read("Año", value); }
     HRESULT STDMETHODCALLTYPE put_Año(short New_Año) override { return Write("Año", New_Año); }
     HRESULT STDMETHODCALLTYPE get_Appearance(long* value) override { return Read("Appearance", value); }
-    HRESULT STDMETHODCALLTYPE put_Appearance(long* n_Appearance) override { return WriteRef("Appearance", n_Appearance); }
+    HRESULT STDMETHODCALLTYPE put_Appearance(long* n_Appearance) override {
+        return WriteRef("Appearance", n_Appearance);
+    }
     HRESULT STDMETHODCALLTYPE get_DigitosAño(long* value) override { return Read("DigitosAño", value); }
-    HRESULT STDMETHODCALLTYPE put_DigitosAño(long New_DigitosAño) override { return Write("DigitosAño", New_DigitosAño); }
+    HRESULT STDMETHODCALLTYPE put_DigitosAño(long New_DigitosAño) override {
+        return Write("DigitosAño", New_DigitosAño);
+    }
     HRESULT STDMETHODCALLTYPE get_DigitosDiaMes(long* value) override { return Read("DigitosDiaMes", value); }
     HRESULT STDMETHODCALLTYPE put_DigitosDiaMes(long New_DigitosDiaMes) override {
         return Write("DigitosDiaMes", New_DigitosDiaMes);
@@ -75,26 +80,40 @@ public:
     HRESULT STDMETHODCALLTYPE get_Font(IDispatch** value) override;
     HRESULT STDMETHODCALLTYPE putref_Font(IDispatch* New_Font) override;
     HRESULT STDMETHODCALLTYPE get_ForeColor(OLE_COLOR* value) override { return Read("ForeColor", value); }
-    HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR* n_ForeColor) override { return WriteRef("ForeColor", n_ForeColor); }
+    HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR* n_ForeColor) override {
+        return WriteRef("ForeColor", n_ForeColor);
+    }
     HRESULT STDMETHODCALLTYPE get_Mes(short* value) override { return Read("Mes", value); }
     HRESULT STDMETHODCALLTYPE put_Mes(short* n_Mes) override { return WriteRef("Mes", n_Mes); }
     HRESULT STDMETHODCALLTYPE get_Separador(BSTR* value) override { return Read("Separador", value); }
     HRESULT STDMETHODCALLTYPE put_Separador(BSTR New_Separador) override { return Write("Separador", New_Separador); }
     HRESULT STDMETHODCALLTYPE get_BorderStyle(long* value) override { return Read("BorderStyle", value); }
-    HRESULT STDMETHODCALLTYPE put_BorderStyle(long New_BorderStyle) override { return Write("BorderStyle", New_BorderStyle); }
+    HRESULT STDMETHODCALLTYPE put_BorderStyle(long New_BorderStyle) override {
+        return Write("BorderStyle", New_BorderStyle);
+    }
     HRESULT STDMETHODCALLTYPE get_AutoSize(VARIANT_BOOL* value) override { return ReadBoolean("AutoSize", value); }
-    HRESULT STDMETHODCALLTYPE put_AutoSize(VARIANT_BOOL New_AutoSize) override { return WriteBoolean("AutoSize", New_AutoSize); }
+    HRESULT STDMETHODCALLTYPE put_AutoSize(VARIANT_BOOL New_AutoSize) override {
+        return WriteBoolean("AutoSize", New_AutoSize);
+    }
     HRESULT STDMETHODCALLTYPE get_Enabled(VARIANT_BOOL* value) override { return ReadBoolean("Enabled", value); }
-    HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL New_Enabled) override { return WriteBoolean("Enabled", New_Enabled); }
+    HRESULT STDMETHODCALLTYPE put_Enabled(VARIANT_BOOL New_Enabled) override {
+        return WriteBoolean("Enabled", New_Enabled);
+    }
     HRESULT STDMETHODCALLTYPE get_Locked(VARIANT_BOOL* value) override { return ReadBoolean("Locked", value); }
-    HRESULT STDMETHODCALLTYPE put_Locked(VARIANT_BOOL New_Locked) override { return WriteBoolean("Locked", New_Locked); }
+    HRESULT STDMETHODCALLTYPE put_Locked(VARIANT_BOOL New_Locked) override {
+        return WriteBoolean("Locked", New_Locked);
+    }
     HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* value) override { return Read("BackColor", value); }
-    HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR New_BackColor) override { return Write("BackColor", New_BackColor); }
+    HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR New_BackColor) override {
+        return Write("BackColor", New_BackColor);
+    }
     HRESULT STDMETHODCALLTYPE PopupMenu(IDispatch** Menu, VARIANT* Flags, VARIANT* X, VARIANT* Y,
                                         VARIANT* DefaultMenu) override;
     HRESULT STDMETHODCALLTYPE Reset() override { return Call("Reset"); }
     HRESULT STDMETHODCALLTYPE get_SelFocus(VARIANT_BOOL* value) override { return ReadBoolean("SelFocus", value); }
-    HRESULT STDMETHODCALLTYPE put_SelFocus(VARIANT_BOOL New_SelFocus) override { return WriteBoolean("SelFocus", New_SelFocus); }
+    HRESULT STDMETHODCALLTYPE put_SelFocus(VARIANT_BOOL New_SelFocus) override {
+        return WriteBoolean("SelFocus", New_SelFocus);
+    }
     HRESULT STDMETHODCALLTYPE Acerca_De() override { return Call("Acerca_De"); }
     HRESULT STDMETHODCALLTYPE get_SelStart(short* value) override { return Read("SelStart", value); }
     HRESULT STDMETHODCALLTYPE get_SQL(VARIANT* value) override { return Read("SQL", value); }

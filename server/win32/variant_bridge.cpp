@@ -5,8 +5,8 @@
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/server/guids.hpp>
-#include "server/win32/guid_conversion.hpp"
 #include "server/win32/dispatch_object.hpp"
+#include "server/win32/guid_conversion.hpp"
 #include "server/win32/object_dispatch.hpp"
 #include "server/win32/wide_text.hpp"
 
@@ -36,8 +36,7 @@ ComPtr<IDispatch> ToDispatch(const ObjectRef& object) {
     if (const auto* theirs = dynamic_cast<const DispatchObject*>(object.get()))
         return ComPtr<IDispatch>::Share(theirs->Dispatch());
     // A font answers as the standard font's dispatch interface, which the type library names.
-    if (dynamic_cast<const Font*>(object.get()) != nullptr)
-        return NewObjectDispatch(object, ToGuid(server::kFontGuid));
+    if (dynamic_cast<const Font*>(object.get()) != nullptr) return NewObjectDispatch(object, ToGuid(server::kFontGuid));
     return NewObjectDispatch(object);
 }
 
@@ -68,8 +67,14 @@ Variant FromVariant(const VARIANT& value) {
         if (!dispatch) Raise(kTypeMismatch);
         return Variant(FromDispatch(dispatch.Get()));
     }
-    case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_INT: case VT_UINT: case VT_CY: case VT_DECIMAL:
-        return AsDouble(value);
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_CY:
+    case VT_DECIMAL: return AsDouble(value);
     default: Raise(kTypeMismatch);
     }
 }

@@ -13,8 +13,7 @@ std::string Narrowed(BSTR text) {
 
 Bstr::Bstr(std::string_view utf8) : Bstr(std::wstring_view(Widened(utf8))) {}
 
-Bstr::Bstr(std::wstring_view utf16)
-    : text_(SysAllocStringLen(utf16.data(), static_cast<UINT>(utf16.size()))) {
+Bstr::Bstr(std::wstring_view utf16) : text_(SysAllocStringLen(utf16.data(), static_cast<UINT>(utf16.size()))) {
     if (text_ == nullptr) throw std::bad_alloc();
 }
 

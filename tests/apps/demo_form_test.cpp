@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "apps/tarvik/demo_form.hpp"
 #include <tarvik/server/dispatch.hpp>
+#include "apps/tarvik/demo_form.hpp"
 
 namespace tarvik::demo {
 namespace {

@@ -61,7 +61,8 @@ TEST(ScriptHost, FileMessagesAreBoundedAndNamesHoldNoNul) {
         std::ofstream bag(folder / "huge.bag", std::ios::binary);
         bag << "Dia = 1 " << std::string(1'000'000, 'x') << "\n";
     }
-    for (const std::string& line : {"load T1 " + (folder / "huge.bag").string(), "load T1 " + std::string(200'000, 'f')}) {
+    for (const std::string& line :
+         {"load T1 " + (folder / "huge.bag").string(), "load T1 " + std::string(200'000, 'f')}) {
         const Outcome run = RunText(line + "\n");
         EXPECT_EQ(run.status, 1);
         EXPECT_LT(run.err.size(), 4200u);

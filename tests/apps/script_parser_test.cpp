@@ -29,9 +29,9 @@ std::string Repeated(const std::string& piece, size_t bytes) {
 // A line of nested handlers was parsed level by level, copying the rest of the
 // line at each: a few hundred kilobytes overflowed the stack.
 TEST(ScriptParser, NestedHandlersAreRefusedBeforeTheyAreParsed) {
-    for (const std::string& line : {std::string("on T1.Change on T1.Change get T1.Text"),
-                                    std::string("on T1.Change ON T2.KeyUp get T1.Text"),
-                                    Repeated("on T1.Change ", 400'000) + "get T1.Text"}) {
+    for (const std::string& line :
+         {std::string("on T1.Change on T1.Change get T1.Text"), std::string("on T1.Change ON T2.KeyUp get T1.Text"),
+          Repeated("on T1.Change ", 400'000) + "get T1.Text"}) {
         EXPECT_EQ(Refusal(line), "a handler cannot register handlers") << line.substr(0, 40);
     }
 }
@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"today 1998-04-15x", "expected a date YYYY-MM-DD, got \"1998-04-15x\""},
         NumberCase{"today 1998-004-15", "expected a date YYYY-MM-DD, got \"1998-004-15\""},
         NumberCase{"today 1998-02-29", "no such date \"1998-02-29\""},
-        NumberCase{"today 0098-04-15", "no such date \"0098-04-15\""},
-        NumberCase{"today 2000-2-29", nullptr},
+        NumberCase{"today 0098-04-15", "no such date \"0098-04-15\""}, NumberCase{"today 2000-2-29", nullptr},
         NumberCase{"select T1.Text1 1e39", "START and LENGTH are whole numbers from 0 to 65535"},
         NumberCase{"select T1.Text1 1 nan", "expected a number for LENGTH, got \"nan\""},
         NumberCase{"set T1.Dia 99999999999", "bad value \"99999999999\": integer out of range"}),
@@ -89,11 +88,9 @@ TEST_P(Excerpts, QuoteABoundedEscapedTextLiteral) { EXPECT_EQ(Excerpt(GetParam()
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Excerpts,
-    ::testing::Values(ExcerptCase{"Plain", "T1", "\"T1\""},
-                      ExcerptCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+    ::testing::Values(ExcerptCase{"Plain", "T1", "\"T1\""}, ExcerptCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
                       ExcerptCase{"ControlBytes", std::string("a\0b\n\x7F", 5), "\"a\\x00b\\x0A\\x7F\""},
-                      ExcerptCase{"NoUtf8", "\xFF\xC3", "\"\\xFF\\xC3\""},
-                      ExcerptCase{"Accents", "día", "\"día\""},
+                      ExcerptCase{"NoUtf8", "\xFF\xC3", "\"\\xFF\\xC3\""}, ExcerptCase{"Accents", "día", "\"día\""},
                       ExcerptCase{"SixtyFit", std::string(60, 'x'), "\"" + std::string(60, 'x') + "\""},
                       ExcerptCase{"LongerIsCut", std::string(61, 'x'), "\"" + std::string(60, 'x') + "\"..."},
                       // Characters are counted, and a cut never splits one.

@@ -79,8 +79,8 @@ inline HWND NewFrameWindow(const wchar_t* className, const wchar_t* title, int x
     frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     frame.lpszClassName = className;
     RegisterClassW(&frame);
-    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
-                           nullptr, frame.hInstance, nullptr);
+    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                           frame.hInstance, nullptr);
 }
 
 // The run of a container that places controls in one frame window: OLE up, the

@@ -49,7 +49,8 @@ HRESULT CanUnloadNow() {
 
 DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
     ComPtr<IConnectionPoint> connection;
-    EXPECT_OK(ComPtr<IUnknown>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+    EXPECT_OK(ComPtr<IUnknown>::Share(&control)
+                  .As<IConnectionPointContainer>(IID_IConnectionPointContainer)
                   ->FindConnectionPoint(point, connection.Out()));
     DWORD cookie = 0;
     if (connection) EXPECT_OK(connection->Advise(sink, &cookie));
@@ -131,8 +132,8 @@ void CheckDispatchConventions(IDispatch& target) {
                                 nullptr, nullptr)),
               Hex(DISP_E_UNKNOWNINTERFACE));
     // IUnknown's and IDispatch's functions are not members of the control.
-    for (const wchar_t* function : {L"QueryInterface", L"AddRef", L"Release", L"GetTypeInfoCount", L"GetTypeInfo",
-                                    L"GetIDsOfNames", L"Invoke"}) {
+    for (const wchar_t* function :
+         {L"QueryInterface", L"AddRef", L"Release", L"GetTypeInfoCount", L"GetTypeInfo", L"GetIDsOfNames", L"Invoke"}) {
         std::wstring text = function;
         LPOLESTR asked[] = {text.data()};
         id = 0;
@@ -213,7 +214,8 @@ void CheckConnections(IDispatch& control) {
     const auto second = ComPtr<ChangeSink>::Adopt(new ChangeSink());
     for (const IID& point : {EventInterfaceId(), IID_IPropertyNotifySink}) {
         ComPtr<IConnectionPoint> connection;
-        EXPECT_OK(ComPtr<IDispatch>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+        EXPECT_OK(ComPtr<IDispatch>::Share(&control)
+                      .As<IConnectionPointContainer>(IID_IConnectionPointContainer)
                       ->FindConnectionPoint(point, connection.Out()));
         if (!connection) continue;
         ComPtr<IEnumConnections> empty;
@@ -265,8 +267,8 @@ void CheckReleaseFromChange() {
     VARIANT text = Text(L"2/3/2004");
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&text, &put, 1, 1};
-    EXPECT_OK(only->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
-                           nullptr, nullptr));
+    EXPECT_OK(only->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                           nullptr));
     VariantClear(&text);
     // The write goes on after the first Change, which released the object: it lives until the call returns.
     EXPECT_TRUE(released);

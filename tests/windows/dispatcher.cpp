@@ -7,8 +7,7 @@
 
 namespace tarvik::wintest {
 
-Outcome::Outcome(Outcome&& other) noexcept
-    : hr(other.hr), value(other.value), exception(other.exception) {
+Outcome::Outcome(Outcome&& other) noexcept : hr(other.hr), value(other.value), exception(other.exception) {
     VariantInit(&other.value);
     other.exception = {};
 }
@@ -107,7 +106,10 @@ VARIANT ByRef(VARIANT& value) {
     case VT_I4: V_I4REF(&v) = &V_I4(&value); break;
     case VT_BOOL: V_BOOLREF(&v) = &V_BOOL(&value); break;
     case VT_BSTR: V_BSTRREF(&v) = &V_BSTR(&value); break;
-    default: V_VT(&v) = VT_VARIANT | VT_BYREF; V_VARIANTREF(&v) = &value; break;
+    default:
+        V_VT(&v) = VT_VARIANT | VT_BYREF;
+        V_VARIANTREF(&v) = &value;
+        break;
     }
     return v;
 }

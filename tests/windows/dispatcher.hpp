@@ -42,8 +42,8 @@ private:
 VARIANT Short(short value);
 VARIANT Long(long value);
 VARIANT Bool(bool value);
-VARIANT Text(const wchar_t* value);  // the caller's BSTR: freed by the caller
+VARIANT Text(const wchar_t* value);   // the caller's BSTR: freed by the caller
 VARIANT Text(std::string_view utf8);  // the same, from UTF-8
-VARIANT ByRef(VARIANT& value);       // a reference to the caller's variable
+VARIANT ByRef(VARIANT& value);        // a reference to the caller's variable
 
 }  // namespace tarvik::wintest

@@ -83,7 +83,8 @@ void CheckEvents(IDispatch& control) {
     const auto errors = ComPtr<IDispatch>::Share(&control).As<ISupportErrorInfo>(IID_ISupportErrorInfo);
     EXPECT_TRUE(errors && errors->InterfaceSupportsErrorInfo(win32::ToGuid(server::DispatchInterface().guid)) == S_OK);
 
-    const auto container = ComPtr<IDispatch>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    const auto container =
+        ComPtr<IDispatch>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer);
     EXPECT_TRUE(container);
     if (!container) return;
     ComPtr<IEnumConnectionPoints> points;

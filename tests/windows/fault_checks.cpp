@@ -102,8 +102,8 @@ constexpr RECT kPlace{10, 10, 141, 67};
 ComPtr<IUnknown> NewControl() {
     ComPtr<IUnknown> control;
     const CLSID clsid = win32::ToGuid(server::ControlClass().guid);
-    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(control.Out())));
+    EXPECT_OK(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
     return control;
 }
 
@@ -111,7 +111,8 @@ ComPtr<IOleClientSite> NewSite() { return ComPtr<IOleClientSite>::Adopt(new Site
 
 HRESULT Activate(IUnknown& control, IOleClientSite* site) {
     RECT place = kPlace;
-    return ComPtr<IUnknown>::Share(&control).As<IOleObject>(IID_IOleObject)
+    return ComPtr<IUnknown>::Share(&control)
+        .As<IOleObject>(IID_IOleObject)
         ->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, frameWindow, &place);
 }
 
@@ -128,8 +129,8 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &put, 1, 1};
     win32::OwnedExceptionInfo exception;
-    return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT,
-                            &params, nullptr, exception.Get(), nullptr);
+    return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
+                            nullptr, exception.Get(), nullptr);
 }
 
 // The control's Text through IDispatch; "!" and the HRESULT when the read failed.
@@ -290,8 +291,7 @@ void WrongTypes() {
 
     ComPtr<IUnknown> control = NewControl();
     EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(nullptr, nullptr)), Hex(E_POINTER));
-    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(nullptr, TRUE, TRUE)),
-              Hex(E_POINTER));
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(nullptr, TRUE, TRUE)), Hex(E_POINTER));
     EXPECT_EQ(Hex(control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(nullptr)), Hex(E_POINTER));
     EXPECT_EQ(Hex(control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(nullptr, TRUE)), Hex(E_POINTER));
 }
@@ -437,8 +437,8 @@ void StorageRoundTrip() {
 
     // A new storage gets the control's first settings; one without "Contents" is refused.
     ComPtr<IStorage> empty;
-    EXPECT_OK(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                           empty.Out()));
+    EXPECT_OK(
+        StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, empty.Out()));
     ComPtr<IUnknown> blank = NewControl();
     const std::string first = StreamFormOf(*blank.Get());
     EXPECT_TRUE(FAILED(reader->Load(empty.Get())));
@@ -493,6 +493,6 @@ void Run() {
 }  // namespace tarvik::wintest
 
 int main() {
-    return tarvik::wintest::RunInFrame(L"TarvikFaultContainer", L"Tarvik fault container",
-                                       tarvik::wintest::frameWindow, tarvik::wintest::Run);
+    return tarvik::wintest::RunInFrame(L"TarvikFaultContainer", L"Tarvik fault container", tarvik::wintest::frameWindow,
+                                       tarvik::wintest::Run);
 }

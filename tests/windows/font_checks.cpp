@@ -60,8 +60,8 @@ ComPtr<IDispatch> NewControl() {
     CLSID clsid{};
     CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid);
     ComPtr<IDispatch> control;
-    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(control.Out())));
+    EXPECT_OK(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
     return control;
 }
 

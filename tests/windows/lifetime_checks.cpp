@@ -110,14 +110,15 @@ public:
 
 ComPtr<IUnknown> NewControl() {
     ComPtr<IUnknown> control;
-    EXPECT_OK(CoCreateInstance(win32::ToGuid(server::ControlClass().guid), nullptr, CLSCTX_INPROC_SERVER,
-                               IID_IUnknown, reinterpret_cast<void**>(control.Out())));
+    EXPECT_OK(CoCreateInstance(win32::ToGuid(server::ControlClass().guid), nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(control.Out())));
     return control;
 }
 
 DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
     ComPtr<IConnectionPoint> connection;
-    ComPtr<IUnknown>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+    ComPtr<IUnknown>::Share(&control)
+        .As<IConnectionPointContainer>(IID_IConnectionPointContainer)
         ->FindConnectionPoint(point, connection.Out());
     DWORD cookie = 0;
     if (connection) EXPECT_OK(connection->Advise(sink, &cookie));
@@ -127,16 +128,18 @@ DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
 HRESULT Put(IUnknown& control, DISPID id, VARIANT value) {
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &put, 1, 1};
-    return ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch)
+    return ComPtr<IUnknown>::Share(&control)
+        .As<IDispatch>(IID_IDispatch)
         ->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
 }
 
 std::string TextOf(IUnknown& control) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     win32::OwnedVariant result;
-    const HRESULT hr = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch)
-                           ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.Get(),
-                                    nullptr, nullptr);
+    const HRESULT hr =
+        ComPtr<IUnknown>::Share(&control)
+            .As<IDispatch>(IID_IDispatch)
+            ->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr);
     if (FAILED(hr)) return "!" + Hex(hr);
     return V_VT(result.Get()) == VT_BSTR ? Narrowed(V_BSTR(result.Get())) : "?";
 }
@@ -144,7 +147,8 @@ std::string TextOf(IUnknown& control) {
 std::string StreamFormOf(IUnknown& control) {
     ComPtr<IStream> stream;
     CreateStreamOnHGlobal(nullptr, TRUE, stream.Out());
-    EXPECT_OK(ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(stream.Get(), TRUE));
+    EXPECT_OK(
+        ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(stream.Get(), TRUE));
     STATSTG stat{};
     stream->Stat(&stat, STATFLAG_NONAME);
     std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
@@ -175,8 +179,8 @@ void DestroyedWhileTyping() {
     auto init = reinterpret_cast<AxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
     auto getControl = reinterpret_cast<AxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
     if (!init || !getControl || !init()) return;
-    HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60,
-                                frameWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60, frameWindow,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_TRUE(host != nullptr);
     if (!host) return;
     Pump();
@@ -284,8 +288,7 @@ void BagStopsAtKey() {
             VariantInit(&bag->held.back().second);
             VariantCopy(&bag->held.back().second, const_cast<VARIANT*>(&c.value));
             const auto log = ComPtr<ErrorLog>::Adopt(new ErrorLog());
-            const HRESULT hr =
-                control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), log.Get());
+            const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), log.Get());
             EXPECT_OK(hr);
             EXPECT_TRUE(!bag->asked.empty() && bag->asked.back() == c.key);
             EXPECT_TRUE(log->keys.size() == 1 && log->keys[0] == c.key);

@@ -78,9 +78,10 @@ void CheckLocales(IDispatch& control) {
     // The neutral locale, the library's own, Spanish of Spain (traditional and modern) and German.
     for (const LCID locale : {0x0000, 0x0409, 0x040A, 0x0C0A, 0x0407}) {
         ComPtr<ITypeLib> library;
-        const HRESULT hr =
-            LoadRegTypeLib(ToGuid(described.guid), described.majorVersion, described.minorVersion, locale, library.Out());
-        if (FAILED(hr)) std::fprintf(stderr, "LoadRegTypeLib for locale 0x%04lX:\n", static_cast<unsigned long>(locale));
+        const HRESULT hr = LoadRegTypeLib(ToGuid(described.guid), described.majorVersion, described.minorVersion,
+                                          locale, library.Out());
+        if (FAILED(hr))
+            std::fprintf(stderr, "LoadRegTypeLib for locale 0x%04lX:\n", static_cast<unsigned long>(locale));
         EXPECT_OK(hr);
     }
     CheckCrossApartment(control);

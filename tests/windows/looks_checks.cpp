@@ -195,8 +195,8 @@ void CheckForm(HWND form) {
     const LONG style = GetWindowLongW(form, GWL_STYLE);
     const LONG extended = GetWindowLongW(form, GWL_EXSTYLE);
     EXPECT_EQ(Hex(style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_SYSMENU)), Hex(0));
-    EXPECT_EQ(Hex(extended & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_STATICEDGE |
-                              WS_EX_APPWINDOW)),
+    EXPECT_EQ(Hex(extended &
+                  (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_STATICEDGE | WS_EX_APPWINDOW)),
               Hex(0));
     // Not in the task bar: a tool window.
     EXPECT_EQ(Hex(extended & WS_EX_TOOLWINDOW), Hex(WS_EX_TOOLWINDOW));
@@ -232,8 +232,8 @@ void CheckAboutForm(DWORD holdMilliseconds) {
     CLSID clsid{};
     CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid);
     ComPtr<IDispatch> control;
-    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(control.Out())));
+    EXPECT_OK(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
     if (!control) return;
     FormSeen form;
     form.hold = holdMilliseconds;

@@ -27,8 +27,8 @@ void Run() {
     CheckProxyRegistration();
 
     win32::ComPtr<IDispatch> control;
-    EXPECT_OK(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(control.Out())));
+    EXPECT_OK(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
     if (!control) return;
     CheckAutomation(*control.Get());
     CheckEvents(*control.Get());

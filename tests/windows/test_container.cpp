@@ -175,8 +175,10 @@ public:
         module_ = LoadLibraryW(file.c_str());
         if (module_ == nullptr) return;
         using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-        auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
-        fixToday_ = reinterpret_cast<FixTodayFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "TarvikTestFixToday")));
+        auto get =
+            reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
+        fixToday_ =
+            reinterpret_cast<FixTodayFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "TarvikTestFixToday")));
         const CLSID clsid = tarvik::win32::ToGuid(tarvik::server::ControlClass().guid);
         if (get) get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory_.Out()));
     }
@@ -262,26 +264,27 @@ Site::Site(std::string n, HWND window, RECT place) : InPlaceSite(window, place),
         }
         return DISP_E_MEMBERNOTFOUND;
     }));
-    binding_ = ComPtr<IDispatch>::Adopt(new Dispatch({{L"DataChanged", 1}}, [this](DISPID id, WORD flags, DISPPARAMS*, VARIANT*) {
-        if (id != 1 || (flags & DISPATCH_PROPERTYPUT) == 0) return DISP_E_MEMBERNOTFOUND;
-        Line("  DataChanged " + name);
-        return S_OK;
-    }));
-    extender_ = ComPtr<IDispatch>::Adopt(new Dispatch({{L"DataBindings", 1}, {L"Name", 2}},
-                                                       [this](DISPID id, WORD, DISPPARAMS*, VARIANT* result) {
-        if (result == nullptr) return E_POINTER;
-        if (id == 1) {
-            V_VT(result) = VT_DISPATCH;
-            V_DISPATCH(result) = ComPtr<IDispatch>(binding_).Detach();
+    binding_ = ComPtr<IDispatch>::Adopt(
+        new Dispatch({{L"DataChanged", 1}}, [this](DISPID id, WORD flags, DISPPARAMS*, VARIANT*) {
+            if (id != 1 || (flags & DISPATCH_PROPERTYPUT) == 0) return DISP_E_MEMBERNOTFOUND;
+            Line("  DataChanged " + name);
             return S_OK;
-        }
-        if (id == 2) {
-            V_VT(result) = VT_BSTR;
-            V_BSTR(result) = Bstr(name).Detach();
-            return S_OK;
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    }));
+        }));
+    extender_ = ComPtr<IDispatch>::Adopt(
+        new Dispatch({{L"DataBindings", 1}, {L"Name", 2}}, [this](DISPID id, WORD, DISPPARAMS*, VARIANT* result) {
+            if (result == nullptr) return E_POINTER;
+            if (id == 1) {
+                V_VT(result) = VT_DISPATCH;
+                V_DISPATCH(result) = ComPtr<IDispatch>(binding_).Detach();
+                return S_OK;
+            }
+            if (id == 2) {
+                V_VT(result) = VT_BSTR;
+                V_BSTR(result) = Bstr(name).Detach();
+                return S_OK;
+            }
+            return DISP_E_MEMBERNOTFOUND;
+        }));
 }
 
 HRESULT Site::OnChanged(DISPID id) {
@@ -410,9 +413,9 @@ void Container::Invoke(Placed& p, const std::string& member, WORD flags, VARIANT
                       flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
     tarvik::win32::OwnedVariant result;
     tarvik::win32::OwnedExceptionInfo exception;
-    const HRESULT hr = p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                          flags == DISPATCH_PROPERTYGET ? result.Get() : nullptr, exception.Get(),
-                                          nullptr);
+    const HRESULT hr =
+        p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                           flags == DISPATCH_PROPERTYGET ? result.Get() : nullptr, exception.Get(), nullptr);
     Pump();
     if (hr == DISP_E_EXCEPTION) {
         Line("  Error " + std::to_string(exception->scode & 0xFFFF) + ": " + Narrowed(exception->bstrDescription));
@@ -453,8 +456,8 @@ void Container::Run(const std::string& line) {
         const std::wstring text = Widened(target.substr(1, target.size() - 2));
         for (wchar_t c : text) Key(GetFocus(), static_cast<WORD>(c), c, true);
     } else if (command == "key") {
-        const std::map<std::string, WORD> keys{{"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Home", VK_HOME},
-                                               {"End", VK_END}, {"Delete", VK_DELETE}, {"Backspace", VK_BACK}};
+        const std::map<std::string, WORD> keys{{"Left", VK_LEFT}, {"Right", VK_RIGHT},   {"Home", VK_HOME},
+                                               {"End", VK_END},   {"Delete", VK_DELETE}, {"Backspace", VK_BACK}};
         const WORD vk = keys.at(target);
         Key(GetFocus(), vk, static_cast<wchar_t>(vk), vk == VK_BACK);
     } else if (command == "get" || command == "set") {

@@ -144,7 +144,8 @@ void CheckClass(ITypeInfo& info) {
         EXPECT_OK(info.GetRefTypeOfImplType(index++, &reference));
         EXPECT_OK(info.GetRefTypeInfo(reference, implemented.Out()));
         if (implemented)
-            EXPECT_EQ(DocumentationOf(*implemented.Get(), MEMBERID_NIL).name, std::string(implementation.interfaceName));
+            EXPECT_EQ(DocumentationOf(*implemented.Get(), MEMBERID_NIL).name,
+                      std::string(implementation.interfaceName));
     }
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 using namespace tarvik::server;
 using win32::Check;
-using win32::RaiseFailure;
 using win32::ComPtr;
+using win32::RaiseFailure;
 using win32::ToGuid;
 using win32::Widened;
 
@@ -109,7 +109,8 @@ private:
     void Create(const TypeDescription& described) {
         std::wstring name = Widened(described.name);
         ComPtr<ICreateTypeInfo> info;
-        Check(library_->CreateTypeInfo(name.data(), KindOf(described.kind), info.Out()), "ICreateTypeLib::CreateTypeInfo");
+        Check(library_->CreateTypeInfo(name.data(), KindOf(described.kind), info.Out()),
+              "ICreateTypeLib::CreateTypeInfo");
         Check(info->SetGuid(ToGuid(described.guid)), "ICreateTypeInfo::SetGuid");
         Check(info->SetTypeFlags(described.flags), "ICreateTypeInfo::SetTypeFlags");
         if (!described.help.empty()) {

@@ -142,8 +142,13 @@ Variant FromComValue(const VARIANT& value) {
     }
     // An unsigned 32-bit value (a colour, OLE_COLOR) reads as the host's 32-bit integer of the same bits.
     case VT_UI4: return Variant(static_cast<int32_t>(byRef ? *V_UI4REF(&value) : V_UI4(&value)));
-    case VT_I1: case VT_UI1: case VT_UI2: case VT_INT: case VT_UINT: case VT_CY: case VT_DECIMAL:
-        return AsDouble(value);
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_INT:
+    case VT_UINT:
+    case VT_CY:
+    case VT_DECIMAL: return AsDouble(value);
     default: return Variant();
     }
 }

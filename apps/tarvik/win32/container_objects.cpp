@@ -1,8 +1,8 @@
 #include "apps/tarvik/win32/container_objects.hpp"
 
-#include "apps/tarvik/win32/com_values.hpp"
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
+#include "apps/tarvik/win32/com_values.hpp"
 #include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
@@ -149,28 +149,30 @@ ControlSite::ControlSite(std::string name, HWND form, ComPtr<IOleInPlaceFrame> f
             if (id != DISPID_VALUE || !IsRead(flags)) return DISP_E_MEMBERNOTFOUND;
             return itemOf(params, result);
         }));
-    extender_ = ComPtr<IDispatch>::Adopt(new NamedDispatch(
-        {{L"DataBindings", 1}, {L"Name", 2}}, [this, itemOf](DISPID id, WORD flags, DISPPARAMS& params, VARIANT* result) {
-            if (!IsRead(flags)) return DISP_E_MEMBERNOTFOUND;
-            if (result == nullptr) return E_POINTER;
-            if (id == 1) {
-                if (params.cArgs != 0) return itemOf(params, result);
-                V_VT(result) = VT_DISPATCH;
-                V_DISPATCH(result) = ComPtr<IDispatch>(bindings_).Detach();
-                return S_OK;
-            }
-            if (id == 2) {
-                V_VT(result) = VT_BSTR;
-                V_BSTR(result) = Bstr(name_).Detach();
-                return S_OK;
-            }
-            return DISP_E_MEMBERNOTFOUND;
-        }));
+    extender_ = ComPtr<IDispatch>::Adopt(
+        new NamedDispatch({{L"DataBindings", 1}, {L"Name", 2}},
+                          [this, itemOf](DISPID id, WORD flags, DISPPARAMS& params, VARIANT* result) {
+                              if (!IsRead(flags)) return DISP_E_MEMBERNOTFOUND;
+                              if (result == nullptr) return E_POINTER;
+                              if (id == 1) {
+                                  if (params.cArgs != 0) return itemOf(params, result);
+                                  V_VT(result) = VT_DISPATCH;
+                                  V_DISPATCH(result) = ComPtr<IDispatch>(bindings_).Detach();
+                                  return S_OK;
+                              }
+                              if (id == 2) {
+                                  V_VT(result) = VT_BSTR;
+                                  V_BSTR(result) = Bstr(name_).Detach();
+                                  return S_OK;
+                              }
+                              return DISP_E_MEMBERNOTFOUND;
+                          }));
 }
 
 void ControlSite::Seat(ComPtr<IUnknown> control) {
     control_ = std::move(control);
-    if (auto dispatch = control_.As<IDispatch>(IID_IDispatch)) dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, controlInfo_.Out());
+    if (auto dispatch = control_.As<IDispatch>(IID_IDispatch))
+        dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, controlInfo_.Out());
 }
 
 void ControlSite::Unseat() {
@@ -249,7 +251,8 @@ HRESULT ControlSite::OnChanged(DISPID id) {
 
 ComPtr<IDispatch> NewEventSink(IID events, std::function<void(DISPID, std::span<int16_t>)> raised) {
     return ComPtr<IDispatch>::Adopt(new NamedDispatch(
-        {}, [raised = std::move(raised)](DISPID id, WORD, DISPPARAMS& params, VARIANT*) {
+        {},
+        [raised = std::move(raised)](DISPID id, WORD, DISPPARAMS& params, VARIANT*) {
             // The arguments come last first; each is a 16-bit number by reference.
             std::vector<int16_t> args(params.cArgs);
             for (UINT i = 0; i < params.cArgs; ++i) {

@@ -50,8 +50,8 @@ FormWindow::FormWindow() {
     form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     form.lpszClassName = kFormClass;
     RegisterClassW(&form);
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"tarvik run", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              0, 0, 640, 480, nullptr, nullptr, form.hInstance, nullptr);
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"tarvik run", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+                              0, 640, 480, nullptr, nullptr, form.hInstance, nullptr);
     neutral_ = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 540, 400, 80, 24, window_,
                                nullptr, form.hInstance, nullptr);
     ShowWindow(window_, SW_SHOW);

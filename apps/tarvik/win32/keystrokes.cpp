@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "apps/tarvik/win32/form_window.hpp"
 #include <tarvik/platform/conversions.hpp>
+#include "apps/tarvik/win32/form_window.hpp"
 #include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
@@ -44,9 +44,7 @@ std::optional<uint16_t> FunctionKey(std::string_view name) {
     return static_cast<uint16_t>(VK_F1 + n - 1);
 }
 
-void Hold(BYTE (&state)[256], int key, bool down) {
-    state[key] = down ? 0x80 : 0;
-}
+void Hold(BYTE (&state)[256], int key, bool down) { state[key] = down ? 0x80 : 0; }
 
 void SetModifiers(int16_t shift) {
     BYTE state[256] = {};
@@ -94,7 +92,8 @@ void TypeText(std::string_view text) {
             ++i;
             c = L'?';
         }
-        // The key of the keyboard's layout that makes the character, with its modifiers; none for a character it has no key for.
+        // The key of the keyboard's layout that makes the character, with its modifiers; none for a character it has no
+        // key for.
         const SHORT key = VkKeyScanW(c);
         const uint16_t code = key == -1 ? 0 : static_cast<uint16_t>(LOBYTE(key));
         const int16_t shift = key == -1 ? 0 : static_cast<int16_t>(HIBYTE(key) & 7);
@@ -105,7 +104,8 @@ void TypeText(std::string_view text) {
 bool PressKey(std::string_view name, int16_t shift) {
     for (const NamedKey& key : kNamedKeys) {
         if (!conv::NamesEqual(key.name, name)) continue;
-        KeyStroke(key.code, shift, key.makesChar ? std::optional<wchar_t>(static_cast<wchar_t>(key.code)) : std::nullopt);
+        KeyStroke(key.code, shift,
+                  key.makesChar ? std::optional<wchar_t>(static_cast<wchar_t>(key.code)) : std::nullopt);
         return true;
     }
     if (const auto f = FunctionKey(name)) {

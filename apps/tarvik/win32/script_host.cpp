@@ -15,6 +15,10 @@
 #include <ostream>
 #include <vector>
 
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/server/type_library.hpp>
 #include "apps/tarvik/script_parser.hpp"
 #include "apps/tarvik/script_session.hpp"
 #include "apps/tarvik/win32/com_values.hpp"
@@ -23,10 +27,6 @@
 #include "apps/tarvik/win32/keystrokes.hpp"
 #include "apps/tarvik/win32/server_file.hpp"
 #include "apps/tarvik/win32/window_view.hpp"
-#include <tarvik/platform/conversions.hpp>
-#include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
-#include <tarvik/server/type_library.hpp>
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
 
@@ -34,14 +34,14 @@ namespace tarvik::host {
 
 namespace {
 
+using tarvik::win32::Narrowed;
+using tarvik::win32::ToGuid;
+using tarvik::win32::Widened;
 using win32::ComPtr;
 using win32::ComValue;
 using win32::ContainerBag;
 using win32::ControlSite;
 using win32::ControlWindows;
-using tarvik::win32::Narrowed;
-using tarvik::win32::ToGuid;
-using tarvik::win32::Widened;
 
 std::string& ServerFile() {
     static std::string path;
@@ -177,7 +177,9 @@ public:
             win32::PumpUntilIdle();
             break;
         }
-        case Command::Kind::Resize: Resize(Named(c.control), *c.values[0].get_if<double>(), *c.values[1].get_if<double>()); break;
+        case Command::Kind::Resize:
+            Resize(Named(c.control), *c.values[0].get_if<double>(), *c.values[1].get_if<double>());
+            break;
         case Command::Kind::Show: Show(c.control, win32::ViewOf(Named(c.control).windows), false); break;
         case Command::Kind::On:
             Named(c.control);
@@ -208,8 +210,8 @@ private:
     void FixToday() {
         if (server_ == nullptr || !today_) return;
         using FixTodayEntry = BOOL(__cdecl*)(int, int, int);
-        const auto fix = reinterpret_cast<FixTodayEntry>(
-            reinterpret_cast<void*>(GetProcAddress(server_, "TarvikTestFixToday")));
+        const auto fix =
+            reinterpret_cast<FixTodayEntry>(reinterpret_cast<void*>(GetProcAddress(server_, "TarvikTestFixToday")));
         if (fix != nullptr) fix(today_->year, today_->month, today_->day);
     }
 
@@ -220,10 +222,11 @@ private:
         if (server_ == nullptr) Fail("cannot load the server " + Excerpt(Narrowed(path)));
         FixToday();
         using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-        const auto get = reinterpret_cast<GetClassObject>(
-            reinterpret_cast<void*>(GetProcAddress(server_, "DllGetClassObject")));
+        const auto get =
+            reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(server_, "DllGetClassObject")));
         const CLSID clsid = ToGuid(server::ControlClass().guid);
-        if (get == nullptr || FAILED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory_.Out()))) || !factory_)
+        if (get == nullptr || FAILED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory_.Out()))) ||
+            !factory_)
             Fail(Excerpt(Narrowed(path)) + " serves no Tarvik control");
         return *factory_.Get();
     }
@@ -231,7 +234,8 @@ private:
     void Place(const std::string& name, IPropertyBag* bag) {
         for (const auto& [placedName, p] : placed_) {
             // The form compares names without regard to case.
-            if (conv::NamesEqual(placedName, name)) Fail("a control named " + Excerpt(name) + " is already on the form");
+            if (conv::NamesEqual(placedName, name))
+                Fail("a control named " + Excerpt(name) + " is already on the form");
         }
         Placed p;
         if (FAILED(Factory().CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(p.control.Out()))))
@@ -241,11 +245,10 @@ private:
         SIZEL extent{};
         object->GetExtent(DVASPECT_CONTENT, &extent);
         const RECT place = form_.NextPlace(PixelsOf(extent));
-        win32::SiteEvents events{[this] { return runMode_; },
-                                 [this, name](const std::string& property) {
-                                     Report("PropertyChanged " + name + "." + property);
-                                 },
-                                 [this, name] { Report("DataChanged " + name); }};
+        win32::SiteEvents events{
+            [this] { return runMode_; },
+            [this, name](const std::string& property) { Report("PropertyChanged " + name + "." + property); },
+            [this, name] { Report("DataChanged " + name); }};
         p.site = ComPtr<ControlSite>::Adopt(new ControlSite(name, form_.Window(), frame_, place, std::move(events)));
         p.site->Seat(p.control);
         object->SetClientSite(static_cast<IOleClientSite*>(p.site.Get()));
@@ -261,8 +264,8 @@ private:
         auto persist = p.control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
         if (bag != nullptr) persist->Load(bag, nullptr);
         else persist->InitNew();
-        object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(p.site.Get()), 0,
-                       form_.Window(), &place);
+        object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(p.site.Get()), 0, form_.Window(),
+                       &place);
         HWND surface = nullptr;
         if (auto inPlace = p.control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)) inPlace->GetWindow(&surface);
         p.windows = win32::FindWindows(surface);
@@ -335,8 +338,9 @@ private:
         UINT argumentError = 0;
         const HRESULT hr = p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                               isPut ? nullptr : &result.value, &exception, &argumentError);
-        const std::pair<int32_t, std::string> error =
-            hr == DISP_E_EXCEPTION ? ErrorOf(exception) : FAILED(hr) ? ErrorOf(hr) : std::pair<int32_t, std::string>{};
+        const std::pair<int32_t, std::string> error = hr == DISP_E_EXCEPTION ? ErrorOf(exception)
+                                                      : FAILED(hr)           ? ErrorOf(hr)
+                                                                             : std::pair<int32_t, std::string>{};
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrDescription);
         SysFreeString(exception.bstrHelpFile);

@@ -27,7 +27,8 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM into) {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
     const int id = GetDlgCtrlID(window);
-    if (lstrcmpiW(name, L"Edit") == 0 && id >= 1 && id <= 3) reinterpret_cast<ControlWindows*>(into)->boxes[id - 1] = window;
+    if (lstrcmpiW(name, L"Edit") == 0 && id >= 1 && id <= 3)
+        reinterpret_cast<ControlWindows*>(into)->boxes[id - 1] = window;
     return TRUE;
 }
 
@@ -58,7 +59,8 @@ void PaintedFrame(HWND frame, headless::ElementView& v) {
     const HGDIOBJ old = SelectObject(dc, bitmap);
     SendMessageW(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
     std::map<COLORREF, int> votes;
-    for (const POINT p : {POINT{3, 3}, POINT{w - 4, 3}, POINT{3, h - 4}, POINT{w - 4, h - 4}}) ++votes[GetPixel(dc, p.x, p.y)];
+    for (const POINT p : {POINT{3, 3}, POINT{w - 4, 3}, POINT{3, h - 4}, POINT{w - 4, h - 4}})
+        ++votes[GetPixel(dc, p.x, p.y)];
     COLORREF back = 0;
     int most = 0;
     for (const auto& [colour, count] : votes) {

@@ -14,13 +14,29 @@
 namespace tarvik::platform {
 
 enum class Member : uint8_t {
-    Text, Caption, SelStart, SelLength, Locked, BackColor, ForeColor, Font, BorderStyle,
-    Width, Height, Left, Top, Enabled, Name, ScaleWidth, ScaleHeight, Move, SetFocus,
+    Text,
+    Caption,
+    SelStart,
+    SelLength,
+    Locked,
+    BackColor,
+    ForeColor,
+    Font,
+    BorderStyle,
+    Width,
+    Height,
+    Left,
+    Top,
+    Enabled,
+    Name,
+    ScaleWidth,
+    ScaleHeight,
+    Move,
+    SetFocus,
 };
 constexpr uint32_t Bit(Member m) noexcept { return 1u << static_cast<unsigned>(m); }
-inline constexpr uint32_t kGeometryMembers = Bit(Member::Width) | Bit(Member::Height) |
-                                             Bit(Member::Left) | Bit(Member::Top) |
-                                             Bit(Member::Enabled) | Bit(Member::Name) |
+inline constexpr uint32_t kGeometryMembers = Bit(Member::Width) | Bit(Member::Height) | Bit(Member::Left) |
+                                             Bit(Member::Top) | Bit(Member::Enabled) | Bit(Member::Name) |
                                              Bit(Member::Move);
 
 // The member named case-insensitively; nullopt when no constituent has it.

@@ -17,8 +17,8 @@ enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 // process. Hosts and tests may change them; nothing else does.
 struct Settings {
     DateOrder order = DateOrder::DayMonthYear;
-    int centuryWindowEnd = 2029;       // one- and two-digit years land in (end-99)..end
-    std::optional<Date> fixedToday;    // when set, Today() gives it
+    int centuryWindowEnd = 2029;     // one- and two-digit years land in (end-99)..end
+    std::optional<Date> fixedToday;  // when set, Today() gives it
 };
 Settings& CurrentSettings() noexcept;
 
@@ -68,7 +68,7 @@ int16_t NarrowI2(int32_t value);  // error 6 beyond 16 bits
 std::string NumberText(int64_t value);
 std::string NumberText(int32_t value);  // so that 16- and 32-bit arguments pick one overload
 std::string NumberText(double value);
-std::string NumberText(float value);    // the shortest text that reads back as the same single
+std::string NumberText(float value);  // the shortest text that reads back as the same single
 
 // ---- Format
 // A date (or a text that reads as one) by a day/month/year pattern: d dd m mm yy yyyy.
@@ -80,13 +80,13 @@ std::string FormatDate(Date date, std::string_view pattern);
 std::string DateText(Date date);
 
 // ---- Variant conversions (as the framework converts a value to a declared type)
-int16_t ToI2(const Variant& v);       // 13 for non-numeric texts and objects, 6 out of range
+int16_t ToI2(const Variant& v);  // 13 for non-numeric texts and objects, 6 out of range
 int32_t ToI4(const Variant& v);
 double ToDouble(const Variant& v);
 float ToSingle(const Variant& v);
-int16_t ToBoolean(const Variant& v);  // -1 or 0; texts "True"/"False" or numbers
-std::string ToText(const Variant& v); // numbers as NumberText, dates as DateText, Booleans "True"/"False"
-FontRef ToFont(const Variant& v);     // 13 unless the value holds a font object
+int16_t ToBoolean(const Variant& v);   // -1 or 0; texts "True"/"False" or numbers
+std::string ToText(const Variant& v);  // numbers as NumberText, dates as DateText, Booleans "True"/"False"
+FontRef ToFont(const Variant& v);      // 13 unless the value holds a font object
 
 // Case-insensitive comparison of member and key names (ASCII letters fold; other bytes as they are,
 // plus the one non-ASCII letter pair that our names use, ñ/Ñ).

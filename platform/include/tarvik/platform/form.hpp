@@ -24,11 +24,11 @@ struct FormElement {
     Colour backColor = 0;
     Colour foreColor = 0;
     std::optional<FontDescription> font{};  // none: the form's font
-    int alignment = 0;        // 0 left, 1 right, 2 centre
-    int borderWidth = 1;      // lines, in pixels
-    int picture = 0;          // picture boxes: a bitmap resource of the server's, which sizes the box; 0 none
-    bool isDefault = false;   // Enter presses it
-    bool isCancel = false;    // Esc presses it
+    int alignment = 0;                      // 0 left, 1 right, 2 centre
+    int borderWidth = 1;                    // lines, in pixels
+    int picture = 0;         // picture boxes: a bitmap resource of the server's, which sizes the box; 0 none
+    bool isDefault = false;  // Enter presses it
+    bool isCancel = false;   // Esc presses it
 };
 
 class Form {

@@ -31,8 +31,7 @@ public:
     virtual void SetWidth(Twips w) = 0;
     virtual void SetHeight(Twips h) = 0;
     // Changes only the values given.
-    virtual void Move(Twips left, std::optional<Twips> top = std::nullopt,
-                      std::optional<Twips> width = std::nullopt,
+    virtual void Move(Twips left, std::optional<Twips> top = std::nullopt, std::optional<Twips> width = std::nullopt,
                       std::optional<Twips> height = std::nullopt) = 0;
 
     virtual bool Enabled() const = 0;
@@ -44,7 +43,7 @@ public:
     virtual const std::string& Text() const = 0;
     // A write that changes the text runs the box's change handler before it returns.
     virtual void SetText(std::string_view text) = 0;
-    virtual int32_t SelStart() const = 0;     // in characters
+    virtual int32_t SelStart() const = 0;         // in characters
     virtual void SetSelStart(int32_t start) = 0;  // places the caret, clears the selection
     virtual int32_t SelLength() const = 0;
     virtual void SetSelLength(int32_t length) = 0;
@@ -93,8 +92,8 @@ public:
     virtual bool Enabled() const = 0;
     virtual void SetEnabled(bool enabled) = 0;
     // Arguments passed on unchanged; a missing optional one stays missing.
-    virtual void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x,
-                           const Variant& y, const Variant& defaultMenu) = 0;
+    virtual void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
+                           const Variant& defaultMenu) = 0;
     // The constituent that has the focus inside the control, or null.
     virtual Constituent* ActiveControl() = 0;
     // The container; its member "Controls", called with a name, gives that control's extender.
@@ -108,8 +107,7 @@ public:
     virtual ~PropertyBag() = default;
     // The stored value, or the default when the key is absent.
     virtual Variant ReadProperty(std::string_view key, const Variant& defaultValue) = 0;
-    virtual void WriteProperty(std::string_view key, const Variant& value,
-                               const Variant& defaultValue) = 0;
+    virtual void WriteProperty(std::string_view key, const Variant& value, const Variant& defaultValue) = 0;
 };
 
 // The design of the control's constituents, as the framework builds them.

@@ -81,8 +81,14 @@ public:
     bool IsNull() const noexcept { return type() == Type::Null; }
     bool IsNumeric() const noexcept;  // Boolean, I2, I4, R4 or R8
 
-    template <class T> const T* get_if() const noexcept { return std::get_if<T>(&value_); }
-    template <class T> T* get_if() noexcept { return std::get_if<T>(&value_); }
+    template <class T>
+    const T* get_if() const noexcept {
+        return std::get_if<T>(&value_);
+    }
+    template <class T>
+    T* get_if() noexcept {
+        return std::get_if<T>(&value_);
+    }
 
     const std::string* text() const noexcept { return get_if<std::string>(); }
     const ObjectRef* object() const noexcept { return get_if<ObjectRef>(); }
@@ -90,8 +96,8 @@ public:
     friend bool operator==(const Variant&, const Variant&) = default;
 
 private:
-    std::variant<EmptyValue, MissingValue, NullValue, Boolean, int16_t, int32_t, float, double, Date,
-                 std::string, ObjectRef>
+    std::variant<EmptyValue, MissingValue, NullValue, Boolean, int16_t, int32_t, float, double, Date, std::string,
+                 ObjectRef>
         value_;
 };
 

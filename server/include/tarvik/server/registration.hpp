@@ -17,8 +17,8 @@ enum MiscStatus : uint32_t {
     kMiscActivateWhenVisible = 0x100,
     kMiscSetClientSiteFirst = 0x20000,
 };
-inline constexpr uint32_t kClassMiscStatus = kMiscSetClientSiteFirst | kMiscActivateWhenVisible | kMiscInsideOut |
-                                             kMiscCantLinkInside | kMiscRecomposeOnResize;
+inline constexpr uint32_t kClassMiscStatus =
+    kMiscSetClientSiteFirst | kMiscActivateWhenVisible | kMiscInsideOut | kMiscCantLinkInside | kMiscRecomposeOnResize;
 
 inline constexpr std::string_view kThreadingModel = "Apartment";
 

@@ -40,9 +40,8 @@ public:
     // An error left one of the control's event handlers; the framework goes on.
     virtual void OnUnhandled(std::string_view /*control*/, std::string_view /*handler*/, const Error& /*e*/) {}
     // The surface's PopupMenu, its arguments as the control passed them (a left-out one is Missing).
-    virtual void OnPopupMenu(std::string_view /*control*/, const Variant& /*menu*/,
-                             const Variant& /*flags*/, const Variant& /*x*/, const Variant& /*y*/,
-                             const Variant& /*defaultMenu*/) {}
+    virtual void OnPopupMenu(std::string_view /*control*/, const Variant& /*menu*/, const Variant& /*flags*/,
+                             const Variant& /*x*/, const Variant& /*y*/, const Variant& /*defaultMenu*/) {}
     // A modal form is shown: drive it (press keys, click) until it unloads. The
     // default answers at once with the default button.
     virtual void RunModal(platform::Form& form) { form.KeyPress(platform::keys::kEnter); }
@@ -65,9 +64,9 @@ public:
     void Advise(EventSink sink);
 
     // The container's calls into the control's lifetime.
-    void InitNew();                          // Initialize, then InitProperties
-    void Load(platform::PropertyBag& bag);   // Initialize, then ReadProperties
-    void Save(platform::PropertyBag& bag);   // WriteProperties
+    void InitNew();                         // Initialize, then InitProperties
+    void Load(platform::PropertyBag& bag);  // Initialize, then ReadProperties
+    void Save(platform::PropertyBag& bag);  // WriteProperties
 
     // Test hooks that make the framework misbehave.
     // A by-name write of `member` on constituent `constituent` fails with `error`.
@@ -167,7 +166,7 @@ private:
 // What `show` prints: the geometry and states of a control, read from the framework.
 struct ElementView {
     Twips left = 0, top = 0, width = 0, height = 0;
-    std::string text;                 // box text or label caption
+    std::string text;  // box text or label caption
     int32_t selStart = 0, selLength = 0;
     bool locked = false;
     int32_t borderStyle = 0;

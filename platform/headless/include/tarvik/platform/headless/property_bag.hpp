@@ -20,7 +20,7 @@ public:
 
     const std::vector<std::pair<std::string, Variant>>& Entries() const noexcept { return entries_; }
     void Set(std::string_view key, Variant value);  // replaces or appends
-    void Reserve(std::size_t keys);  // room in the index, as for reading a file of that many lines
+    void Reserve(std::size_t keys);                 // room in the index, as for reading a file of that many lines
     void Clear() noexcept {
         entries_.clear();
         index_.clear();
