@@ -1,4 +1,4 @@
-#include "apps/tarvik-gen/installer_tables.hpp"
+#include "installer_tables.hpp"
 
 #include <map>
 #include <stdexcept>

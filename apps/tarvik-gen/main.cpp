@@ -13,7 +13,7 @@
 #include <tarvik/server/module_definition.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/resources.hpp>
-#include "apps/tarvik-gen/installer_tables.hpp"
+#include "installer_tables.hpp"
 
 namespace {
 
