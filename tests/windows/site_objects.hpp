@@ -5,22 +5,12 @@
 #include <windows.h>
 #include <ocidl.h>
 
+#include "server/win32/com_object.hpp"
+
 namespace tarvik::testing {
 
 template <class... Interfaces>
-class Unknown : public Interfaces... {
-public:
-    virtual ~Unknown() = default;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    ULONG count_ = 1;
-};
+using Unknown = win32::ComObject<Interfaces...>;
 
 // The client site and in-place site of a control placed at `place` in `window`;
 // a container adds its own interfaces and QueryInterface.

@@ -15,26 +15,13 @@
 #include <vector>
 
 #include <tarvik/platform/headless/property_bag.hpp>
+#include "server/win32/com_object.hpp"
 #include "server/win32/com_ptr.hpp"
 
 namespace tarvik::host::win32 {
 
+using tarvik::win32::ComObject;
 using tarvik::win32::ComPtr;
-
-template <class... Interfaces>
-class ComObject : public Interfaces... {
-public:
-    virtual ~ComObject() = default;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    ULONG count_ = 1;
-};
 
 // An IDispatch whose members are a table of names and one handler; `also` is one
 // more interface it answers as (the event interface of a sink).
