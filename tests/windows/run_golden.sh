@@ -19,9 +19,10 @@ count=${4:-300}
 seed=${5:-1}
 build=$work/build
 compare=$source_dir/tests/windows/compare_transcripts.py
+source "$source_dir/tests/windows/wine_helpers.sh"
+use_architecture x86
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-i686.cmake" \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target tarvik_app
 exe=$build/apps/tarvik/tarvik.exe
 # The test server fixes today through an entry of its own: the shipped server
@@ -30,14 +31,15 @@ cmake --build "$build" -j2 --target TarvikonTest
 test_server=$(find "$build" -name TarvikonTest.ocx -print -quit)
 [[ -n $test_server ]] || { echo "no TarvikonTest.ocx in $build" >&2; exit 1; }
 
-export WINEARCH=win32 WINEPREFIX=$work/golden-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
 trap 'wineserver -k || true' EXIT
+make_prefix "$work/golden-prefix"
 # Wine's virtual desktop, as large as the headless framework's screen, so that
-# forms are centred on the same screen.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+# forms are centred on the same screen; the desktop started before the setting
+# existed, so once Wine is done the next program starts it again, as the virtual one.
+"$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+"$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
 wineserver -w
+hold_server
 run=(run --server "$(winepath -w "$test_server")")
 
 # Runs one script in its folder and writes its transcript as tests/golden.cmake does:
@@ -68,7 +70,7 @@ rm -rf "$golden" && mkdir -p "$golden/real"
 cp "$source_dir"/tests/golden/*.tvk "$source_dir"/tests/golden/*.bag "$golden/"
 for script in "$golden"/*.tvk; do
   name=$(basename "$script" .tvk)
-  transcript wine "$exe" "${run[@]}" -- "$golden" "$name.tvk" "$golden/real/$name.out"
+  transcript "$WINE" "$exe" "${run[@]}" -- "$golden" "$name.tvk" "$golden/real/$name.out"
   check "golden $name" "$source_dir/tests/golden/$name.out" "$golden/real/$name.out"
 done
 echo "golden scripts: $(ls "$golden"/*.tvk | wc -l), differences: $failures"
@@ -85,7 +87,7 @@ golden_failures=$failures
 for script in "$random"/scripts/*.tvk; do
   name=$(basename "$script" .tvk)
   transcript "$tarvik" run -- "$random/headless" "$name.tvk" "$random/headless/$name.out"
-  transcript wine "$exe" "${run[@]}" -- "$random/real" "$name.tvk" "$random/real/$name.out"
+  transcript "$WINE" "$exe" "${run[@]}" -- "$random/real" "$name.tvk" "$random/real/$name.out"
   check "$name" "$random/headless/$name.out" "$random/real/$name.out"
 done
 echo "generated scripts: $count (seed $seed) and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones," \

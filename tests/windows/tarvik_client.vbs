@@ -74,18 +74,13 @@ ExpectEqual t.DigitosAño, 2, "DigitosAño after the write"
 ExpectEqual t.Text, "11/03/01", "Text with two-digit year"
 ExpectEqual t.SQL, "#11/3/1#", "SQL with two-digit year"
 
-' Reset puts today's date in: the test fixes today through TARVIK_TODAY (YYYY-MM-DD).
-Dim today
-today = CreateObject("WScript.Shell").Environment("PROCESS")("TARVIK_TODAY")
+' Reset puts today's date in: the shipped server reads the clock, as this script host does.
 t.DigitosAño = 4
 t.Reset
-If today <> "" Then
-    ExpectEqual t.Año, CInt(Left(today, 4)), "Año after Reset"
-    ExpectEqual t.Mes, CInt(Mid(today, 6, 2)), "Mes after Reset"
-    ExpectEqual t.Dia, CInt(Mid(today, 9, 2)), "Dia after Reset"
-Else
-    ExpectEqual t.DText, Date, "DText after Reset"
-End If
+ExpectEqual t.Año, Year(Date), "Año after Reset"
+ExpectEqual t.Mes, Month(Date), "Mes after Reset"
+ExpectEqual t.Dia, Day(Date), "Dia after Reset"
+ExpectEqual t.DText, Date, "DText after Reset"
 
 ' Errors, by number.
 On Error Resume Next

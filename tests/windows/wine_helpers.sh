@@ -53,7 +53,7 @@ export_registry() { "$WINE" regedit /e "$(winepath -w "$1")"; }
 run_script_client() {
   iconv -f UTF-8 -t WINDOWS-1252 "$source_dir/tests/windows/tarvik_client.vbs" >"$work/tarvik_client.vbs"
   local output
-  output=$(LC_ALL=C.UTF-8 TARVIK_TODAY=2026-12-25 "$1" cscript //nologo "$(winepath -w "$work/tarvik_client.vbs")")
+  output=$(LC_ALL=C.UTF-8 "$1" cscript //nologo "$(winepath -w "$work/tarvik_client.vbs")")
   printf '%s\n' "$output"
   # Wine's script host stops without a word and exits 0 at an unexpected script error.
   grep -q '^PASS: the script client' <<<"$output"
