@@ -415,9 +415,19 @@ void BagStopsAtKey() {
 }
 
 }  // namespace
+
+// A check that crashes the process fails the run at once, with no debugger to wait for.
+LONG WINAPI FailOnCrash(EXCEPTION_POINTERS* e) {
+    std::fprintf(stderr, "FAIL: exception 0x%08lX at %p\n", static_cast<unsigned long>(e->ExceptionRecord->ExceptionCode),
+                 e->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+
 }  // namespace tarvik::wintest
 
 int main() {
+    SetUnhandledExceptionFilter(tarvik::wintest::FailOnCrash);
     return tarvik::wintest::RunInFrame(L"TarvikLifetimeContainer", L"Tarvik lifetime container",
                                        tarvik::wintest::frameWindow, [] {
                                            tarvik::wintest::BagStopsAtKey();
