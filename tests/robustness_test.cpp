@@ -11,6 +11,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
@@ -173,6 +174,26 @@ TEST_F(MisbehavingHost, RunawayHandlersEndSoonAfterTheBound) {
     EXPECT_THAT(Unhandled(), Contains(StartsWith("Unhandled T1.")));
     EXPECT_THAT(Unhandled(), Each(::testing::EndsWith(" 28")));
     ExpectSound(t1);
+}
+
+// A host that reloads the control from its Change, while the user types: the
+// keystroke ends on the loaded settings, and the control goes on.
+TEST_F(MisbehavingHost, ChangeHandlerThatReloadsTheControlLeavesTheLoadedDate) {
+    Tarvik& t1 = Place();
+    Put(t1, "Text", Variant("4/5/2006"));
+    headless::MemoryBag bag = headless::ParseBag(Saved());
+    Put(t1, "Text", Variant("15/3/2021"));
+    bool armed = true;
+    onChange = [&] {
+        if (std::exchange(armed, false)) Site().Load(bag);
+    };
+    TypeDay("7");
+    EXPECT_EQ(TextOf(t1), "4/5/2006");
+    EXPECT_THAT(Unhandled(), IsEmpty());
+    ExpectSound(t1);
+    onChange = nullptr;
+    TypeDay("9");
+    EXPECT_EQ(TextOf(t1), "9/5/2006");
 }
 
 // ---- Key handlers

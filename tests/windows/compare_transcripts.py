@@ -37,13 +37,17 @@ LINE_RULES = [
     # description: "MS Sans Serif" reads back as the face that stands in for it,
     # a size as the nearest the pixels give.
     ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
+    # A handler refused at the nesting bound (error 28) is reported to the
+    # debugger's output on the real server, as every error that leaves a handler:
+    # the refusal itself is not compared, everything the host sees around it is.
+    ("handler-bound", re.compile(r"^\s+Unhandled \S+ 28: "), None),
 ]
 
 # Scripts compared not at all, when the expected transcript has such a line:
 # an error that leaves one of the control's handlers goes to the debugger's
 # output on the real server, which then goes on as the framework does.
 SCRIPT_RULES = [
-    ("unhandled-error", re.compile(r"^\s+Unhandled ")),
+    ("unhandled-error", re.compile(r"^\s+Unhandled (?!\S+ 28: )")),
     ("unhandled-error", re.compile(r"^\s+Not saved: ")),
 ]
 

@@ -60,6 +60,13 @@ class CompareTranscripts(unittest.TestCase):
             ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
             ("an error the real server cannot report", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
              "> save T1\n  Dia = 1\n", 3),
+            ("a refusal at the nesting bound", "> set T1.Dia 5\n  Event T1.Change\n  Unhandled T1.Text1_Change 28: Out of stack space\n  PropertyChanged T1.Dia\n",
+             "> set T1.Dia 5\n  Event T1.Change\n  PropertyChanged T1.Dia\n", 0),
+            ("an event more beside a refusal at the bound", "> set T1.Dia 5\n  Unhandled T1.Text1_Change 28: Out of stack space\n",
+             "> set T1.Dia 5\n  Event T1.Change\n", 1),
+            ("another error beside a refusal at the bound",
+             "> set T1.Dia 5\n  Unhandled T1.Text1_Change 28: Out of stack space\n  Unhandled T1.X 13: Type mismatch\n",
+             "> set T1.Dia 5\n", 3),
         ]
         for name, expected, actual, status in cases:
             with self.subTest(name):

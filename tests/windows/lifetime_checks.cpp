@@ -6,7 +6,10 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,7 +168,95 @@ void ExpectUsable(IUnknown& control) {
     EXPECT_EQ(TextOf(control), std::string("15/3/2021"));
 }
 
+// What the server writes to the debugger's output, read as a debugger would:
+// OutputDebugString raises an exception that a vectored handler sees first,
+// and goes on as it would without one.
+std::vector<std::string>& DebugOutput() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+LONG CALLBACK NoteDebugOutput(EXCEPTION_POINTERS* e) {
+    constexpr DWORD kPrint = 0x40010006, kPrintWide = 0x4001000A;
+    const EXCEPTION_RECORD& r = *e->ExceptionRecord;
+    if (r.NumberParameters < 2 || r.ExceptionInformation[1] == 0) return EXCEPTION_CONTINUE_SEARCH;
+    if (r.ExceptionCode == kPrintWide)
+        DebugOutput().push_back(Narrowed(std::wstring_view(reinterpret_cast<const wchar_t*>(r.ExceptionInformation[1]))));
+    else if (r.ExceptionCode == kPrint)
+        DebugOutput().emplace_back(reinterpret_cast<const char*>(r.ExceptionInformation[1]));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// An in-place control whose every Change runs `handler`, and what the debugger heard meanwhile.
+struct HandledControl {
+    ComPtr<IOleClientSite> site = ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace));
+    ComPtr<IUnknown> control = NewControl();
+    ComPtr<ChangeSink> sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
+    explicit HandledControl(std::function<void()> handler) {
+        control.As<IOleObject>(IID_IOleObject)->SetClientSite(site.Get());
+        RECT place = kPlace;
+        EXPECT_OK(control.As<IOleObject>(IID_IOleObject)
+                      ->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, frameWindow, &place));
+        Connect(*control.Get(), EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
+        sink->everyChange = std::move(handler);
+    }
+    ~HandledControl() {
+        control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+        control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
+    }
+    // Runs `call` with the debugger's output noted; gives the lines noted.
+    template <class Call>
+    std::vector<std::string> Heard(Call&& call) {
+        DebugOutput().clear();
+        PVOID watch = AddVectoredExceptionHandler(1, NoteDebugOutput);
+        call();
+        Pump();
+        RemoveVectoredExceptionHandler(watch);
+        return std::exchange(DebugOutput(), {});
+    }
+};
+
+bool AllRefusedAtTheBound(const std::vector<std::string>& lines) {
+    return !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("_Change: Out of stack space") != std::string::npos;
+    });
+}
+
+short DayOf(Dispatcher& control, DISPID dia) {
+    Outcome day = control.Get(dia);
+    VariantChangeType(&day.value, &day.value, 0, VT_I2);
+    return V_VT(&day.value) == VT_I2 ? V_I2(&day.value) : short{0};
+}
+
 // ---- The checks
+
+// A Change handler that moves the day on at every Change never settles: each
+// write raises the next Change inside it, until the framework refuses to nest
+// deeper (error 28, to the debugger's output). The control goes on.
+void ChangeThatNeverSettles() {
+    std::fprintf(stderr, "a Change handler that never settles\n");
+    int depth = 0, deepest = 0, runs = 0;
+    std::unique_ptr<Dispatcher> host;
+    DISPID dia = DISPID_UNKNOWN;
+    HandledControl t1([&] {
+        // A budget, so that the check fails rather than hangs should the bound not hold.
+        if (++runs > 5000) return;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        host->Put(dia, Short(static_cast<short>(DayOf(*host, dia) % 28 + 1)));
+        --depth;
+    });
+    auto dispatch = t1.control.As<IDispatch>(IID_IDispatch);
+    host = std::make_unique<Dispatcher>(*dispatch.Get());
+    dia = host->Id(L"Dia");
+    const std::vector<std::string> heard = t1.Heard([&] { host->Put(dia, Short(5)); });
+    EXPECT_TRUE(deepest > 10);
+    EXPECT_TRUE(deepest <= 64);
+    EXPECT_TRUE(runs < 1000);
+    EXPECT_TRUE(AllRefusedAtTheBound(heard));
+    t1.sink->everyChange = nullptr;
+    ExpectUsable(*t1.control.Get());
+}
 
 // Wine's ATL container, ended from the control's Change while the user types:
 // its window is destroyed, then the last reference released, inside the handler.
@@ -324,13 +415,24 @@ void BagStopsAtKey() {
 }
 
 }  // namespace
+
+// A check that crashes the process fails the run at once, with no debugger to wait for.
+LONG WINAPI FailOnCrash(EXCEPTION_POINTERS* e) {
+    std::fprintf(stderr, "FAIL: exception 0x%08lX at %p\n", static_cast<unsigned long>(e->ExceptionRecord->ExceptionCode),
+                 e->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+
 }  // namespace tarvik::wintest
 
 int main() {
+    SetUnhandledExceptionFilter(tarvik::wintest::FailOnCrash);
     return tarvik::wintest::RunInFrame(L"TarvikLifetimeContainer", L"Tarvik lifetime container",
                                        tarvik::wintest::frameWindow, [] {
                                            tarvik::wintest::BagStopsAtKey();
                                            tarvik::wintest::DestroyedWhileTyping();
                                            tarvik::wintest::QuickActivation();
+                                           tarvik::wintest::ChangeThatNeverSettles();
                                        });
 }

@@ -48,7 +48,8 @@ transcript() {  # COMMAND... -- FOLDER SCRIPT OUT: runs COMMAND... SCRIPT in FOL
   local host=() status=0
   while [[ $1 != -- ]]; do host+=("$1"); shift; done
   shift
-  (cd "$1" && "${host[@]}" "$2" >"$3.stdout" 2>"$3.stderr") || status=$?
+  # A run that does not end is a difference, not a hung test: it is stopped.
+  (cd "$1" && timeout 300 "${host[@]}" "$2" >"$3.stdout" 2>"$3.stderr") || status=$?
   { cat "$3.stdout"; if [[ -s $3.stderr ]]; then printf 'stderr: '; cat "$3.stderr"; fi; echo "exit: $status"; } >"$3"
 }
 
