@@ -1,0 +1,13 @@
+#pragma once
+// One keystroke as a keyboard gives it: WM_KEYDOWN, WM_CHAR and WM_KEYUP posted
+// to the window with the focus, then the thread's queue run until it is empty.
+// The loop translates nothing, since the character is posted with the key.
+#include <windows.h>
+
+namespace tarvik::winbench {
+
+// Dispatches every message of the thread (posted ones, then paints) until none is left.
+void PumpUntilEmpty();
+void PostKeystroke(WORD virtualKey, wchar_t character);
+
+}  // namespace tarvik::winbench
