@@ -3,7 +3,10 @@
 // Batches of keystrokes alternate between the two sides (control, EDIT, control,
 // ...), each keystroke timed with the performance counter from its posting to an
 // empty queue; then counting passes show where the time goes.
-//   tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE]
+//   tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE] [--trace K]
+// With --trace it only types K keystrokes of each kind into each side, each pass
+// between two marker lines on standard error, for run.sh to count the requests
+// to the Wine server that Wine's trace shows between them.
 #include <windows.h>
 #include <ole2.h>
 
@@ -30,6 +33,7 @@ struct Options {
     int keys = 200;     // keystrokes a batch (even: each variant ends where it began)
     int batches = 10;   // batches of each side
     int census = 100;   // keystrokes of each counting pass
+    int trace = 0;      // keystrokes of each traced pass; none: time and count instead
     std::wstring server;
 };
 
@@ -173,9 +177,34 @@ void PrintSystemCalls(BenchScene& scene, const KeyVariant& variant, int keys) {
                 static_cast<double>(census.SelectionsSent()) / keys, static_cast<double>(census.TextsSent()) / keys);
 }
 
+// Passes of `keys` keystrokes between markers that Wine's trace interleaves with its own lines.
+void TracedPasses(BenchScene& scene, int keys) {
+    for (const KeyVariant* variant : {&kSameWidth, &kWidthChange}) {
+        for (HWND box : {scene.DayBox(), scene.Edit()}) {
+            Focus(box, *variant);
+            // Wine's trace names the thread as the system does, in four hexadecimal digits.
+            std::fprintf(stderr, "tarvik-wine-bench: begin %s, %s, %d keystrokes, thread %04lx\n", variant->name,
+                         box == scene.Edit() ? "EDIT" : "control", keys, GetCurrentThreadId());
+            for (int i = 0; i < keys; ++i) {
+                variant->before(box);
+                const WORD key = variant->key(i);
+                std::fprintf(stderr, "tarvik-wine-bench: key\n");
+                PostKeystroke(key, CharacterOf(key));
+                std::fprintf(stderr, "tarvik-wine-bench: done\n");
+            }
+            std::fprintf(stderr, "tarvik-wine-bench: end\n");
+        }
+    }
+}
+
 bool Run(const Options& options) {
     BenchScene scene(options.server);
     scene.SetText(L"15/04/1998");
+    if (options.trace > 0) {
+        SetWindowTextW(scene.Edit(), L"15");
+        TracedPasses(scene, options.trace);
+        return scene.MessageBoxes() == 0;
+    }
     bool ok = true;
     std::printf("Tarvikon.ocx in place beside a bare EDIT: %d keystrokes a batch, %d batches a side, interleaved\n",
                 options.keys, options.batches);
@@ -233,12 +262,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (std::strcmp(name, "--batches") == 0) options.batches = std::atoi(value);
         else if (std::strcmp(name, "--census") == 0) options.census = std::atoi(value);
         else if (std::strcmp(name, "--server") == 0) options.server = win32::Widened(value);
+        else if (std::strcmp(name, "--trace") == 0) options.trace = std::atoi(value);
         else return false;
     }
     if (argc % 2 == 0) return false;
     // An even number of keystrokes leaves each box as it began.
     options.keys += options.keys % 2;
     options.census += options.census % 2;
+    options.trace += options.trace % 2;
     return options.keys > 0 && options.batches > 0 && options.census > 0;
 }
 
@@ -250,7 +281,7 @@ int main(int argc, char** argv) {
     using namespace tarvik::winbench;
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE]\n");
+        std::fprintf(stderr, "usage: tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE] [--trace K]\n");
         return 2;
     }
     if (FAILED(OleInitialize(nullptr))) return 2;

@@ -5,7 +5,9 @@
 # usage: run.sh BUILD_DIR [x86|x64] [BENCH OPTIONS...]
 #   BUILD_DIR  a build of the windows or windows64 preset; configured here first when
 #              it is not one yet, and the program and the server built in it
-#   options    --keys N --batches B --census K (see bench/wine/main.cpp)
+#   options    --keys N --batches B --census K (see bench/wine/main.cpp); or
+#              --requests K alone: K keystrokes of each kind into each side under
+#              Wine's server trace, and the requests to the Wine server counted per keystroke
 set -euo pipefail
 
 # One X display for the prefix's whole life (see tests/windows/run_container.sh).
@@ -35,6 +37,30 @@ make_prefix "$work/prefix"
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
 wineserver -w
-hold_server
+# Wine's server writes the trace of its requests: it and the program write to one
+# open file, so the program's markers fall between the right lines.
+requests=$work/requests.txt
+exec 3>"$requests"
+hold_server 2>&3
 
-"$WINE" "$build/bench/wine/tarvik-wine-bench.exe" "$@"
+bench=$build/bench/wine/tarvik-wine-bench.exe
+if [[ ${1:-} != --requests ]]; then
+  "$WINE" "$bench" "$@"
+  exit
+fi
+# Each reply line of the trace ends one request; those of the keystrokes lie between
+# the program's "key" and "done" markers, on the thread its "begin" line names.
+WINEDEBUG=+server "$WINE" "$bench" --trace "${2:?--requests needs a number}" 2>&3
+awk '
+  { sub(/\r$/, "") }  # the program writes its lines in text mode
+  /^tarvik-wine-bench: begin / { pass = substr($0, 26); thread = $NF ":"; keys = pass;
+                                 sub(/ keystrokes.*/, "", keys); sub(/.*, /, "", keys); keys += 0;
+                                 sub(/, [0-9]+ keystrokes.*/, "", pass); total = 0; split("", kinds); next }
+  /^tarvik-wine-bench: key$/ { keying = 1; next }
+  /^tarvik-wine-bench: done$/ { keying = 0; next }
+  /^tarvik-wine-bench: end$/ {
+    printf "%s: %.1f requests to the Wine server a keystroke (%d traced)\n", pass, total / keys, keys
+    for (k in kinds) printf "  %-28s %7.1f\n", k, kinds[k] / keys | "sort -k2 -nr"
+    close("sort -k2 -nr"); next }
+  keying && $1 == thread && /^[0-9a-f]+: [a-z_]+\(\) = / { name = $2; sub(/\(\).*/, "", name); ++total; ++kinds[name] }
+' "$requests"
