@@ -44,6 +44,8 @@ exec 3>"$requests"
 hold_server 2>&3
 
 bench=$build/bench/wine/tarvik-wine-bench.exe
+# Every keystroke is mostly requests to the Wine server, whose latency follows the load of the machine.
+echo "$(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg), $("$WINE" --version), $architecture"
 if [[ ${1:-} != --requests ]]; then
   "$WINE" "$bench" "$@"
   exit
