@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,11 @@ double Quantile(std::vector<double> values, double q) {
     return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
 }
 
+// Each keystroke of a pass is posted to `box`, which must hold the focus throughout.
 void Focus(HWND box, const KeyVariant& variant) {
     SetFocus(box);
     host::win32::PumpUntilIdle();
+    if (GetFocus() != box) throw std::runtime_error("a box did not take the focus");
     variant.ready(box);
 }
 
@@ -94,7 +97,7 @@ void TimedBatch(HWND box, const KeyVariant& variant, int keys, std::vector<doubl
         variant.before(box);
         const WORD key = variant.key(i);
         const int64_t start = Now();
-        PostKeystroke(key, CharacterOf(key));
+        PostKeystroke(box, key, CharacterOf(key));
         times.push_back(Microseconds(Now() - start));
     }
 }
@@ -121,7 +124,7 @@ Counted CountedPass(BenchScene& scene, HWND box, const KeyVariant& variant, int 
         const WORD key = variant.key(i);
         const int64_t calls = ContainerCalls(), events = scene.Events();
         census.Counting(true);
-        PostKeystroke(key, CharacterOf(key));
+        PostKeystroke(box, key, CharacterOf(key));
         census.Counting(false);
         counted.containerCalls += ContainerCalls() - calls;
         counted.events += scene.Events() - events;
@@ -156,7 +159,7 @@ void PrintSystemCalls(BenchScene& scene, const KeyVariant& variant, int keys) {
         const WORD key = variant.key(i);
         census.Start();
         const int64_t start = Now();
-        PostKeystroke(key, CharacterOf(key));
+        PostKeystroke(scene.DayBox(), key, CharacterOf(key));
         total += Now() - start;
         census.Stop();
     }
@@ -189,7 +192,7 @@ void TracedPasses(BenchScene& scene, int keys) {
                 variant->before(box);
                 const WORD key = variant->key(i);
                 std::fprintf(stderr, "tarvik-wine-bench: key\n");
-                PostKeystroke(key, CharacterOf(key));
+                PostKeystroke(box, key, CharacterOf(key));
                 std::fprintf(stderr, "tarvik-wine-bench: done\n");
             }
             std::fprintf(stderr, "tarvik-wine-bench: end\n");

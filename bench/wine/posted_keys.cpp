@@ -18,8 +18,7 @@ void PumpUntilEmpty() {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
-void PostKeystroke(WORD virtualKey, wchar_t character) {
-    HWND focus = GetFocus();
+void PostKeystroke(HWND focus, WORD virtualKey, wchar_t character) {
     PostMessageW(focus, WM_KEYDOWN, virtualKey, KeyData(virtualKey, false));
     PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(character), KeyData(virtualKey, false));
     PostMessageW(focus, WM_KEYUP, virtualKey, KeyData(virtualKey, true));

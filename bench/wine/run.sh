@@ -32,7 +32,8 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 cmake --build "$build" -j4 --target tarvik-wine-bench >/dev/null
 
-trap 'wineserver -k || true' EXIT
+# The prefix goes with the run: it is over half a gigabyte, and made afresh each time.
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work/prefix"' EXIT
 make_prefix "$work/prefix"
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null

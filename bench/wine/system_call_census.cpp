@@ -83,10 +83,9 @@ struct Wrapper {
     }
 };
 
-LRESULT WINAPI CountedSendMessageW(HWND, UINT, WPARAM, LPARAM);
-
 using SendMessageWrapper = Wrapper<kSendMessageW, LRESULT, HWND, UINT, WPARAM, LPARAM>;
 
+// SendMessageW also notes the messages that move a caret or replace a text.
 LRESULT WINAPI CountedSendMessageW(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (counting && message == EM_SETSEL) ++selectionsSent;
     if (counting && message == WM_SETTEXT) ++textsSent;
