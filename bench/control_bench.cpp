@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/key_codes.hpp>
 #include "allocation_counter.hpp"
 
 namespace {
@@ -19,11 +21,12 @@ using tarvik::Tarvik;
 using tarvik::headless::HeadlessForm;
 using tarvik::headless::HeadlessSite;
 using tarvik::platform::Box;
+using namespace tarvik::platform::keys;
 
 struct Form {
-    Form() {
+    explicit Form(std::string name = "T1") {
         tarvik::conv::CurrentSettings().fixedToday = tarvik::conv::DateSerial(1998, 4, 15);
-        site = &form.AddSite("T1");
+        site = &form.AddSite(std::move(name));
         control = std::make_unique<Tarvik>(*site);
         site->InitNew();
     }
@@ -31,6 +34,9 @@ struct Form {
     HeadlessSite* site;
     std::unique_ptr<Tarvik> control;
 };
+
+// 32 bytes: well past the standard string's inline buffer.
+constexpr const char* kLongName = "FechaDeNacimientoDelAsegurado_01";
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(tarvik::bench::Allocations() - before) /
@@ -49,42 +55,125 @@ void ReportFrameworkCalls(benchmark::State& state, HeadlessForm& form) {
     state.counters["layoutDepth"] = 1 + c.deepestResizeNesting;
 }
 
-// One whole keystroke into `box` over its whole text, alternating two digits
-// so that every keystroke really changes the box.
-void TypeDigit(benchmark::State& state, Box box, const char* digits) {
-    Form f;
+// Counts from here to the end of the benchmark: the set-up before it is not measured.
+class Measured {
+public:
+    Measured(benchmark::State& state, HeadlessForm& form) : state_(state), form_(form) { form_.Counters() = {}; }
+    ~Measured() {
+        ReportAllocations(state_, before_);
+        ReportFrameworkCalls(state_, form_);
+    }
+    Measured(const Measured&) = delete;
+    Measured& operator=(const Measured&) = delete;
+
+private:
+    benchmark::State& state_;
+    HeadlessForm& form_;
+    std::uint64_t before_ = tarvik::bench::Allocations();
+};
+
+void Key(HeadlessForm& form, int16_t code) { form.KeyStroke(code, 0, std::nullopt); }
+void Char(HeadlessForm& form, char c) { form.KeyStroke(static_cast<int16_t>(c), 0, static_cast<int16_t>(c)); }
+void Backspace(HeadlessForm& form) { form.KeyStroke(kBackspace, 0, kBackspace); }
+
+// One whole keystroke into `box`, a digit typed over the box's whole text,
+// alternating two digits so that every keystroke really changes the box (its
+// width stays: all digits are equally wide). The selection is placed as a mouse
+// would, which raises nothing.
+void TypeDigit(benchmark::State& state, Box box, const char* digits, std::string name = "T1") {
+    Form f(std::move(name));
     f.form.Focus(*f.site, box);
     tarvik::platform::TextBox& target = f.site->BoxOf(box);
     size_t i = 0;
-    f.form.Counters() = {};
-    const auto before = tarvik::bench::Allocations();
+    const Measured measured(state, f.form);
     for (auto _ : state) {
         f.form.Select(*f.site, box, 0, static_cast<int32_t>(target.Text().size()));
-        const char digit[2] = {digits[i++ & 1], 0};
-        f.form.Type(digit);
+        Char(f.form, digits[i++ & 1]);
     }
-    ReportAllocations(state, before);
-    ReportFrameworkCalls(state, f.form);
 }
 
 void BM_TypeDayDigit(benchmark::State& state) { TypeDigit(state, Box::Text1, "78"); }
 void BM_TypeMonthDigit(benchmark::State& state) { TypeDigit(state, Box::Text2, "34"); }
 void BM_TypeYearDigit(benchmark::State& state) { TypeDigit(state, Box::Text3, "56"); }
+// The same under a name that does not fit a string's inline buffer: the run-mode
+// Text read looks the control's extender up by that name at every keystroke.
+void BM_TypeDayDigitLongName(benchmark::State& state) { TypeDigit(state, Box::Text1, "78", kLongName); }
 
-// "4" then "5" in the day box: the second digit is refused and the day restored
-// (two keystrokes an iteration).
-void BM_TypeRefusedDigit(benchmark::State& state) {
+// "5" typed after the "4" in the day box: "45" is refused, the message shown
+// and the day restored to "4" (whose change handler runs again). One keystroke
+// an iteration; the caret is put back after the "4" as a mouse would.
+void BM_TypeRefusedDayDigit(benchmark::State& state) {
     Form f;
     f.form.Focus(*f.site, Box::Text1);
-    f.form.Counters() = {};
-    const auto before = tarvik::bench::Allocations();
+    f.form.Select(*f.site, Box::Text1, 0, 2);
+    Char(f.form, '4');
+    const Measured measured(state, f.form);
     for (auto _ : state) {
-        f.form.Select(*f.site, Box::Text1, 0, 2);
-        f.form.Type("4");
-        f.form.Type("5");
+        f.form.Select(*f.site, Box::Text1, 1);
+        Char(f.form, '5');
     }
-    ReportAllocations(state, before);
-    ReportFrameworkCalls(state, f.form);
+}
+
+// A letter typed into the day box: the surface's key filter drops it.
+void BM_TypeFilteredLetter(benchmark::State& state) {
+    Form f;
+    f.form.Focus(*f.site, Box::Text1);
+    const Measured measured(state, f.form);
+    for (auto _ : state) Char(f.form, 'A');
+}
+
+// Keystrokes that change the day box's width: Backspace and a digit alternating,
+// "15" -> "1" -> "15", one keystroke an iteration. With AutoSize on the frame
+// follows the row both ways, so each keystroke resizes the frame and, nested in
+// its handler, the surface.
+void WidthChangingKeystroke(benchmark::State& state, bool autoSize) {
+    Form f;
+    if (autoSize) f.control->SetAutoSize(tarvik::kTrue);
+    f.form.Focus(*f.site, Box::Text1);
+    f.form.Select(*f.site, Box::Text1, 0, 2);
+    Char(f.form, '1');
+    Char(f.form, '5');
+    size_t i = 0;
+    const Measured measured(state, f.form);
+    for (auto _ : state) {
+        if (i++ & 1) {
+            Char(f.form, '5');
+        } else {
+            Backspace(f.form);
+        }
+    }
+}
+void BM_WidthChangingKeystroke(benchmark::State& state) { WidthChangingKeystroke(state, false); }
+void BM_WidthChangingKeystrokeAutoSize(benchmark::State& state) { WidthChangingKeystroke(state, true); }
+
+// Left and Right alternating inside the year box, the caret in the middle:
+// the box moves its caret, the control's handlers find nothing to do.
+void BM_ArrowWithinBox(benchmark::State& state) {
+    Form f;
+    f.form.Focus(*f.site, Box::Text3);
+    f.form.Select(*f.site, Box::Text3, 2);
+    size_t i = 0;
+    const Measured measured(state, f.form);
+    for (auto _ : state) Key(f.form, (i++ & 1) ? kLeft : kRight);
+}
+
+// Right at the end of the day box takes the focus to the month box, Left at the
+// start of the month box takes it back, alternating: each runs the day's or the
+// month's leaving test and rewrite, and the entered box's selection on entry.
+void BM_ArrowBetweenBoxes(benchmark::State& state) {
+    Form f;
+    f.form.Focus(*f.site, Box::Text1);
+    size_t i = 0;
+    const Measured measured(state, f.form);
+    for (auto _ : state) {
+        if (i++ & 1) {
+            f.form.Select(*f.site, Box::Text2, 0);
+            Key(f.form, kLeft);
+        } else {
+            f.form.Select(*f.site, Box::Text1, 2);
+            Key(f.form, kRight);
+        }
+    }
 }
 
 void BM_LayoutAll(benchmark::State& state) {
@@ -187,7 +276,13 @@ void BM_LoadAndSaveThousandControls(benchmark::State& state) { BM_ThousandContro
 BENCHMARK(BM_TypeDayDigit);
 BENCHMARK(BM_TypeMonthDigit);
 BENCHMARK(BM_TypeYearDigit);
-BENCHMARK(BM_TypeRefusedDigit);
+BENCHMARK(BM_TypeDayDigitLongName);
+BENCHMARK(BM_TypeRefusedDayDigit);
+BENCHMARK(BM_TypeFilteredLetter);
+BENCHMARK(BM_WidthChangingKeystroke);
+BENCHMARK(BM_WidthChangingKeystrokeAutoSize);
+BENCHMARK(BM_ArrowWithinBox);
+BENCHMARK(BM_ArrowBetweenBoxes);
 BENCHMARK(BM_LayoutAll);
 BENCHMARK(BM_TextRead);
 BENCHMARK(BM_TextWrite);

@@ -6,12 +6,36 @@
 
 namespace tarvik {
 
+namespace {
+
+// Lends a text's storage to a Variant for one call and takes it back after.
+class LentText {
+public:
+    explicit LentText(std::string& owner) noexcept : owner_(owner), value_(std::move(owner)) {}
+    ~LentText() { owner_ = std::move(Text()); }
+    LentText(const LentText&) = delete;
+    LentText& operator=(const LentText&) = delete;
+
+    std::string& Text() noexcept { return *value_.get_if<std::string>(); }
+    const Variant& Value() const noexcept { return value_; }
+
+private:
+    std::string& owner_;
+    Variant value_;
+};
+
+}  // namespace
+
 ObjectRef Tarvik::ExtenderObject() {
-    const Variant name(site_.AmbientDisplayName());
-    const Variant extender = UserControl_.Parent().Call("Controls", std::span<const Variant>(&name, 1));
-    const ObjectRef* object = extender.object();
+    // Every run-mode Text read asks for the name: written into the storage of the
+    // last look-up, a long one costs no allocation. A look-up nested inside this
+    // one (a host that reads Text while it is asked) finds no storage to reuse.
+    LentText name(extenderName_);
+    site_.AmbientDisplayNameInto(name.Text());
+    Variant extender = UserControl_.Parent().Call("Controls", std::span<const Variant>(&name.Value(), 1));
+    ObjectRef* object = extender.get_if<ObjectRef>();
     if (object == nullptr || *object == nullptr) Raise(kTypeMismatch);
-    return *object;
+    return std::move(*object);
 }
 
 void Tarvik::NotifyDataChanged() {

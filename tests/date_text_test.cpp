@@ -73,6 +73,21 @@ TEST_F(DateTextTest, RunModeReadNotifiesTheBindingEveryTimeAndRaisesChangeOnlyFo
     }
 }
 
+TEST_F(DateTextTest, EveryReadNotifiesItsOwnBindingWhateverTheLengthOfTheName) {
+    Tarvik& a = Place("FechaDeNacimientoDelAsegurado_01");
+    Tarvik& b = Place("FechaDeAlta");
+    for (int i = 0; i < 2; ++i) {
+        recorder.Clear();
+        (void)a.Text();
+        (void)b.Text();
+        (void)t.Text();
+        (void)a.Text();
+        EXPECT_EQ(recorder.Only("DataChanged"),
+                  (Lines{"DataChanged FechaDeNacimientoDelAsegurado_01", "DataChanged FechaDeAlta", "DataChanged T1",
+                         "DataChanged FechaDeNacimientoDelAsegurado_01"}));
+    }
+}
+
 TEST_F(DateTextTest, NewOrderOnScreenIsReportedByTheNextReadNotByTheFormatoWrite) {
     t.SetFormato(tvAmericano);
     EXPECT_TRUE(recorder.Only("Event").empty());

@@ -745,6 +745,28 @@ TEST_F(HeadlessTest, ExtenderIsFoundThroughTheParentAndCarriesOneBinding) {
     EXPECT_NO_THROW(site.UserControl().Parent().Call("Controls", name));
 }
 
+TEST_F(HeadlessTest, ControlsFindsAControlByItsNameAsNamesCompare) {
+    HeadlessSite& numbered = form.AddSite("7");
+    const auto extenderName = [&](std::string_view member, const Variant& argument) {
+        const Variant extender = site.UserControl().Parent().Call(member, std::span<const Variant>(&argument, 1));
+        return (*extender.object())->Get("Name");
+    };
+    EXPECT_EQ(extenderName("Controls", Variant("t1")), Variant("T1"));
+    EXPECT_EQ(extenderName("CONTROLS", Variant("T1")), Variant("T1"));
+    // Not a text: the argument is read as one.
+    EXPECT_EQ(extenderName("Controls", Variant(int16_t{7})), Variant(numbered.ControlName()));
+    EXPECT_EQ(ErrorNumber([&] { extenderName("Controls", Variant::Null()); }), kTypeMismatch);
+}
+
+TEST_F(HeadlessTest, TheDisplayNameIsWrittenOverWhatTheTextHeld) {
+    HeadlessSite& longer = form.AddSite("FechaDeNacimientoDelAsegurado_01");
+    std::string name = "a text longer than the name it is given";
+    site.AmbientDisplayNameInto(name);
+    EXPECT_EQ(name, "T1");
+    longer.AmbientDisplayNameInto(name);
+    EXPECT_EQ(name, longer.AmbientDisplayName());
+}
+
 TEST_F(HeadlessTest, AmbientPropertiesComeFromTheForm) {
     EXPECT_EQ(site.AmbientDisplayName(), "T1");
     EXPECT_TRUE(site.AmbientUserMode());

@@ -4,15 +4,30 @@
 #include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
+namespace {
+
+// Every run-mode Text read comes through here, with the names spelt as declared:
+// the exact match spares the folding compare.
+bool Named(std::string_view member, std::string_view name) noexcept {
+    return member == name || conv::NamesEqual(member, name);
+}
+
+}  // namespace
 
 Variant ContainerObject::Call(std::string_view member, std::span<const Variant> args) {
-    if (!conv::NamesEqual(member, "Controls")) Raise(kObjectDoesNotSupport);
+    if (!Named(member, "Controls")) Raise(kObjectDoesNotSupport);
     if (site_.brokenExtender) throw *site_.brokenExtender;
     if (args.size() != 1) Raise(kInvalidProcedureCall);
-    const std::string name = conv::ToText(args[0]);
+    // A text is compared where it stands, so that a long name is not copied.
+    std::string converted;
+    const std::string* name = args[0].text();
+    if (name == nullptr) {
+        converted = conv::ToText(args[0]);
+        name = &converted;
+    }
     // A control nearly always asks for its own extender.
-    if (conv::NamesEqual(site_.name, name)) return Variant(ObjectRef(site_.extender));
-    if (HeadlessSite* site = site_.form.Find(name)) return Variant(ObjectRef(site->impl().extender));
+    if (Named(site_.name, *name)) return Variant(ObjectRef(site_.extender));
+    if (HeadlessSite* site = site_.form.Find(*name)) return Variant(ObjectRef(site->impl().extender));
     Raise(kInvalidProcedureCall);
 }
 
@@ -22,13 +37,13 @@ SiteState& ExtenderObject::Site() const {
 }
 
 Variant ExtenderObject::Get(std::string_view member) {
-    if (!conv::NamesEqual(member, "Name")) Raise(kObjectDoesNotSupport);
+    if (!Named(member, "Name")) Raise(kObjectDoesNotSupport);
     return Variant(Site().name);
 }
 
 Variant ExtenderObject::Call(std::string_view member, std::span<const Variant> args) {
-    if (conv::NamesEqual(member, "Name") && args.empty()) return Get(member);
-    if (!conv::NamesEqual(member, "DataBindings")) Raise(kObjectDoesNotSupport);
+    if (Named(member, "Name") && args.empty()) return Get(member);
+    if (!Named(member, "DataBindings")) Raise(kObjectDoesNotSupport);
     Site();
     if (args.size() != 1 || conv::ToI4(args[0]) != 0) Raise(kInvalidProcedureCall);
     return Variant(ObjectRef(binding_));
@@ -45,13 +60,13 @@ SiteState& DataBindingObject::Site() const {
 }
 
 Variant DataBindingObject::Get(std::string_view member) {
-    if (conv::NamesEqual(member, "DataChanged")) return Variant(dataChanged_);
-    if (conv::NamesEqual(member, "PropertyName")) return Variant("Text");
+    if (Named(member, "DataChanged")) return Variant(dataChanged_);
+    if (Named(member, "PropertyName")) return Variant("Text");
     Raise(kObjectDoesNotSupport);
 }
 
 void DataBindingObject::Let(std::string_view member, const Variant& value) {
-    if (!conv::NamesEqual(member, "DataChanged")) Raise(kObjectDoesNotSupport);
+    if (!Named(member, "DataChanged")) Raise(kObjectDoesNotSupport);
     SiteState& site = Site();
     dataChanged_ = conv::ToBoolean(value) != kFalse;
     // Every True counts, also when the flag is already set.

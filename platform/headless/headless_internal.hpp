@@ -78,9 +78,11 @@ public:
 
 protected:
     void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
-    // Returns whether the size changed.
-    bool Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-               std::optional<Twips> height) noexcept;
+    // Returns whether the size changed. The values come by reference: an optional
+    // passed by value is put together in memory and read back whole, which stalls
+    // every one of a layout's moves.
+    bool Place(const std::optional<Twips>& left, const std::optional<Twips>& top, const std::optional<Twips>& width,
+               const std::optional<Twips>& height) noexcept;
     Member Require(std::string_view member, uint32_t supported) const;
     void CheckRefusal(std::string_view member) const;
 

@@ -14,9 +14,9 @@ void ElementCore::SetGeometry(std::string_view name, Twips left, Twips top, Twip
     height_ = height;
 }
 
-bool ElementCore::Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-                        std::optional<Twips> height) noexcept {
-    ++site_.Form().counters.moves;
+bool ElementCore::Place(const std::optional<Twips>& left, const std::optional<Twips>& top,
+                        const std::optional<Twips>& width, const std::optional<Twips>& height) noexcept {
+    ++site_.form.impl().counters.moves;
     if (left) left_ = *left;
     if (top) top_ = *top;
     const Twips w = width.value_or(width_);

@@ -112,6 +112,8 @@ bool HeadlessSite::AmbientUserMode() { return impl_->form.UserMode(); }
 
 std::string HeadlessSite::AmbientDisplayName() { return impl_->name; }
 
+void HeadlessSite::AmbientDisplayNameInto(std::string& name) { name.assign(impl_->name); }
+
 // The ambient font belongs to the container: the control gets a copy of its own.
 FontRef HeadlessSite::AmbientFont() { return impl_->form.AmbientFont(); }
 

@@ -24,7 +24,8 @@ void HeadlessSurface::Size(Twips width, Twips height) {
 }
 
 Twips HeadlessSurface::TextWidth(std::string_view text) {
-    ++site_.Form().counters.textWidths;
+    // Straight to the form's state: a layout measures some twenty texts.
+    ++site_.form.impl().counters.textWidths;
     return detail::TextWidth(font_->Description(), text);
 }
 

@@ -40,7 +40,8 @@ void HeadlessTextBox::SetText(std::string_view text) {
 }
 
 void HeadlessTextBox::SetSelStart(int32_t start) {
-    selStart_ = std::clamp(start, 0, CharCount(text_));
+    // The start needs no count of the characters: every layout writes it to each box.
+    selStart_ = start <= 0 ? 0 : std::min(start, CharCount(text_));
     selLength_ = 0;
 }
 

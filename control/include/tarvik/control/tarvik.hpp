@@ -209,6 +209,9 @@ private:
     int16_t LastValidYear = 0;
     std::optional<std::string> LastText;
     int16_t FocusEntered = kFalse;
+
+    // The storage of the extender look-up's name, reused from one look-up to the next.
+    std::string extenderName_;
 };
 
 }  // namespace tarvik

@@ -188,6 +188,9 @@ public:
     // Ambient properties of the container.
     virtual bool AmbientUserMode() = 0;
     virtual std::string AmbientDisplayName() = 0;
+    // The same name written into `name`, whose storage is reused: a control that
+    // asks for it at every keystroke then allocates nothing for a long name.
+    virtual void AmbientDisplayNameInto(std::string& name) { name = AmbientDisplayName(); }
     virtual FontRef AmbientFont() = 0;
 
     virtual void PropertyChanged(std::string_view propertyName) = 0;

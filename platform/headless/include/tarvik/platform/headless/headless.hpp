@@ -85,6 +85,7 @@ public:
     platform::Label& Label2() override;
     bool AmbientUserMode() override;
     std::string AmbientDisplayName() override;
+    void AmbientDisplayNameInto(std::string& name) override;
     FontRef AmbientFont() override;
     void PropertyChanged(std::string_view propertyName) override;
     void RaiseEvent(EventId id, std::span<int16_t> args) override;
