@@ -1,0 +1,76 @@
+// The deferred window updates: the sites with changes pending, and when they are applied.
+#include "platform/win32/window_updates.hpp"
+
+#include "platform/win32/window_internal.hpp"
+
+namespace tarvik::win32 {
+namespace {
+
+// The thread's open scopes and the sites with changes, as plain values: the
+// server is a DLL, and its thread data must need no destructor.
+thread_local int openScopes = 0;
+thread_local detail::PendingUpdates* pendingSites = nullptr;
+
+// A change applied may send messages that change more (a moved window's
+// notifications): applying goes on until nothing is left, within reason.
+constexpr int kMaxApplyRounds = 8;
+
+}  // namespace
+
+UpdateScope::UpdateScope() noexcept { ++openScopes; }
+
+UpdateScope::~UpdateScope() {
+    if (openScopes == 1) ApplyWindowUpdates();
+    --openScopes;
+}
+
+void ApplyWindowUpdates() noexcept {
+    ++openScopes;  // what applying sends opens scopes of its own, which must not apply again
+    for (int round = 0; round < kMaxApplyRounds && pendingSites != nullptr; ++round) {
+        detail::PendingUpdates* site = pendingSites;
+        pendingSites = site->next_;
+        site->next_ = nullptr;
+        site->listed_ = false;
+        site->Apply();
+    }
+    --openScopes;
+}
+
+namespace detail {
+
+PendingUpdates::~PendingUpdates() { Unlist(); }
+
+void PendingUpdates::Changed() noexcept {
+    if (!listed_) {
+        listed_ = true;
+        next_ = pendingSites;
+        pendingSites = this;
+    }
+    // Outside any message or call, a change shows at once.
+    if (openScopes == 0) ApplyWindowUpdates();
+}
+
+void PendingUpdates::Unlist() noexcept {
+    if (!listed_) return;
+    for (PendingUpdates** at = &pendingSites; *at != nullptr; at = &(*at)->next_) {
+        if (*at == this) {
+            *at = next_;
+            break;
+        }
+    }
+    next_ = nullptr;
+    listed_ = false;
+}
+
+// A site that is going (its handlers gone) keeps its windows as they are.
+void PendingUpdates::Apply() noexcept {
+    if (!site_.handlers) return;
+    site_.picture1.ApplyPlace();
+    for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
+    for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplySelection();
+    site_.label1.ApplyPaint();
+    site_.label2.ApplyPaint();
+}
+
+}  // namespace detail
+}  // namespace tarvik::win32
