@@ -41,7 +41,8 @@ size_t UnitsOf(std::wstring_view text, int32_t chars) noexcept {
 }
 
 // Messages after which the EDIT's selection is what it was: drawing, questions,
-// sizes and focus. Any other may move it (keys, the mouse, text, the EDIT's menu).
+// sizes and focus. Any other may move it (keys, the mouse, text, the EDIT's menu,
+// the timer that extends a selection dragged outside the box).
 bool KeepsSelection(UINT message, WPARAM w) noexcept {
     switch (message) {
     case WM_PAINT:
@@ -59,7 +60,6 @@ bool KeepsSelection(UINT message, WPARAM w) noexcept {
     case WM_SETCURSOR:
     case WM_NCMOUSEMOVE:
     case WM_MOUSEACTIVATE:
-    case WM_TIMER:
     case WM_KEYUP:
     case WM_SYSKEYUP:
     case WM_SETFOCUS:
@@ -238,11 +238,13 @@ void WindowTextBox::OnPlaced() {
 }
 
 // A move the pixels do not show is none: no SetWindowPos, so no erase either.
+// The erase a real one causes waits for the next paint rather than running inside it.
 void WindowTextBox::ApplyPlace() noexcept {
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }
