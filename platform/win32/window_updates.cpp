@@ -1,6 +1,8 @@
 // The deferred window updates: the sites with changes pending, and when they are applied.
 #include "platform/win32/window_updates.hpp"
 
+#include <utility>
+
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32 {
@@ -10,9 +12,11 @@ namespace {
 // server is a DLL, and its thread data must need no destructor.
 thread_local int openScopes = 0;
 thread_local detail::PendingUpdates* pendingSites = nullptr;
+thread_local detail::PendingUpdates* applyingSites = nullptr;  // the rest of the round being applied
+thread_local bool applying = false;
 
 // A change applied may send messages that change more (a moved window's
-// notifications): applying goes on until nothing is left, within reason.
+// notifications): another round applies those, within reason.
 constexpr int kMaxApplyRounds = 8;
 
 }  // namespace
@@ -25,15 +29,21 @@ UpdateScope::~UpdateScope() {
 }
 
 void ApplyWindowUpdates() noexcept {
+    if (applying) return;
+    applying = true;
     ++openScopes;  // what applying sends opens scopes of its own, which must not apply again
+    // Each round applies every site listed when it starts, however many there are.
     for (int round = 0; round < kMaxApplyRounds && pendingSites != nullptr; ++round) {
-        detail::PendingUpdates* site = pendingSites;
-        pendingSites = site->next_;
-        site->next_ = nullptr;
-        site->listed_ = false;
-        site->Apply();
+        applyingSites = std::exchange(pendingSites, nullptr);
+        while (detail::PendingUpdates* site = applyingSites) {
+            applyingSites = site->next_;
+            site->next_ = nullptr;
+            site->listed_ = false;
+            site->Apply();
+        }
     }
     --openScopes;
+    applying = false;
 }
 
 namespace detail {
@@ -52,14 +62,16 @@ void PendingUpdates::Changed() noexcept {
 
 void PendingUpdates::Unlist() noexcept {
     if (!listed_) return;
-    for (PendingUpdates** at = &pendingSites; *at != nullptr; at = &(*at)->next_) {
-        if (*at == this) {
-            *at = next_;
-            break;
+    for (PendingUpdates** list : {&pendingSites, &applyingSites}) {
+        for (PendingUpdates** at = list; *at != nullptr; at = &(*at)->next_) {
+            if (*at == this) {
+                *at = next_;
+                next_ = nullptr;
+                listed_ = false;
+                return;
+            }
         }
     }
-    next_ = nullptr;
-    listed_ = false;
 }
 
 // A site that is going (its handlers gone) keeps its windows as they are.
