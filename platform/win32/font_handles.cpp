@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "platform/win32/window_internal.hpp"
 
@@ -42,6 +43,21 @@ HFONT Make(const FontDescription& f) {
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The memory DC and the widths measured on it, for the module's life like the fonts.
+struct Measurer {
+    std::mutex lock;
+    HDC dc = nullptr;
+    HFONT selected = nullptr;
+    std::map<std::pair<HFONT, std::string>, Twips> widths;
+};
+
+constexpr size_t kMaxKeptWidths = 256;
+
+Measurer& TheMeasurer() {
+    static Measurer measurer;
+    return measurer;
+}
+
 }  // namespace
 
 HFONT FontHandle(const FontDescription& font) {
@@ -52,16 +68,28 @@ HFONT FontHandle(const FontDescription& font) {
     return at->second;
 }
 
+// A layout measures the same few texts (digits, separators) over and over: the
+// widths are kept, a bounded number of them, and measured on a memory DC made
+// once rather than on a screen DC got and released for each.
 Twips MeasureText(const FontDescription& font, std::string_view text) {
+    const HFONT handle = FontHandle(font);
+    Measurer& m = TheMeasurer();
+    const std::lock_guard<std::mutex> guard(m.lock);
+    auto key = std::make_pair(handle, std::string(text));
+    if (const auto at = m.widths.find(key); at != m.widths.end()) return at->second;
+    if (!m.dc) m.dc = CreateCompatibleDC(nullptr);
+    if (!m.dc) return 0;
+    if (m.selected != handle) {
+        SelectObject(m.dc, handle);
+        m.selected = handle;
+    }
     const std::wstring wide = Widened(text);
-    HDC screen = GetDC(nullptr);
-    if (!screen) return 0;
-    const HGDIOBJ old = SelectObject(screen, FontHandle(font));
     SIZE size{};
-    GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return static_cast<Twips>(size.cx) * TwipsPerPixelX();
+    GetTextExtentPoint32W(m.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    const Twips width = static_cast<Twips>(size.cx) * TwipsPerPixelX();
+    if (m.widths.size() >= kMaxKeptWidths) m.widths.clear();
+    m.widths.emplace(std::move(key), width);
+    return width;
 }
 
 }  // namespace tarvik::win32::detail

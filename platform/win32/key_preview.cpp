@@ -7,11 +7,14 @@
 namespace tarvik::win32::detail {
 namespace {
 
+// One look at the keyboard for the three keys: each GetKeyState is a trip to the system.
 int16_t ShiftState() noexcept {
+    BYTE keys[256]{};
+    if (!GetKeyboardState(keys)) return 0;
     int16_t shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-    if (GetKeyState(VK_MENU) < 0) shift |= 4;
+    if (keys[VK_SHIFT] & 0x80) shift |= 1;
+    if (keys[VK_CONTROL] & 0x80) shift |= 2;
+    if (keys[VK_MENU] & 0x80) shift |= 4;
     return shift;
 }
 

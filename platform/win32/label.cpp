@@ -16,20 +16,36 @@ void WindowLabel::Build(const platform::LabelDesign& design, FontRef font) {
     autoSize_ = design.autoSize;
     font_ = std::move(font);
     FitCaption();
+    painted_ = PixelRect();
 }
 
 void WindowLabel::SetCaption(std::string_view caption) {
+    const bool changed = caption != caption_;
     caption_.assign(caption);
     FitCaption();
-    Invalidate();
+    const RECT r = PixelRect();
+    if (changed || !EqualRect(&painted_, &r)) Invalidate();
 }
 
 void WindowLabel::FitCaption() {
     if (autoSize_ && font_) width_ = MeasureText(font_->Description(), caption_);
 }
 
-void WindowLabel::Invalidate() const {
-    if (HWND frame = site_.picture1.Window()) InvalidateRect(frame, nullptr, TRUE);
+void WindowLabel::Invalidate() {
+    repaint_ = true;
+    site_.updates.Changed();
+}
+
+// What the frame shows of a label is its rectangle: the old one is cleared, the new one drawn.
+void WindowLabel::ApplyPaint() noexcept {
+    if (!repaint_) return;
+    repaint_ = false;
+    HWND frame = site_.picture1.Window();
+    if (!frame) return;
+    const RECT now = PixelRect();
+    if (!EqualRect(&painted_, &now)) InvalidateRect(frame, &painted_, TRUE);
+    InvalidateRect(frame, &now, TRUE);
+    painted_ = now;
 }
 
 void WindowLabel::Paint(HDC dc) const {
@@ -42,7 +58,10 @@ void WindowLabel::Paint(HDC dc) const {
     if (old) SelectObject(dc, old);
 }
 
-void WindowLabel::OnPlaced() { Invalidate(); }
+void WindowLabel::OnPlaced() {
+    const RECT r = PixelRect();
+    if (!EqualRect(&painted_, &r)) Invalidate();
+}
 
 uint32_t WindowLabel::Supported() const noexcept { return kLabelMembers; }
 

@@ -18,6 +18,7 @@ void WindowPictureBox::Build(const platform::PictureBoxDesign& design, FontRef f
     foreColor_ = design.foreColor;
     font_ = std::move(font);
     const RECT r = PixelRect();
+    placed_ = r;
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, FrameClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
                               r.top, r.right - r.left, r.bottom - r.top, surface, nullptr, FrameworkModule(), &site_);
     if (!window_) Raise(kInvalidProcedureCall);
@@ -48,6 +49,13 @@ void WindowPictureBox::Paint(HDC dc, const RECT& client) {
 
 void WindowPictureBox::OnPlaced() {
     const RECT r = PixelRect();
+    if (!EqualRect(&placed_, &r)) site_.updates.Changed();
+}
+
+void WindowPictureBox::ApplyPlace() noexcept {
+    const RECT r = PixelRect();
+    if (EqualRect(&placed_, &r)) return;
+    placed_ = r;
     SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

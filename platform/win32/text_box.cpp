@@ -40,6 +40,53 @@ size_t UnitsOf(std::wstring_view text, int32_t chars) noexcept {
     return i;
 }
 
+// Messages after which the EDIT's selection is what it was: drawing, questions,
+// sizes and focus. Any other may move it (keys, the mouse, text, the EDIT's menu,
+// the timer that extends a selection dragged outside the box).
+bool KeepsSelection(UINT message, WPARAM w) noexcept {
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_GETDLGCODE:
+    case WM_GETOBJECT:
+    case EM_GETSEL:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSEACTIVATE:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SHOWWINDOW:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_NCCALCSIZE:
+    case WM_GETMINMAXINFO:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
+    case WM_SETFONT:
+    case EM_SETMARGINS:
+    case EM_SETLIMITTEXT:
+    case EM_SETREADONLY:
+    case WM_IME_SETCONTEXT:
+    case WM_IME_NOTIFY:
+    case WM_DESTROY:
+    case WM_NCDESTROY: return true;
+    case WM_MOUSEMOVE: return (w & MK_LBUTTON) == 0;  // only a drag selects
+    default: return false;
+    }
+}
+
 }  // namespace
 
 void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, HWND frame) {
@@ -49,6 +96,7 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     backColor_ = design.backColor.value_or(kWindowBackground);
     font_ = std::move(font);
     const RECT r = PixelRect();
+    placed_ = r;
     window_ = CreateWindowExW(
         0, L"EDIT", Widened(text_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
         r.top, r.right - r.left, r.bottom - r.top, frame,
@@ -61,8 +109,21 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     ApplyFont();
 }
 
+// The EDIT acts on input with the selection the control wants; afterwards its
+// own is read back when next asked for, unless the control wrote one meanwhile
+// (a Change handler's), which then stands.
 LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
-    return CallWindowProcW(editProc_, window_, message, w, l);
+    if (message == WM_SETFOCUS) ApplySelection();  // the caret appears where it belongs
+    if (KeepsSelection(message, w)) return CallWindowProcW(editProc_, window_, message, w, l);
+    ApplySelection();
+    const unsigned writes = selectionWrites_;
+    selectionKnown_ = false;
+    ++editing_;
+    const LRESULT result = CallWindowProcW(editProc_, window_, message, w, l);
+    --editing_;
+    shown_.reset();
+    if (selectionWrites_ == writes) selectionKnown_ = false;
+    return result;
 }
 
 // A single-line EDIT notifies even when a write leaves its text as it was: the
@@ -81,24 +142,50 @@ void WindowTextBox::SetText(std::string_view text) {
     text_.assign(text);
     writing_ = true;
     SetWindowTextW(window_, Widened(text_).c_str());
-    SendMessageW(window_, EM_SETSEL, 0, 0);
     writing_ = false;
+    Select(0, 0);
     site_.Run(BoxHandlerName(box_, BoxEvent::Change),
               [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
 }
 
-std::pair<int32_t, int32_t> WindowTextBox::Selection() const {
+WindowTextBox::Range WindowTextBox::EditSelection() const {
     DWORD start = 0, end = 0;
-    SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    CallWindowProcW(editProc_, window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::wstring text = WindowText(window_);
-    const int32_t a = CharsIn(text, std::min(start, end));
-    const int32_t b = CharsIn(text, std::max(start, end));
-    return {a, b};
+    return {CharsIn(text, std::min(start, end)), CharsIn(text, std::max(start, end))};
+}
+
+// While the EDIT is still handling input its selection may move again: asked each time.
+WindowTextBox::Range WindowTextBox::Selection() const {
+    if (selectionKnown_) return selection_;
+    const Range now = EditSelection();
+    if (editing_ == 0) {
+        selection_ = now;
+        selectionKnown_ = true;
+        shown_ = now;
+    }
+    return now;
 }
 
 void WindowTextBox::Select(int32_t start, int32_t end) {
+    selection_ = {start, end};
+    selectionKnown_ = true;
+    ++selectionWrites_;
+    selectionPending_ = true;
+    site_.updates.Changed();
+}
+
+// Moving the caret of the focused box is costly: only when the EDIT's selection differs.
+void WindowTextBox::ApplySelection() noexcept {
+    if (!selectionPending_) return;
+    selectionPending_ = false;
+    if (!selectionKnown_) return;
+    if (!shown_) shown_ = EditSelection();
+    if (*shown_ == selection_) return;
     const std::wstring text = WindowText(window_);
-    SendMessageW(window_, EM_SETSEL, UnitsOf(text, start), static_cast<LPARAM>(UnitsOf(text, end)));
+    CallWindowProcW(editProc_, window_, EM_SETSEL, UnitsOf(text, selection_.first),
+                    static_cast<LPARAM>(UnitsOf(text, selection_.second)));
+    shown_ = selection_;
 }
 
 int32_t WindowTextBox::SelStart() const { return Selection().first; }
@@ -147,7 +234,17 @@ void WindowTextBox::ApplyFont() {
 
 void WindowTextBox::OnPlaced() {
     const RECT r = PixelRect();
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!EqualRect(&placed_, &r)) site_.updates.Changed();
+}
+
+// A move the pixels do not show is none: no SetWindowPos, so no erase either.
+// The erase a real one causes waits for the next paint rather than running inside it.
+void WindowTextBox::ApplyPlace() noexcept {
+    const RECT r = PixelRect();
+    if (EqualRect(&placed_, &r)) return;
+    placed_ = r;
+    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }

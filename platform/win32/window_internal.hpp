@@ -20,6 +20,7 @@
 #include <tarvik/platform/system_colours.hpp>
 #include "platform/win32/wide_text.hpp"
 #include "platform/win32/window_site.hpp"
+#include "platform/win32/window_updates.hpp"
 
 namespace tarvik::win32::detail {
 
@@ -45,7 +46,7 @@ Twips ScreenHeightTwips() noexcept;
 
 // ---- Fonts (font_handles.cpp): one GDI font for each description, kept for the module's life.
 HFONT FontHandle(const FontDescription& font);
-// The width of a text in a font, in twips.
+// The width of a text in a font, in twips: measured once on a memory DC, then remembered.
 Twips MeasureText(const FontDescription& font, std::string_view text);
 
 // ---- Window classes (window_classes.cpp)
@@ -185,6 +186,9 @@ public:
     // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC from the frame.
     HBRUSH Paint(HDC dc);
     void ApplyFont();
+    // What the model changed, onto the EDIT (window_updates.cpp decides when).
+    void ApplyPlace() noexcept;
+    void ApplySelection() noexcept;
 
 protected:
     uint32_t Supported() const noexcept override;
@@ -195,7 +199,9 @@ protected:
     void OnEnabledChanged() override;
 
 private:
-    std::pair<int32_t, int32_t> Selection() const;  // start and end, in characters
+    using Range = std::pair<int32_t, int32_t>;  // start and end, in characters
+    Range Selection() const;
+    Range EditSelection() const;  // asks the EDIT
     void Select(int32_t start, int32_t end);
 
     Box box_;
@@ -208,6 +214,15 @@ private:
     Colour backColor_ = kWindowBackground;
     Colour foreColor_ = kWindowText;
     SolidBrush brush_;
+    RECT placed_{};  // the EDIT's rectangle as last applied
+    // The selection the control sees: its own last write, or the EDIT's read back
+    // after the EDIT handled input (`selectionKnown_` false until then).
+    mutable Range selection_{0, 0};
+    mutable bool selectionKnown_ = true;
+    mutable std::optional<Range> shown_;  // the EDIT's selection, when known
+    bool selectionPending_ = false;
+    unsigned selectionWrites_ = 0;
+    int editing_ = 0;  // depth of the EDIT's own handling of input
 };
 
 class WindowLabel final : public Element<platform::Label> {
@@ -221,6 +236,8 @@ public:
     void SetCaption(std::string_view caption) override;
     // Drawn on the frame with no background of its own.
     void Paint(HDC dc) const;
+    // Invalidates the old and new rectangles of a change on the frame.
+    void ApplyPaint() noexcept;
 
 protected:
     uint32_t Supported() const noexcept override;
@@ -230,11 +247,13 @@ protected:
 
 private:
     void FitCaption();
-    void Invalidate() const;
+    void Invalidate();
 
     std::string caption_;
     bool autoSize_ = false;
     Colour foreColor_ = kButtonText;
+    RECT painted_{};  // where the frame last drew it, or was asked to
+    bool repaint_ = false;
 };
 
 class WindowPictureBox final : public Element<platform::PictureBox> {
@@ -252,6 +271,7 @@ public:
 
     HWND Window() const noexcept { return window_; }
     void Paint(HDC dc, const RECT& client);
+    void ApplyPlace() noexcept;
 
 protected:
     uint32_t Supported() const noexcept override;
@@ -266,6 +286,7 @@ private:
     int32_t borderStyle_ = 0;
     Colour backColor_ = kWindowBackground;
     Colour foreColor_ = kWindowText;
+    RECT placed_{};  // the window's rectangle as last applied
 };
 
 class WindowSurface final : public platform::Surface {
@@ -367,6 +388,26 @@ private:
     unsigned moves_ = 0;  // counts the moves, so a request sees whether its window message moved the focus
 };
 
+// A site's changes not yet applied to its windows (window_updates.cpp).
+class PendingUpdates {
+public:
+    explicit PendingUpdates(State& site) noexcept : site_(site) {}
+    ~PendingUpdates();
+    PendingUpdates(const PendingUpdates&) = delete;
+    PendingUpdates& operator=(const PendingUpdates&) = delete;
+    // Something changed: applied when the outermost scope closes, at once outside any.
+    void Changed() noexcept;
+    void Apply() noexcept;
+
+private:
+    friend void win32::ApplyWindowUpdates() noexcept;
+    void Unlist() noexcept;
+
+    State& site_;
+    PendingUpdates* next_ = nullptr;
+    bool listed_ = false;
+};
+
 // A window that holds no focus of the user's: the parking window.
 HWND CreateParking();
 
@@ -434,6 +475,8 @@ struct WindowSite::State {
     int handlerDepth = 0;
     int eventDepth = 0;
     bool attached = false;
+    // Last, so it goes first: a site that is going has nothing left to apply.
+    detail::PendingUpdates updates{*this};
 };
 
 }  // namespace tarvik::win32

@@ -155,6 +155,7 @@ void WindowSite::TakeFocus() {
 
 // Through a bitmap of the window's own drawing, for a container that draws the control itself.
 void WindowSite::Draw(HDC dc, const RECT& bounds) {
+    ApplyWindowUpdates();
     HWND surface = state_->surface.Window();
     const SIZE size = PixelSize();
     HDC memory = CreateCompatibleDC(dc);
@@ -199,6 +200,7 @@ void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
 // focus stays where it was, and the windows are brought back to it afterwards.
 void WindowSite::MsgBox(std::string_view prompt) {
     HWND owner = state_->attached ? GetAncestor(state_->surface.Window(), GA_ROOT) : GetActiveWindow();
+    ApplyWindowUpdates();  // the windows painted behind the box show the control as it is
     state_->focus.Suspend();
     MessageBoxW(owner, Widened(prompt).c_str(), Caption().c_str(), MB_OK);
     state_->focus.Resume();
@@ -206,6 +208,7 @@ void WindowSite::MsgBox(std::string_view prompt) {
 }
 
 void WindowSite::ShowModal(platform::Form& form) {
+    ApplyWindowUpdates();
     state_->focus.Suspend();
     try {
         detail::RunModalForm(*state_, form);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include <tarvik/platform/error.hpp>
+#include "platform/win32/window_updates.hpp"
 
 namespace tarvik::win32 {
 
@@ -24,6 +25,7 @@ HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept;
 
 template <class Body>
 HRESULT GuardedDispatch(EXCEPINFO* exception, Body&& body) noexcept {
+    const UpdateScope updates;  // what the call changed reaches the windows once, as it returns
     try {
         return body();
     } catch (const Error& error) {
@@ -37,6 +39,7 @@ HRESULT GuardedDispatch(EXCEPINFO* exception, Body&& body) noexcept {
 
 template <class Body>
 HRESULT Guarded(Body&& body) noexcept {
+    const UpdateScope updates;
     try {
         return body();
     } catch (const Error& error) {

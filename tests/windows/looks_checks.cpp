@@ -1,6 +1,7 @@
 // tarvik-looks-test: how the control and its About form look on screen, read
-// back from their pixels: the two borders in Wine's ATL container (and a font
-// change followed in place), and the About form of a control without a client site.
+// back from their pixels and windows: the two borders in Wine's ATL container (and
+// a font change and a box's new width followed in place), and the About form of a
+// control without a client site.
 #include <windows.h>
 #include <objbase.h>
 #include <ocidl.h>
@@ -130,6 +131,61 @@ void CheckFontFollowed(IDispatch& control, HWND surface) {
     EXPECT_TRUE(WidthOf(surface) > plain);
 }
 
+// A box's window in its frame's client area.
+RECT PlaceOf(HWND box) {
+    RECT r{};
+    GetWindowRect(box, &r);
+    MapWindowPoints(nullptr, GetParent(box), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void PutText(IDispatch& control, std::string_view text) {
+    Dispatcher members(control);
+    VARIANT value = Text(text);
+    EXPECT_OK(members.Put(IdOf("Text"), value).hr);
+    VariantClear(&value);
+    Pump();
+}
+
+void SendKey(HWND box, WORD key, wchar_t character) {
+    SendMessageW(box, WM_KEYDOWN, key, 1);
+    SendMessageW(box, WM_CHAR, character, 1);
+    SendMessageW(box, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+}
+
+// The boxes' windows are where the layout put them once the call or the key that
+// changed the day box's width has returned: narrower for one digit, the month box
+// moved by as much, and both back for two digits.
+void CheckBoxesFollow(IDispatch& control, HWND surface) {
+    HWND frame = FrameOf(surface);
+    HWND day = GetDlgItem(frame, 1);
+    HWND month = GetDlgItem(frame, 2);
+    EXPECT_TRUE(day != nullptr && month != nullptr);
+    if (!day || !month) return;
+    PutText(control, "15/11/2003");
+    const RECT wide = PlaceOf(day);
+    const int gap = PlaceOf(month).left - wide.right;
+    const auto follows = [&](const char* what, bool narrow) {
+        const RECT now = PlaceOf(day);
+        EXPECT_EQ(std::string(what) + (now.right - now.left < wide.right - wide.left ? " narrower" : " as wide"),
+                  std::string(what) + (narrow ? " narrower" : " as wide"));
+        EXPECT_EQ(PlaceOf(month).left - now.right, gap);
+    };
+    PutText(control, "1/11/2003");
+    follows("put", true);
+    PutText(control, "15/11/2003");
+    follows("put", false);
+    SetFocus(day);
+    Pump();
+    EXPECT_TRUE(GetFocus() == day);
+    SendMessageW(day, EM_SETSEL, 2, 2);
+    SendKey(day, VK_BACK, L'\b');
+    follows("Backspace", true);
+    SendKey(day, '5', L'5');
+    follows("digit", false);
+}
+
 HWND SurfaceOf(IUnknown& control) {
     auto inPlace = ComPtr<IUnknown>::Share(&control).As<IOleInPlaceObject>(IID_IOleInPlaceObject);
     HWND surface = nullptr;
@@ -171,6 +227,7 @@ void CheckBorders(DWORD holdMilliseconds) {
         looks[i].check(surfaces[i]);
     }
     Hold(holdMilliseconds);
+    if (surfaces[0] != nullptr) CheckBoxesFollow(*controls[0].As<IDispatch>(IID_IDispatch).Get(), surfaces[0]);
     if (surfaces[1] != nullptr) CheckFontFollowed(*controls[1].As<IDispatch>(IID_IDispatch).Get(), surfaces[1]);
     for (ComPtr<IUnknown>& control : controls) control.Reset();
     DestroyWindow(top);
