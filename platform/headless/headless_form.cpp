@@ -14,21 +14,6 @@ bool SamePlace(const FocusPlace& a, const FocusPlace& b) noexcept {
     return a.site == b.site && (a.site == nullptr || a.box == b.box);
 }
 
-// What left a handler, as the framework reports it.
-Error AsError(std::exception_ptr thrown) {
-    try {
-        std::rethrow_exception(std::move(thrown));
-    } catch (const Error& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return Error(7, "Out of memory");
-    } catch (const std::exception& e) {
-        return Error(kInvalidProcedureCall, e.what());
-    } catch (...) {
-        return Error(kInvalidProcedureCall);
-    }
-}
-
 // Marks the move whose LostFocus handler runs, for as long as it runs.
 struct LosingScope {
     LosingScope(FocusMove*& slot, FocusMove& move) noexcept : slot(slot), outer(std::exchange(slot, &move)) {}
@@ -41,8 +26,8 @@ struct LosingScope {
 
 }  // namespace
 
-void FormState::Report(SiteState& site, std::string_view handler, std::exception_ptr error) {
-    Watcher().OnUnhandled(site.name, handler, AsError(std::move(error)));
+void FormState::Report(SiteState& site, std::string_view handler, const Error& error) {
+    Watcher().OnUnhandled(site.name, handler, error);
 }
 
 // Focus moves raise LostFocus of what they leave and GotFocus of what they

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include <tarvik/platform/constituent_members.hpp>
+#include <tarvik/platform/core/barrier.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -30,9 +30,6 @@ using platform::kWindowBackground;
 using platform::kWindowText;
 
 inline constexpr Twips kSurfaceBorder = 30;
-// Nesting bounds that turn runaway re-entry into error 28 instead of a crash.
-inline constexpr int kMaxEventDepth = 64;
-inline constexpr int kMaxHandlerDepth = 200;
 
 // Positions in boxes count characters; texts are stored as UTF-8.
 using utf8::AppendUtf8;
@@ -371,37 +368,13 @@ public:
 
     void MoveFocus(FocusPlace target);
 
-    // The barrier around every handler call: errors that leave a handler are
-    // reported and swallowed; nesting beyond the bound is refused with error 28.
+    // The barrier around every handler call, one for the whole form: errors that
+    // leave a handler are reported and swallowed; nesting beyond the bound is refused.
     template <class F>
     void Run(SiteState& site, std::string_view handler, F&& call) {
-        if (!site.handlers) return;
-        if (handlersRefused || handlerDepth >= kMaxHandlerDepth) {
-            handlersRefused = true;
-            Raise(kOutOfStackSpace);
-        }
-        const DepthScope depth(handlerDepth, handlersRefused);
-        try {
-            call(*site.handlers);
-        } catch (...) {
-            Report(site, handler, std::current_exception());
-        }
+        barrier.Run(site.handlers, handler, std::forward<F>(call),
+                    [&](std::string_view name, const Error& error) { Report(site, name, error); });
     }
-
-    // One level of nesting. Once the bound has refused a call, every call is
-    // refused until the outermost one returns: refusing only the call at the
-    // bound would let each level below start its chain again, and re-entry
-    // that branches would run for ever.
-    struct DepthScope {
-        DepthScope(int& d, bool& r) noexcept : depth(d), refused(r) { ++depth; }
-        ~DepthScope() {
-            if (--depth == 0) refused = false;
-        }
-        DepthScope(const DepthScope&) = delete;
-        DepthScope& operator=(const DepthScope&) = delete;
-        int& depth;
-        bool& refused;
-    };
 
     // Counts a resize notification and how deep such notifications nest.
     struct ResizeScope {
@@ -424,14 +397,11 @@ public:
     // read looks its control up by name, so a form of many controls must not scan.
     std::unordered_map<std::string, HeadlessSite*> sitesByName;
     FocusPlace focus;
-    int handlerDepth = 0;
-    int eventDepth = 0;
-    bool handlersRefused = false;
-    bool eventsRefused = false;
+    platform::core::Barrier barrier;
     FrameworkCounters counters;
 
 private:
-    void Report(SiteState& site, std::string_view handler, std::exception_ptr error);
+    void Report(SiteState& site, std::string_view handler, const Error& error);
     void LoseBox(SiteState& site, platform::Box box, FocusMove& move);
     void LoseSurface(SiteState& site, FocusMove& move);
     void Enter(FocusPlace target, bool fromSameControl);

@@ -120,12 +120,7 @@ void HeadlessSite::PropertyChanged(std::string_view propertyName) {
 }
 
 void HeadlessSite::RaiseEvent(EventId id, std::span<int16_t> args) {
-    detail::FormState& form = impl_->Form();
-    if (form.eventsRefused || form.eventDepth >= detail::kMaxEventDepth) {
-        form.eventsRefused = true;
-        Raise(kOutOfStackSpace);
-    }
-    const detail::FormState::DepthScope depth(form.eventDepth, form.eventsRefused);
+    const auto depth = impl_->Form().barrier.Event();
     // By index and by shared handle: a sink may advise another one while it runs.
     for (std::size_t i = 0; i < impl_->sinks.size(); ++i) {
         const std::shared_ptr<EventSink> sink = impl_->sinks[i];

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include <tarvik/platform/constituent_members.hpp>
+#include <tarvik/platform/core/barrier.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -28,8 +28,6 @@ using platform::kButtonText;
 using platform::kWindowBackground;
 using platform::kWindowText;
 
-inline constexpr int kMaxEventDepth = 64;
-inline constexpr int kMaxHandlerDepth = 200;
 // Posted to the surface: bring the window focus to where the control's focus is.
 inline constexpr UINT kSyncFocusMessage = WM_APP + 0x71;
 
@@ -398,19 +396,9 @@ struct WindowSite::State {
     // Runs one of the control's handlers behind the framework's barrier.
     template <class F>
     void Run(std::string_view handler, F&& call) {
-        if (!handlers) return;
-        if (handlerDepth >= detail::kMaxHandlerDepth) Raise(kOutOfStackSpace);
-        ++handlerDepth;
-        try {
-            call(*handlers);
-        } catch (...) {
-            --handlerDepth;
-            Report(handler, std::current_exception());
-            return;
-        }
-        --handlerDepth;
+        barrier.Run(handlers, handler, std::forward<F>(call),
+                    [this](std::string_view name, const Error& error) { host.Unhandled(name, error); });
     }
-    void Report(std::string_view handler, std::exception_ptr error);
 
     detail::WindowTextBox& BoxOf(Box box) noexcept;
     detail::WindowTextBox* BoxOfWindow(HWND window) noexcept;
@@ -431,8 +419,7 @@ struct WindowSite::State {
     const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
     detail::ContainerObject parent{*this};
     detail::FocusModel focus{*this};
-    int handlerDepth = 0;
-    int eventDepth = 0;
+    platform::core::Barrier barrier;
     bool attached = false;
 };
 
