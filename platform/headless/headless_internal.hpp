@@ -15,6 +15,7 @@
 
 #include <tarvik/platform/constituent_members.hpp>
 #include <tarvik/platform/core/barrier.hpp>
+#include <tarvik/platform/core/element.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -37,10 +38,7 @@ using utf8::ByteOffset;
 using utf8::CharCount;
 using utf8::NextCodePoint;
 
-// Two lengths are the same size when equal, and a host's NaN is the same as NaN:
-// otherwise every write of it would count as a change and the resize exchange
-// between the frame and the surface would never end.
-inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b != b); }
+using platform::core::SameTwips;
 
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
@@ -64,73 +62,22 @@ struct Refusal {
 
 class SiteState;
 
-// What the three kinds of constituent share: geometry, enabled state, a font and
-// the by-name entry points, which look members up once and dispatch on them.
-class ElementCore {
-public:
-    explicit ElementCore(SiteState& site) : site_(site) {}
+// Throws the error a test gave for a by-name write of this member, if any.
+void CheckRefusal(const SiteState& site, std::string_view constituent, std::string_view member);
+void CountMove(SiteState& site) noexcept;
 
-    std::string_view ElementName() const noexcept { return name_; }
-    const FontRef& FontObject() const noexcept { return font_; }
+// What the three kinds of constituent share is the core's element; the headless
+// one counts each placement and refuses the by-name writes a test asked it to.
+template <class Interface>
+class Element : public platform::core::Element<Interface> {
+public:
+    explicit Element(SiteState& site) noexcept : site_(site) {}
 
 protected:
-    void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
-    // Returns whether the size changed.
-    bool Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-               std::optional<Twips> height) noexcept;
-    Member Require(std::string_view member, uint32_t supported) const;
-    void CheckRefusal(std::string_view member) const;
+    void BeforeLet(std::string_view member) override { CheckRefusal(site_, this->name_, member); }
+    void OnPlaced() override { CountMove(site_); }
 
     SiteState& site_;
-    std::string name_;
-    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool enabled_ = true;
-    FontRef font_;
-};
-
-template <class Interface>
-class Element : public Interface, public ElementCore {
-public:
-    using ElementCore::ElementCore;
-
-    std::string_view Name() const override { return name_; }
-    Twips Left() const override { return left_; }
-    Twips Top() const override { return top_; }
-    Twips Width() const override { return width_; }
-    Twips Height() const override { return height_; }
-    void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
-    void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
-    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width, std::optional<Twips> height) override {
-        Resize(left, top, width, height);
-    }
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-
-    Variant Get(std::string_view member) override { return GetMember(Require(member, Supported())); }
-    void Let(std::string_view member, const Variant& value) override {
-        CheckRefusal(member);
-        LetMember(Require(member, Supported()), value);
-    }
-    Variant Call(std::string_view member, std::span<const Variant> args) override {
-        const Member m = Require(member, Supported());
-        if (auto result = CallCommon(*this, m, args)) return *std::move(result);
-        if (auto result = CallMember(m, args)) return *std::move(result);
-        if (!args.empty()) Raise(kInvalidProcedureCall);
-        return GetMember(m);
-    }
-
-protected:
-    virtual uint32_t Supported() const noexcept = 0;
-    virtual Variant GetMember(Member m) = 0;
-    virtual void LetMember(Member m, const Variant& value) = 0;
-    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
-    virtual void OnSizeChanged() {}
-
-private:
-    void Resize(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-                std::optional<Twips> height) {
-        if (Place(left, top, width, height)) OnSizeChanged();
-    }
 };
 
 class HeadlessTextBox final : public Element<platform::TextBox> {

@@ -1,4 +1,4 @@
-// What every headless constituent shares: its geometry, by-name look-up and refusals.
+// What every headless constituent adds to the core's: counted moves and refusals.
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
@@ -6,36 +6,12 @@
 
 namespace tarvik::headless::detail {
 
-void ElementCore::SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height) {
-    name_ = name;
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
+void CheckRefusal(const SiteState& site, std::string_view constituent, std::string_view member) {
+    if (site.refusals.empty()) return;
+    if (const Refusal* refusal = site.RefusalFor(constituent, member)) throw refusal->error;
 }
 
-bool ElementCore::Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-                        std::optional<Twips> height) noexcept {
-    ++site_.Form().counters.moves;
-    if (left) left_ = *left;
-    if (top) top_ = *top;
-    const Twips w = width.value_or(width_);
-    const Twips h = height.value_or(height_);
-    // Compared as written: a size is "changed" only when a value differs.
-    const bool changed = !SameTwips(w, width_) || !SameTwips(h, height_);
-    width_ = w;
-    height_ = h;
-    return changed;
-}
-
-Member ElementCore::Require(std::string_view member, uint32_t supported) const {
-    return RequireMember(member, supported);
-}
-
-void ElementCore::CheckRefusal(std::string_view member) const {
-    if (site_.refusals.empty()) return;
-    if (const Refusal* refusal = site_.RefusalFor(name_, member)) throw refusal->error;
-}
+void CountMove(SiteState& site) noexcept { ++site.Form().counters.moves; }
 
 std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept {
     static constexpr std::array<std::array<std::string_view, 4>, 3> kNames{{

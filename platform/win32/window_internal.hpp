@@ -14,6 +14,7 @@
 
 #include <tarvik/platform/constituent_members.hpp>
 #include <tarvik/platform/core/barrier.hpp>
+#include <tarvik/platform/core/element.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -66,76 +67,18 @@ using platform::RequireMember;
 
 using State = WindowSite::State;
 
-// What every constituent shares: geometry in twips as written, placed in whole pixels.
-class ElementCore {
-public:
-    explicit ElementCore(State& site) : site_(site) {}
-    std::string_view ElementName() const noexcept { return name_; }
-    const FontRef& FontObject() const noexcept { return font_; }
-    RECT PixelRect() const noexcept;
+// A rectangle in twips in whole pixels; a negative size shows as nothing.
+RECT PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept;
 
-protected:
-    void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
-    // Returns whether the size changed, compared as written.
-    bool Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-               std::optional<Twips> height) noexcept;
-
-    State& site_;
-    std::string name_;
-    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool enabled_ = true;
-    FontRef font_;
-};
-
+// What every constituent shares is the core's element, placed in whole pixels.
 template <class Interface>
-class Element : public Interface, public ElementCore {
+class Element : public platform::core::Element<Interface> {
 public:
-    using ElementCore::ElementCore;
-
-    std::string_view Name() const override { return name_; }
-    Twips Left() const override { return left_; }
-    Twips Top() const override { return top_; }
-    Twips Width() const override { return width_; }
-    Twips Height() const override { return height_; }
-    void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
-    void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
-    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width, std::optional<Twips> height) override {
-        Resize(left, top, width, height);
-    }
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override {
-        enabled_ = enabled;
-        OnEnabledChanged();
-    }
-
-    Variant Get(std::string_view member) override { return GetMember(RequireMember(member, Supported())); }
-    void Let(std::string_view member, const Variant& value) override {
-        LetMember(RequireMember(member, Supported()), value);
-    }
-    Variant Call(std::string_view member, std::span<const Variant> args) override {
-        const Member m = RequireMember(member, Supported());
-        if (auto result = CallCommon(*this, m, args)) return *std::move(result);
-        if (auto result = CallMember(m, args)) return *std::move(result);
-        if (!args.empty()) Raise(kInvalidProcedureCall);
-        return GetMember(m);
-    }
+    explicit Element(State& site) noexcept : site_(site) {}
+    RECT PixelRect() const noexcept { return PixelRectOf(this->left_, this->top_, this->width_, this->height_); }
 
 protected:
-    virtual uint32_t Supported() const noexcept = 0;
-    virtual Variant GetMember(Member m) = 0;
-    virtual void LetMember(Member m, const Variant& value) = 0;
-    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
-    virtual void OnPlaced() {}
-    virtual void OnSizeChanged() {}
-    virtual void OnEnabledChanged() {}
-
-private:
-    void Resize(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-                std::optional<Twips> height) {
-        const bool sized = Place(left, top, width, height);
-        OnPlaced();
-        if (sized) OnSizeChanged();
-    }
+    State& site_;
 };
 
 // A GDI brush of one colour, remade when the colour changes.
