@@ -16,6 +16,8 @@
 #include <tarvik/platform/constituent_members.hpp>
 #include <tarvik/platform/core/barrier.hpp>
 #include <tarvik/platform/core/element.hpp>
+#include <tarvik/platform/core/focus_machine.hpp>
+#include <tarvik/platform/core/handler_names.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -254,9 +256,8 @@ private:
     std::shared_ptr<DataBindingObject> binding_;
 };
 
-// The names under which a box handler's unhandled error is reported.
-enum class BoxEvent : uint8_t { Change, GotFocus, LostFocus, KeyDown };
-std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
+using platform::core::BoxEvent;
+using platform::core::BoxHandlerName;
 
 class FormState;
 
@@ -277,6 +278,10 @@ public:
     // Runs one of the control's handlers behind the framework's barrier.
     template <class F>
     void Run(std::string_view handler, F&& call);
+    // Run as the core's routines take it.
+    auto Runner() noexcept {
+        return [this](std::string_view handler, auto&& call) { Run(handler, call); };
+    }
 
     HeadlessTextBox& Box(platform::Box box) noexcept;
     bool AcceptsKeys(std::optional<platform::Box> box) const noexcept;
@@ -301,11 +306,6 @@ public:
     std::shared_ptr<ExtenderObject> extender;
 };
 
-// A focus move in progress, while the handler of what it leaves runs.
-struct FocusMove {
-    bool replaced = false;
-};
-
 class FormState {
 public:
     explicit FormState(Observer* observer) : observer_(observer) {}
@@ -313,7 +313,16 @@ public:
     Observer& Watcher() noexcept { return observer_ ? *observer_ : defaultObserver_; }
     void SetObserver(Observer* observer) noexcept { observer_ = observer; }
 
-    void MoveFocus(FocusPlace target);
+    // Focus moves across the form's controls, by the core's focus machine.
+    void MoveFocus(FocusPlace target) { focusMachine_.MoveTo(target); }
+
+    // The focus machine's peer: the handlers a move raises, on the site of the place.
+    static HeadlessSite* ControlOf(const FocusPlace& place) noexcept { return place.site; }
+    void LostFocus(const FocusPlace& place);
+    void GotFocus(const FocusPlace& place);
+    void FocusLeft() noexcept {}
+    void FocusEntered() noexcept {}
+    void MoveReplaced() noexcept {}
 
     // The barrier around every handler call, one for the whole form: errors that
     // leave a handler are reported and swallowed; nesting beyond the bound is refused.
@@ -349,14 +358,10 @@ public:
 
 private:
     void Report(SiteState& site, std::string_view handler, const Error& error);
-    void LoseBox(SiteState& site, platform::Box box, FocusMove& move);
-    void LoseSurface(SiteState& site, FocusMove& move);
-    void Enter(FocusPlace target, bool fromSameControl);
-    void ReplaceMove(FocusPlace target);
 
     Observer defaultObserver_;
     Observer* observer_;
-    FocusMove* losing_ = nullptr;  // the move whose LostFocus handler is running
+    platform::core::FocusMachine<FocusPlace, FormState> focusMachine_{focus, *this};
 };
 
 template <class F>

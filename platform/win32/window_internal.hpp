@@ -15,6 +15,8 @@
 #include <tarvik/platform/constituent_members.hpp>
 #include <tarvik/platform/core/barrier.hpp>
 #include <tarvik/platform/core/element.hpp>
+#include <tarvik/platform/core/focus_machine.hpp>
+#include <tarvik/platform/core/handler_names.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -271,13 +273,11 @@ struct FocusPlace {
     std::optional<Box> box;
     friend bool operator==(const FocusPlace&, const FocusPlace&) = default;
 };
-struct FocusMove {
-    bool replaced = false;
-};
 
-// The control's focus. The windows' focus messages drive it; a move the control asks
-// for while a LostFocus handler runs replaces the move in progress, and the window
-// focus is brought to it once the message that started the move is done.
+// The control's focus: the core's focus machine, driven by the windows' focus
+// messages. A move the control asks for while a LostFocus handler runs replaces
+// the move in progress, and the window focus is brought to it once the message
+// that started the move is done.
 class FocusModel {
 public:
     explicit FocusModel(State& site) : site_(site) {}
@@ -294,15 +294,20 @@ public:
     void PostSync();
     void Sync();
 
+    // The focus machine's peer: the handlers a move raises, and the host's notices.
+    static bool ControlOf(const FocusPlace& place) noexcept { return place.inside; }
+    void LostFocus(const FocusPlace& place);
+    void GotFocus(const FocusPlace& place);
+    void FocusLeft();
+    void FocusEntered();
+    void MoveReplaced() { PostSync(); }
+
 private:
-    void LoseBox(Box box, FocusMove& move);
-    void LoseSurface(FocusMove& move);
-    void Enter(FocusPlace target, bool fromSameControl);
     HWND WindowOf(FocusPlace place) const;
 
     State& site_;
     FocusPlace focus_;
-    FocusMove* losing_ = nullptr;
+    platform::core::FocusMachine<FocusPlace, FocusModel> machine_{focus_, *this};
     int suspended_ = 0;
     bool syncPending_ = false;
     unsigned moves_ = 0;  // counts the moves, so a request sees whether its window message moved the focus
@@ -322,9 +327,8 @@ void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
 void PreviewChar(State& site, WPARAM w, LPARAM l);
 void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
 
-// The names under which a box handler's unhandled error is reported.
-enum class BoxEvent : uint8_t { Change, GotFocus, LostFocus, KeyDown };
-std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
+using platform::core::BoxEvent;
+using platform::core::BoxHandlerName;
 
 }  // namespace tarvik::win32::detail
 
@@ -341,6 +345,10 @@ struct WindowSite::State {
     void Run(std::string_view handler, F&& call) {
         barrier.Run(handlers, handler, std::forward<F>(call),
                     [this](std::string_view name, const Error& error) { host.Unhandled(name, error); });
+    }
+    // Run as the core's routines take it.
+    auto Runner() noexcept {
+        return [this](std::string_view handler, auto&& call) { Run(handler, call); };
     }
 
     detail::WindowTextBox& BoxOf(Box box) noexcept;
