@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/core/lifetime.hpp>
 #include "headless_internal.hpp"
 
 namespace tarvik::headless {
@@ -54,24 +55,11 @@ HeadlessForm& HeadlessSite::OwnerForm() noexcept { return impl_->form; }
 
 void HeadlessSite::Advise(EventSink sink) { impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink))); }
 
-void HeadlessSite::InitNew() {
-    if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    impl_->Run("UserControl_InitProperties", [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
-}
+void HeadlessSite::InitNew() { platform::core::InitNew(impl_->handlers, impl_->Runner()); }
 
-void HeadlessSite::Load(platform::PropertyBag& bag) {
-    if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    impl_->Run("UserControl_ReadProperties",
-               [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
-}
+void HeadlessSite::Load(platform::PropertyBag& bag) { platform::core::Load(impl_->handlers, bag, impl_->Runner()); }
 
-void HeadlessSite::Save(platform::PropertyBag& bag) {
-    if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_WriteProperties",
-               [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
-}
+void HeadlessSite::Save(platform::PropertyBag& bag) { platform::core::Save(impl_->handlers, bag, impl_->Runner()); }
 
 void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view member, Error error) {
     for (detail::Refusal& r : impl_->refusals) {

@@ -1,5 +1,6 @@
 // One control's site on Win32: its windows, lifetime calls, ambient properties
 // and events through the host, message boxes and the handlers' barrier.
+#include <tarvik/platform/core/lifetime.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32 {
@@ -62,24 +63,11 @@ WindowSite::WindowSite(WindowHost& host) : state_(std::make_unique<State>(*this,
 
 WindowSite::~WindowSite() = default;
 
-void WindowSite::InitNew() {
-    if (!state_->handlers) Raise(kInvalidProcedureCall);
-    state_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    state_->Run("UserControl_InitProperties", [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
-}
+void WindowSite::InitNew() { platform::core::InitNew(state_->handlers, state_->Runner()); }
 
-void WindowSite::Load(platform::PropertyBag& bag) {
-    if (!state_->handlers) Raise(kInvalidProcedureCall);
-    state_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    state_->Run("UserControl_ReadProperties",
-                [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
-}
+void WindowSite::Load(platform::PropertyBag& bag) { platform::core::Load(state_->handlers, bag, state_->Runner()); }
 
-void WindowSite::Save(platform::PropertyBag& bag) {
-    if (!state_->handlers) Raise(kInvalidProcedureCall);
-    state_->Run("UserControl_WriteProperties",
-                [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
-}
+void WindowSite::Save(platform::PropertyBag& bag) { platform::core::Save(state_->handlers, bag, state_->Runner()); }
 
 void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     State& s = *state_;

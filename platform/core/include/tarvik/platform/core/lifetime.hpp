@@ -1,7 +1,8 @@
 #pragma once
-// The container's calls into the control's lifetime, each a pair or one of the
-// control's handlers behind the barrier; refused before the control is built.
-// `run(handlerName, call)` runs one handler behind the back-end's barrier.
+// The container's calls into the control's lifetime, which every back-end's
+// site answers alike: each runs one or two of the control's handlers, and is
+// refused with error 5 before the control is built. `run(handlerName, call)`
+// runs one handler behind the back-end's barrier.
 #include <string_view>
 
 #include <tarvik/platform/error.hpp>
