@@ -1,6 +1,7 @@
 #pragma once
 // A sink of __Tarvik for the tests: it counts Change and runs, on the first one,
-// what the check gave it (a container ending the control from its handler).
+// what the check gave it (a container ending the control from its handler), and
+// on every one what it gave for each.
 #include <windows.h>
 #include <oaidl.h>
 
@@ -16,6 +17,7 @@ namespace tarvik::wintest {
 class ChangeSink final : public testing::Unknown<IDispatch> {
 public:
     std::function<void()> onChange;
+    std::function<void()> onEveryChange;
     int changes = 0;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -36,6 +38,7 @@ public:
         if (id != 1) return S_OK;  // Change
         ++changes;
         if (auto run = std::exchange(onChange, nullptr)) run();
+        if (onEveryChange) onEveryChange();
         return S_OK;
     }
 };
