@@ -64,9 +64,6 @@ struct Refusal {
 
 class SiteState;
 
-// Throws the error a test gave for a by-name write of this member, if any.
-void CheckRefusal(const SiteState& site, std::string_view constituent, std::string_view member);
-void CountMove(SiteState& site) noexcept;
 
 // What the three kinds of constituent share is the core's element; the headless
 // one counts each placement and refuses the by-name writes a test asked it to.
@@ -76,8 +73,9 @@ public:
     explicit Element(SiteState& site) noexcept : site_(site) {}
 
 protected:
-    void BeforeLet(std::string_view member) override { CheckRefusal(site_, this->name_, member); }
-    void OnPlaced() override { CountMove(site_); }
+    // Throws the error a test gave for a by-name write of this member, if any.
+    void BeforeLet(std::string_view member) override;
+    void OnPlaced() override;
 
     SiteState& site_;
 };
@@ -367,6 +365,18 @@ private:
 template <class F>
 void SiteState::Run(std::string_view handler, F&& call) {
     Form().Run(*this, handler, std::forward<F>(call));
+}
+
+// Defined here, where the site is complete: every move passes through them.
+template <class Interface>
+void Element<Interface>::BeforeLet(std::string_view member) {
+    if (site_.refusals.empty()) return;
+    if (const Refusal* refusal = site_.RefusalFor(this->name_, member)) throw refusal->error;
+}
+
+template <class Interface>
+void Element<Interface>::OnPlaced() {
+    ++site_.Form().counters.moves;
 }
 
 }  // namespace tarvik::headless::detail
