@@ -252,6 +252,9 @@ public:
     Twips ScreenHeight() override { return screenHeight_; }
 
     void Create(const platform::ControlDesign&, platform::ControlHandlers&) override { Refuse(); }
+    void InitNew() override { Refuse(); }
+    void Load(platform::PropertyBag&) override { Refuse(); }
+    void Save(platform::PropertyBag&) override { Refuse(); }
     platform::Surface& UserControl() override { Refuse(); }
     platform::PictureBox& Picture1() override { Refuse(); }
     platform::TextBox& Text1() override { Refuse(); }

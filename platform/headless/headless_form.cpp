@@ -1,5 +1,5 @@
-// The form: its sites, its ambient state, the focus and its events, and the
-// barrier around the control's handlers.
+// The form: its sites, its ambient state, and the handlers the focus machine
+// raises as the focus moves across them.
 #include <new>
 #include <utility>
 
@@ -8,96 +8,14 @@
 
 namespace tarvik::headless {
 namespace detail {
-namespace {
 
-bool SamePlace(const FocusPlace& a, const FocusPlace& b) noexcept {
-    return a.site == b.site && (a.site == nullptr || a.box == b.box);
+void FormState::Report(SiteState& site, std::string_view handler, const Error& error) {
+    Watcher().OnUnhandled(site.name, handler, error);
 }
 
-// What left a handler, as the framework reports it.
-Error AsError(std::exception_ptr thrown) {
-    try {
-        std::rethrow_exception(std::move(thrown));
-    } catch (const Error& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return Error(7, "Out of memory");
-    } catch (const std::exception& e) {
-        return Error(kInvalidProcedureCall, e.what());
-    } catch (...) {
-        return Error(kInvalidProcedureCall);
-    }
-}
+void FormState::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(place.site->impl().Runner(), place.box); }
 
-// Marks the move whose LostFocus handler runs, for as long as it runs.
-struct LosingScope {
-    LosingScope(FocusMove*& slot, FocusMove& move) noexcept : slot(slot), outer(std::exchange(slot, &move)) {}
-    ~LosingScope() { slot = outer; }
-    LosingScope(const LosingScope&) = delete;
-    LosingScope& operator=(const LosingScope&) = delete;
-    FocusMove*& slot;
-    FocusMove* outer;
-};
-
-}  // namespace
-
-void FormState::Report(SiteState& site, std::string_view handler, std::exception_ptr error) {
-    Watcher().OnUnhandled(site.name, handler, AsError(std::move(error)));
-}
-
-// Focus moves raise LostFocus of what they leave and GotFocus of what they
-// enter. A move asked for while a LostFocus handler runs takes over: the move
-// in progress stops there, and the new one raises only the GotFocus of its target.
-void FormState::MoveFocus(FocusPlace target) {
-    if (!target.site) target.box.reset();
-    if (losing_) {
-        ReplaceMove(target);
-        return;
-    }
-    if (SamePlace(focus, target)) return;
-    const FocusPlace from = focus;
-    FocusMove move;
-    if (from.site && from.box) {
-        LoseBox(from.site->impl(), *from.box, move);
-        if (move.replaced) return;
-    }
-    const bool sameControl = from.site == target.site;
-    if (from.site && !sameControl) {
-        focus = FocusPlace{from.site, std::nullopt};
-        LoseSurface(from.site->impl(), move);
-        if (move.replaced) return;
-    }
-    Enter(target, sameControl);
-}
-
-void FormState::LoseBox(SiteState& site, platform::Box box, FocusMove& move) {
-    const LosingScope losing(losing_, move);
-    site.Run(BoxHandlerName(box, BoxEvent::LostFocus), [box](platform::ControlHandlers& h) { h.Box_LostFocus(box); });
-}
-
-void FormState::LoseSurface(SiteState& site, FocusMove& move) {
-    const LosingScope losing(losing_, move);
-    site.Run("UserControl_LostFocus", [](platform::ControlHandlers& h) { h.UserControl_LostFocus(); });
-}
-
-void FormState::Enter(FocusPlace target, bool fromSameControl) {
-    focus = target;
-    if (!target.site) return;
-    SiteState& site = target.site->impl();
-    if (target.box) {
-        const platform::Box box = *target.box;
-        site.Run(BoxHandlerName(box, BoxEvent::GotFocus), [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });
-    } else if (!fromSameControl) {
-        site.Run("UserControl_GotFocus", [](platform::ControlHandlers& h) { h.UserControl_GotFocus(); });
-    }
-}
-
-void FormState::ReplaceMove(FocusPlace target) {
-    losing_->replaced = true;
-    // Later requests in the same handler are ordinary moves from the new place.
-    losing_ = nullptr;
-    Enter(target, false);
-}
+void FormState::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(place.site->impl().Runner(), place.box); }
 
 }  // namespace detail
 

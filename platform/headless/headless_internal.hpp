@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,10 @@
 #include <vector>
 
 #include <tarvik/platform/constituent_members.hpp>
+#include <tarvik/platform/core/barrier.hpp>
+#include <tarvik/platform/core/element.hpp>
+#include <tarvik/platform/core/focus_machine.hpp>
+#include <tarvik/platform/core/handler_names.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -30,9 +33,6 @@ using platform::kWindowBackground;
 using platform::kWindowText;
 
 inline constexpr Twips kSurfaceBorder = 30;
-// Nesting bounds that turn runaway re-entry into error 28 instead of a crash.
-inline constexpr int kMaxEventDepth = 64;
-inline constexpr int kMaxHandlerDepth = 200;
 
 // Positions in boxes count characters; texts are stored as UTF-8.
 using utf8::AppendUtf8;
@@ -40,10 +40,7 @@ using utf8::ByteOffset;
 using utf8::CharCount;
 using utf8::NextCodePoint;
 
-// Two lengths are the same size when equal, and a host's NaN is the same as NaN:
-// otherwise every write of it would count as a change and the resize exchange
-// between the frame and the surface would never end.
-inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b != b); }
+using platform::core::SameTwips;
 
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
@@ -67,75 +64,20 @@ struct Refusal {
 
 class SiteState;
 
-// What the three kinds of constituent share: geometry, enabled state, a font and
-// the by-name entry points, which look members up once and dispatch on them.
-class ElementCore {
-public:
-    explicit ElementCore(SiteState& site) : site_(site) {}
 
-    std::string_view ElementName() const noexcept { return name_; }
-    const FontRef& FontObject() const noexcept { return font_; }
+// What the three kinds of constituent share is the core's element; the headless
+// one counts each placement and refuses the by-name writes a test asked it to.
+template <class Interface>
+class Element : public platform::core::Element<Interface> {
+public:
+    explicit Element(SiteState& site) noexcept : site_(site) {}
 
 protected:
-    void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
-    // Returns whether the size changed. The values come by reference: an optional
-    // passed by value is put together in memory and read back whole, which stalls
-    // every one of a layout's moves.
-    bool Place(const std::optional<Twips>& left, const std::optional<Twips>& top, const std::optional<Twips>& width,
-               const std::optional<Twips>& height) noexcept;
-    Member Require(std::string_view member, uint32_t supported) const;
-    void CheckRefusal(std::string_view member) const;
+    // Throws the error a test gave for a by-name write of this member, if any.
+    void BeforeLet(std::string_view member) override;
+    void OnPlaced() override;
 
     SiteState& site_;
-    std::string name_;
-    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool enabled_ = true;
-    FontRef font_;
-};
-
-template <class Interface>
-class Element : public Interface, public ElementCore {
-public:
-    using ElementCore::ElementCore;
-
-    std::string_view Name() const override { return name_; }
-    Twips Left() const override { return left_; }
-    Twips Top() const override { return top_; }
-    Twips Width() const override { return width_; }
-    Twips Height() const override { return height_; }
-    void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
-    void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
-    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width, std::optional<Twips> height) override {
-        Resize(left, top, width, height);
-    }
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-
-    Variant Get(std::string_view member) override { return GetMember(Require(member, Supported())); }
-    void Let(std::string_view member, const Variant& value) override {
-        CheckRefusal(member);
-        LetMember(Require(member, Supported()), value);
-    }
-    Variant Call(std::string_view member, std::span<const Variant> args) override {
-        const Member m = Require(member, Supported());
-        if (auto result = CallCommon(*this, m, args)) return *std::move(result);
-        if (auto result = CallMember(m, args)) return *std::move(result);
-        if (!args.empty()) Raise(kInvalidProcedureCall);
-        return GetMember(m);
-    }
-
-protected:
-    virtual uint32_t Supported() const noexcept = 0;
-    virtual Variant GetMember(Member m) = 0;
-    virtual void LetMember(Member m, const Variant& value) = 0;
-    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
-    virtual void OnSizeChanged() {}
-
-private:
-    void Resize(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-                std::optional<Twips> height) {
-        if (Place(left, top, width, height)) OnSizeChanged();
-    }
 };
 
 class HeadlessTextBox final : public Element<platform::TextBox> {
@@ -312,9 +254,8 @@ private:
     std::shared_ptr<DataBindingObject> binding_;
 };
 
-// The names under which a box handler's unhandled error is reported.
-enum class BoxEvent : uint8_t { Change, GotFocus, LostFocus, KeyDown };
-std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
+using platform::core::BoxEvent;
+using platform::core::BoxHandlerName;
 
 class FormState;
 
@@ -335,6 +276,10 @@ public:
     // Runs one of the control's handlers behind the framework's barrier.
     template <class F>
     void Run(std::string_view handler, F&& call);
+    // Run as the core's routines take it.
+    auto Runner() noexcept {
+        return [this](std::string_view handler, auto&& call) { Run(handler, call); };
+    }
 
     HeadlessTextBox& Box(platform::Box box) noexcept;
     bool AcceptsKeys(std::optional<platform::Box> box) const noexcept;
@@ -359,11 +304,6 @@ public:
     std::shared_ptr<ExtenderObject> extender;
 };
 
-// A focus move in progress, while the handler of what it leaves runs.
-struct FocusMove {
-    bool replaced = false;
-};
-
 class FormState {
 public:
     explicit FormState(Observer* observer) : observer_(observer) {}
@@ -371,39 +311,24 @@ public:
     Observer& Watcher() noexcept { return observer_ ? *observer_ : defaultObserver_; }
     void SetObserver(Observer* observer) noexcept { observer_ = observer; }
 
-    void MoveFocus(FocusPlace target);
+    // Focus moves across the form's controls, by the core's focus machine.
+    void MoveFocus(FocusPlace target) { focusMachine_.MoveTo(target); }
 
-    // The barrier around every handler call: errors that leave a handler are
-    // reported and swallowed; nesting beyond the bound is refused with error 28.
+    // The focus machine's peer: the handlers a move raises, on the site of the place.
+    static HeadlessSite* ControlOf(const FocusPlace& place) noexcept { return place.site; }
+    void LostFocus(const FocusPlace& place);
+    void GotFocus(const FocusPlace& place);
+    void FocusLeft() noexcept {}
+    void FocusEntered() noexcept {}
+    void MoveReplaced() noexcept {}
+
+    // The barrier around every handler call, one for the whole form: errors that
+    // leave a handler are reported and swallowed; nesting beyond the bound is refused.
     template <class F>
     void Run(SiteState& site, std::string_view handler, F&& call) {
-        if (!site.handlers) return;
-        if (handlersRefused || handlerDepth >= kMaxHandlerDepth) {
-            handlersRefused = true;
-            Raise(kOutOfStackSpace);
-        }
-        const DepthScope depth(handlerDepth, handlersRefused);
-        try {
-            call(*site.handlers);
-        } catch (...) {
-            Report(site, handler, std::current_exception());
-        }
+        barrier.Run(site.handlers, handler, std::forward<F>(call),
+                    [&](std::string_view name, const Error& error) { Report(site, name, error); });
     }
-
-    // One level of nesting. Once the bound has refused a call, every call is
-    // refused until the outermost one returns: refusing only the call at the
-    // bound would let each level below start its chain again, and re-entry
-    // that branches would run for ever.
-    struct DepthScope {
-        DepthScope(int& d, bool& r) noexcept : depth(d), refused(r) { ++depth; }
-        ~DepthScope() {
-            if (--depth == 0) refused = false;
-        }
-        DepthScope(const DepthScope&) = delete;
-        DepthScope& operator=(const DepthScope&) = delete;
-        int& depth;
-        bool& refused;
-    };
 
     // Counts a resize notification and how deep such notifications nest.
     struct ResizeScope {
@@ -426,27 +351,32 @@ public:
     // read looks its control up by name, so a form of many controls must not scan.
     std::unordered_map<std::string, HeadlessSite*> sitesByName;
     FocusPlace focus;
-    int handlerDepth = 0;
-    int eventDepth = 0;
-    bool handlersRefused = false;
-    bool eventsRefused = false;
+    platform::core::Barrier barrier;
     FrameworkCounters counters;
 
 private:
-    void Report(SiteState& site, std::string_view handler, std::exception_ptr error);
-    void LoseBox(SiteState& site, platform::Box box, FocusMove& move);
-    void LoseSurface(SiteState& site, FocusMove& move);
-    void Enter(FocusPlace target, bool fromSameControl);
-    void ReplaceMove(FocusPlace target);
+    void Report(SiteState& site, std::string_view handler, const Error& error);
 
     Observer defaultObserver_;
     Observer* observer_;
-    FocusMove* losing_ = nullptr;  // the move whose LostFocus handler is running
+    platform::core::FocusMachine<FocusPlace, FormState> focusMachine_{focus, *this};
 };
 
 template <class F>
 void SiteState::Run(std::string_view handler, F&& call) {
     Form().Run(*this, handler, std::forward<F>(call));
+}
+
+// Defined here, where the site is complete: every move passes through them.
+template <class Interface>
+void Element<Interface>::BeforeLet(std::string_view member) {
+    if (site_.refusals.empty()) return;
+    if (const Refusal* refusal = site_.RefusalFor(this->name_, member)) throw refusal->error;
+}
+
+template <class Interface>
+void Element<Interface>::OnPlaced() {
+    ++site_.form.impl().counters.moves;
 }
 
 }  // namespace tarvik::headless::detail

@@ -1,8 +1,9 @@
-// The user's keystrokes: key codes of a US keyboard, the order in which the
-// surface and the focused box see a key, and the box's own handling.
+// The user's keystrokes: key codes of a US keyboard, and whole keystrokes into
+// the control that has the focus.
 #include <array>
 
 #include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/core/key_preview.hpp>
 #include <tarvik/platform/key_codes.hpp>
 #include "headless_internal.hpp"
 
@@ -10,9 +11,6 @@ namespace tarvik::headless {
 namespace {
 
 using namespace platform::keys;
-
-using detail::BoxEvent;
-using detail::BoxHandlerName;
 
 constexpr int16_t kShift = 1;
 
@@ -96,36 +94,27 @@ std::optional<int16_t> FunctionKey(std::string_view name) noexcept {
 
 }  // namespace
 
-// Key preview: the surface sees each key before the box that has the focus.
-// KeyDown's arguments are shared by the surface's handler, the box's handler and
-// the box's default action, so a handler's change is what the next step sees;
-// the key-up is a key message of its own and carries the key as pressed.
+// One whole keystroke in the core's preview order: the key-down, the character
+// if the key makes one, and the key-up, each to the surface and then to the box
+// that has the focus; the boxes edit in memory.
 void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16_t> keyAscii) {
     const FocusPlace at = impl_->focus;
     if (!at.site) return;
     detail::SiteState& site = at.site->impl();
     if (!site.AcceptsKeys(at.box)) return;
 
-    int16_t code = keyCode;
-    int16_t downShift = shift;
-    site.Run("UserControl_KeyDown", [&](platform::ControlHandlers& h) { h.UserControl_KeyDown(code, downShift); });
-    if (at.box) {
-        const Box box = *at.box;
-        site.Run(BoxHandlerName(box, BoxEvent::KeyDown),
-                 [&](platform::ControlHandlers& h) { h.Box_KeyDown(box, code, downShift); });
-        site.Box(box).KeyDownDefault(code);
-    }
-
+    platform::core::PreviewKeyDown(site.Runner(), at.box, keyCode, shift,
+                                   [&](int16_t code) { site.Box(*at.box).KeyDownDefault(code); });
     if (keyAscii) {
-        int16_t ascii = *keyAscii;
-        site.Run("UserControl_KeyPress", [&](platform::ControlHandlers& h) { h.UserControl_KeyPress(ascii); });
-        const FocusPlace now = impl_->focus;
-        if (ascii != 0 && now.site == at.site && now.box) site.Box(*now.box).TypeChar(ascii);
+        const auto focusedBox = [&]() -> std::optional<Box> {
+            const FocusPlace now = impl_->focus;
+            if (now.site != at.site) return std::nullopt;
+            return now.box;
+        };
+        platform::core::PreviewKeyPress(site.Runner(), *keyAscii, focusedBox,
+                                        [&](Box box, int16_t ascii) { site.Box(box).TypeChar(ascii); });
     }
-
-    int16_t upCode = keyCode;
-    int16_t upShift = shift;
-    site.Run("UserControl_KeyUp", [&](platform::ControlHandlers& h) { h.UserControl_KeyUp(upCode, upShift); });
+    platform::core::PreviewKeyUp(site.Runner(), at.box, keyCode, shift, [] {});
 }
 
 void HeadlessForm::Type(std::string_view text) {

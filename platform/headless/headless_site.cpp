@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/core/lifetime.hpp>
 #include "headless_internal.hpp"
 
 namespace tarvik::headless {
@@ -54,24 +55,11 @@ HeadlessForm& HeadlessSite::OwnerForm() noexcept { return impl_->form; }
 
 void HeadlessSite::Advise(EventSink sink) { impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink))); }
 
-void HeadlessSite::InitNew() {
-    if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    impl_->Run("UserControl_InitProperties", [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
-}
+void HeadlessSite::InitNew() { platform::core::InitNew(impl_->handlers, impl_->Runner()); }
 
-void HeadlessSite::Load(platform::PropertyBag& bag) {
-    if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    impl_->Run("UserControl_ReadProperties",
-               [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
-}
+void HeadlessSite::Load(platform::PropertyBag& bag) { platform::core::Load(impl_->handlers, bag, impl_->Runner()); }
 
-void HeadlessSite::Save(platform::PropertyBag& bag) {
-    if (!impl_->handlers) Raise(kInvalidProcedureCall);
-    impl_->Run("UserControl_WriteProperties",
-               [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
-}
+void HeadlessSite::Save(platform::PropertyBag& bag) { platform::core::Save(impl_->handlers, bag, impl_->Runner()); }
 
 void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view member, Error error) {
     for (detail::Refusal& r : impl_->refusals) {
@@ -122,12 +110,7 @@ void HeadlessSite::PropertyChanged(std::string_view propertyName) {
 }
 
 void HeadlessSite::RaiseEvent(EventId id, std::span<int16_t> args) {
-    detail::FormState& form = impl_->Form();
-    if (form.eventsRefused || form.eventDepth >= detail::kMaxEventDepth) {
-        form.eventsRefused = true;
-        Raise(kOutOfStackSpace);
-    }
-    const detail::FormState::DepthScope depth(form.eventDepth, form.eventsRefused);
+    const auto depth = impl_->Form().barrier.Event();
     // By index and by shared handle: a sink may advise another one while it runs.
     for (std::size_t i = 0; i < impl_->sinks.size(); ++i) {
         const std::shared_ptr<EventSink> sink = impl_->sinks[i];

@@ -1,86 +1,37 @@
-// The control's focus: moves raise LostFocus of what they leave and GotFocus of
-// what they enter, before the call or message that caused them returns.
+// The control's focus as its windows' messages move it, and the handlers a move
+// raises, before the call or message that caused it returns.
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {
-namespace {
-
-// Marks the move whose LostFocus handler runs, for as long as it runs.
-struct LosingScope {
-    LosingScope(FocusMove*& slot, FocusMove& move) noexcept : slot(slot), outer(std::exchange(slot, &move)) {}
-    ~LosingScope() { slot = outer; }
-    LosingScope(const LosingScope&) = delete;
-    LosingScope& operator=(const LosingScope&) = delete;
-    FocusMove*& slot;
-    FocusMove* outer;
-};
-
-}  // namespace
 
 void FocusModel::MoveTo(FocusPlace target) {
     ++moves_;
-    if (!target.inside) target.box.reset();
-    if (losing_) {
-        // Asked for while a LostFocus handler runs: the move in progress stops, the new
-        // one raises only its target's GotFocus, and the windows follow afterwards.
-        losing_->replaced = true;
-        losing_ = nullptr;
-        Enter(target, false);
-        PostSync();
-        return;
-    }
-    if (focus_ == target) return;
-    const FocusPlace from = focus_;
-    FocusMove move;
-    if (from.inside && from.box) {
-        LoseBox(*from.box, move);
-        if (move.replaced) return;
-    }
-    if (from.inside && !target.inside) {
-        focus_ = FocusPlace{true, std::nullopt};
-        LoseSurface(move);
-        if (move.replaced) return;
-        focus_ = FocusPlace{};
-        // A site that is going (its windows destroyed with it) tells a host that may be going too nothing.
-        if (site_.handlers) site_.host.FocusLeft();
-    }
-    Enter(target, from.inside);
+    machine_.MoveTo(target);
 }
 
-void FocusModel::LoseBox(Box box, FocusMove& move) {
-    const LosingScope losing(losing_, move);
-    site_.Run(BoxHandlerName(box, BoxEvent::LostFocus), [box](platform::ControlHandlers& h) { h.Box_LostFocus(box); });
+void FocusModel::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(site_.Runner(), place.box); }
+
+void FocusModel::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(site_.Runner(), place.box); }
+
+// A site that is going (its windows destroyed with it) tells a host that may be going too nothing.
+void FocusModel::FocusLeft() {
+    if (site_.handlers) site_.host.FocusLeft();
 }
 
-void FocusModel::LoseSurface(FocusMove& move) {
-    const LosingScope losing(losing_, move);
-    site_.Run("UserControl_LostFocus", [](platform::ControlHandlers& h) { h.UserControl_LostFocus(); });
-}
-
-void FocusModel::Enter(FocusPlace target, bool fromSameControl) {
-    const bool entering = target.inside && !focus_.inside;
-    focus_ = target;
-    if (!target.inside) return;
-    if (entering && site_.handlers) site_.host.FocusEntered();
-    if (target.box) {
-        const Box box = *target.box;
-        site_.Run(BoxHandlerName(box, BoxEvent::GotFocus),
-                  [box](platform::ControlHandlers& h) { h.Box_GotFocus(box); });
-    } else if (!fromSameControl) {
-        site_.Run("UserControl_GotFocus", [](platform::ControlHandlers& h) { h.UserControl_GotFocus(); });
-    }
+void FocusModel::FocusEntered() {
+    if (site_.handlers) site_.host.FocusEntered();
 }
 
 void FocusModel::Request(Box box) {
     const FocusPlace target{true, box};
     HWND window = WindowOf(target);
     const unsigned before = moves_;
-    if (!losing_ && suspended_ == 0 && !syncPending_ && IsWindowVisible(window) && IsWindowEnabled(window))
+    if (!machine_.Losing() && suspended_ == 0 && !syncPending_ && IsWindowVisible(window) && IsWindowEnabled(window))
         ::SetFocus(window);
     // A window that cannot take the focus (parked, hidden, disabled) still moves the control's.
     // Asked for while a LostFocus handler runs, the request replaces the move in
     // progress even when it names the box being left, which is where the focus still is.
-    if (moves_ == before && (losing_ != nullptr || focus_ != target)) MoveTo(target);
+    if (moves_ == before && (machine_.Losing() || focus_ != target)) MoveTo(target);
 }
 
 void FocusModel::WindowGained(FocusPlace place) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +13,10 @@
 #include <utility>
 
 #include <tarvik/platform/constituent_members.hpp>
+#include <tarvik/platform/core/barrier.hpp>
+#include <tarvik/platform/core/element.hpp>
+#include <tarvik/platform/core/focus_machine.hpp>
+#include <tarvik/platform/core/handler_names.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -29,8 +32,6 @@ using platform::kButtonText;
 using platform::kWindowBackground;
 using platform::kWindowText;
 
-inline constexpr int kMaxEventDepth = 64;
-inline constexpr int kMaxHandlerDepth = 200;
 // Posted to the surface: bring the window focus to where the control's focus is.
 inline constexpr UINT kSyncFocusMessage = WM_APP + 0x71;
 
@@ -69,76 +70,18 @@ using platform::RequireMember;
 
 using State = WindowSite::State;
 
-// What every constituent shares: geometry in twips as written, placed in whole pixels.
-class ElementCore {
-public:
-    explicit ElementCore(State& site) : site_(site) {}
-    std::string_view ElementName() const noexcept { return name_; }
-    const FontRef& FontObject() const noexcept { return font_; }
-    RECT PixelRect() const noexcept;
+// A rectangle in twips in whole pixels; a negative size shows as nothing.
+RECT PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept;
 
-protected:
-    void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
-    // Returns whether the size changed, compared as written.
-    bool Place(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-               std::optional<Twips> height) noexcept;
-
-    State& site_;
-    std::string name_;
-    Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool enabled_ = true;
-    FontRef font_;
-};
-
+// What every constituent shares is the core's element, placed in whole pixels.
 template <class Interface>
-class Element : public Interface, public ElementCore {
+class Element : public platform::core::Element<Interface> {
 public:
-    using ElementCore::ElementCore;
-
-    std::string_view Name() const override { return name_; }
-    Twips Left() const override { return left_; }
-    Twips Top() const override { return top_; }
-    Twips Width() const override { return width_; }
-    Twips Height() const override { return height_; }
-    void SetWidth(Twips w) override { Resize(std::nullopt, std::nullopt, w, std::nullopt); }
-    void SetHeight(Twips h) override { Resize(std::nullopt, std::nullopt, std::nullopt, h); }
-    void Move(Twips left, std::optional<Twips> top, std::optional<Twips> width, std::optional<Twips> height) override {
-        Resize(left, top, width, height);
-    }
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override {
-        enabled_ = enabled;
-        OnEnabledChanged();
-    }
-
-    Variant Get(std::string_view member) override { return GetMember(RequireMember(member, Supported())); }
-    void Let(std::string_view member, const Variant& value) override {
-        LetMember(RequireMember(member, Supported()), value);
-    }
-    Variant Call(std::string_view member, std::span<const Variant> args) override {
-        const Member m = RequireMember(member, Supported());
-        if (auto result = CallCommon(*this, m, args)) return *std::move(result);
-        if (auto result = CallMember(m, args)) return *std::move(result);
-        if (!args.empty()) Raise(kInvalidProcedureCall);
-        return GetMember(m);
-    }
+    explicit Element(State& site) noexcept : site_(site) {}
+    RECT PixelRect() const noexcept { return PixelRectOf(this->left_, this->top_, this->width_, this->height_); }
 
 protected:
-    virtual uint32_t Supported() const noexcept = 0;
-    virtual Variant GetMember(Member m) = 0;
-    virtual void LetMember(Member m, const Variant& value) = 0;
-    virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
-    virtual void OnPlaced() {}
-    virtual void OnSizeChanged() {}
-    virtual void OnEnabledChanged() {}
-
-private:
-    void Resize(std::optional<Twips> left, std::optional<Twips> top, std::optional<Twips> width,
-                std::optional<Twips> height) {
-        const bool sized = Place(left, top, width, height);
-        OnPlaced();
-        if (sized) OnSizeChanged();
-    }
+    State& site_;
 };
 
 // A GDI brush of one colour, remade when the colour changes.
@@ -351,13 +294,11 @@ struct FocusPlace {
     std::optional<Box> box;
     friend bool operator==(const FocusPlace&, const FocusPlace&) = default;
 };
-struct FocusMove {
-    bool replaced = false;
-};
 
-// The control's focus. The windows' focus messages drive it; a move the control asks
-// for while a LostFocus handler runs replaces the move in progress, and the window
-// focus is brought to it once the message that started the move is done.
+// The control's focus: the core's focus machine, driven by the windows' focus
+// messages. A move the control asks for while a LostFocus handler runs replaces
+// the move in progress, and the window focus is brought to it once the message
+// that started the move is done.
 class FocusModel {
 public:
     explicit FocusModel(State& site) : site_(site) {}
@@ -374,15 +315,20 @@ public:
     void PostSync();
     void Sync();
 
+    // The focus machine's peer: the handlers a move raises, and the host's notices.
+    static bool ControlOf(const FocusPlace& place) noexcept { return place.inside; }
+    void LostFocus(const FocusPlace& place);
+    void GotFocus(const FocusPlace& place);
+    void FocusLeft();
+    void FocusEntered();
+    void MoveReplaced() { PostSync(); }
+
 private:
-    void LoseBox(Box box, FocusMove& move);
-    void LoseSurface(FocusMove& move);
-    void Enter(FocusPlace target, bool fromSameControl);
     HWND WindowOf(FocusPlace place) const;
 
     State& site_;
     FocusPlace focus_;
-    FocusMove* losing_ = nullptr;
+    platform::core::FocusMachine<FocusPlace, FocusModel> machine_{focus_, *this};
     int suspended_ = 0;
     bool syncPending_ = false;
     unsigned moves_ = 0;  // counts the moves, so a request sees whether its window message moved the focus
@@ -422,9 +368,8 @@ void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
 void PreviewChar(State& site, WPARAM w, LPARAM l);
 void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
 
-// The names under which a box handler's unhandled error is reported.
-enum class BoxEvent : uint8_t { Change, GotFocus, LostFocus, KeyDown };
-std::string_view BoxHandlerName(Box box, BoxEvent event) noexcept;
+using platform::core::BoxEvent;
+using platform::core::BoxHandlerName;
 
 }  // namespace tarvik::win32::detail
 
@@ -439,19 +384,13 @@ struct WindowSite::State {
     // Runs one of the control's handlers behind the framework's barrier.
     template <class F>
     void Run(std::string_view handler, F&& call) {
-        if (!handlers) return;
-        if (handlerDepth >= detail::kMaxHandlerDepth) Raise(kOutOfStackSpace);
-        ++handlerDepth;
-        try {
-            call(*handlers);
-        } catch (...) {
-            --handlerDepth;
-            Report(handler, std::current_exception());
-            return;
-        }
-        --handlerDepth;
+        barrier.Run(handlers, handler, std::forward<F>(call),
+                    [this](std::string_view name, const Error& error) { host.Unhandled(name, error); });
     }
-    void Report(std::string_view handler, std::exception_ptr error);
+    // Run as the core's routines take it.
+    auto Runner() noexcept {
+        return [this](std::string_view handler, auto&& call) { Run(handler, call); };
+    }
 
     detail::WindowTextBox& BoxOf(Box box) noexcept;
     detail::WindowTextBox* BoxOfWindow(HWND window) noexcept;
@@ -472,8 +411,7 @@ struct WindowSite::State {
     const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
     detail::ContainerObject parent{*this};
     detail::FocusModel focus{*this};
-    int handlerDepth = 0;
-    int eventDepth = 0;
+    platform::core::Barrier barrier;
     bool attached = false;
     // Last, so it goes first: a site that is going has nothing left to apply.
     detail::PendingUpdates updates{*this};

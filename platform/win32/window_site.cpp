@@ -1,7 +1,6 @@
 // One control's site on Win32: its windows, lifetime calls, ambient properties
 // and events through the host, message boxes and the handlers' barrier.
-#include <new>
-
+#include <tarvik/platform/core/lifetime.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32 {
@@ -10,20 +9,6 @@ namespace {
 std::wstring& Caption() {
     static std::wstring caption = L"Tarvikon";
     return caption;
-}
-
-Error AsError(std::exception_ptr thrown) {
-    try {
-        std::rethrow_exception(std::move(thrown));
-    } catch (const Error& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return Error(7, "Out of memory");
-    } catch (const std::exception& e) {
-        return Error(kInvalidProcedureCall, e.what());
-    } catch (...) {
-        return Error(kInvalidProcedureCall);
-    }
 }
 
 }  // namespace
@@ -44,10 +29,6 @@ WindowSite::State::~State() {
     handlers = nullptr;
     if (HWND window = surface.Window(); window != nullptr && IsWindow(window)) DestroyWindow(window);
     if (parking) DestroyWindow(parking);
-}
-
-void WindowSite::State::Report(std::string_view handler, std::exception_ptr error) {
-    host.Unhandled(handler, AsError(std::move(error)));
 }
 
 detail::WindowTextBox& WindowSite::State::BoxOf(Box box) noexcept {
@@ -82,24 +63,11 @@ WindowSite::WindowSite(WindowHost& host) : state_(std::make_unique<State>(*this,
 
 WindowSite::~WindowSite() = default;
 
-void WindowSite::InitNew() {
-    if (!state_->handlers) Raise(kInvalidProcedureCall);
-    state_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    state_->Run("UserControl_InitProperties", [](platform::ControlHandlers& h) { h.UserControl_InitProperties(); });
-}
+void WindowSite::InitNew() { platform::core::InitNew(state_->handlers, state_->Runner()); }
 
-void WindowSite::Load(platform::PropertyBag& bag) {
-    if (!state_->handlers) Raise(kInvalidProcedureCall);
-    state_->Run("UserControl_Initialize", [](platform::ControlHandlers& h) { h.UserControl_Initialize(); });
-    state_->Run("UserControl_ReadProperties",
-                [&bag](platform::ControlHandlers& h) { h.UserControl_ReadProperties(bag); });
-}
+void WindowSite::Load(platform::PropertyBag& bag) { platform::core::Load(state_->handlers, bag, state_->Runner()); }
 
-void WindowSite::Save(platform::PropertyBag& bag) {
-    if (!state_->handlers) Raise(kInvalidProcedureCall);
-    state_->Run("UserControl_WriteProperties",
-                [&bag](platform::ControlHandlers& h) { h.UserControl_WriteProperties(bag); });
-}
+void WindowSite::Save(platform::PropertyBag& bag) { platform::core::Save(state_->handlers, bag, state_->Runner()); }
 
 void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     State& s = *state_;
@@ -185,15 +153,8 @@ FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
 void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
 
 void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
-    if (state_->eventDepth >= detail::kMaxEventDepth) Raise(kOutOfStackSpace);
-    ++state_->eventDepth;
-    try {
-        state_->host.RaiseEvent(id, args);
-    } catch (...) {
-        --state_->eventDepth;
-        throw;
-    }
-    --state_->eventDepth;
+    const auto depth = state_->barrier.Event();
+    state_->host.RaiseEvent(id, args);
 }
 
 // The message box takes the window focus for as long as it is up; the control's

@@ -52,11 +52,6 @@ public:
     WindowSite(const WindowSite&) = delete;
     WindowSite& operator=(const WindowSite&) = delete;
 
-    // The container's calls into the control's lifetime, as the headless site has them.
-    void InitNew();
-    void Load(platform::PropertyBag& bag);
-    void Save(platform::PropertyBag& bag);
-
     // Embedding: the surface becomes a child of `parent` at `bounds` (pixels, in the
     // parent's client area), or goes back to the parking window, hidden.
     void Attach(HWND parent, const RECT& bounds);
@@ -74,6 +69,9 @@ public:
 
     // platform::Site
     void Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) override;
+    void InitNew() override;
+    void Load(platform::PropertyBag& bag) override;
+    void Save(platform::PropertyBag& bag) override;
     platform::Surface& UserControl() override;
     platform::PictureBox& Picture1() override;
     platform::TextBox& Text1() override;

@@ -58,20 +58,15 @@ void ControlHolder::Rebuild() {
 
 void ControlHolder::InitNew() {
     Rebuild();
-    if (windowed_) windowed_->site.InitNew();
-    else windowless_->site.InitNew();
+    Site().InitNew();
 }
 
 void ControlHolder::Load(platform::PropertyBag& bag) {
     Rebuild();
-    if (windowed_) windowed_->site.Load(bag);
-    else windowless_->site.Load(bag);
+    Site().Load(bag);
 }
 
-void ControlHolder::Save(platform::PropertyBag& bag) {
-    if (windowed_) windowed_->site.Save(bag);
-    else windowless_->site.Save(bag);
-}
+void ControlHolder::Save(platform::PropertyBag& bag) { Site().Save(bag); }
 
 void ControlHolder::UseWindows() {
     if (windowed_) return;

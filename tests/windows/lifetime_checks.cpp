@@ -258,25 +258,37 @@ void ChangeThatNeverSettles() {
     ExpectUsable(*t1.control.Get());
 }
 
-// Wine's ATL container, ended from the control's Change while the user types:
-// its window is destroyed, then the last reference released, inside the handler.
-void DestroyedWhileTyping() {
-    std::fprintf(stderr, "ATL container destroyed from Change while typing\n");
+// The control in Wine's ATL container, which runs it on its windows; null when
+// the container could not be made. The caller holds the returned reference.
+IUnknown* InAtlContainer(HWND& host) {
     using AxWinInit = BOOL(WINAPI*)();
     using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
     HMODULE atl = LoadLibraryW(L"atl.dll");
     EXPECT_TRUE(atl != nullptr);
-    if (!atl) return;
+    if (!atl) return nullptr;
     auto init = reinterpret_cast<AxWinInit>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxWinInit")));
     auto getControl = reinterpret_cast<AxGetControl>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxGetControl")));
-    if (!init || !getControl || !init()) return;
-    HWND host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60, frameWindow,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Once a process: a second AtlAxWinInit finds its window class there and fails.
+    static const bool ready = init && getControl && init();
+    EXPECT_TRUE(ready);
+    if (!ready) return nullptr;
+    host = CreateWindowExW(0, L"AtlAxWin", L"Tarvikon.Tarvik", WS_CHILD | WS_VISIBLE, 10, 10, 200, 60, frameWindow,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_TRUE(host != nullptr);
-    if (!host) return;
+    if (!host) return nullptr;
     Pump();
     IUnknown* control = nullptr;
     EXPECT_OK(getControl(host, &control));
+    EXPECT_TRUE(control != nullptr);
+    return control;
+}
+
+// Wine's ATL container, ended from the control's Change while the user types:
+// its window is destroyed, then the last reference released, inside the handler.
+void DestroyedWhileTyping() {
+    std::fprintf(stderr, "ATL container destroyed from Change while typing\n");
+    HWND host = nullptr;
+    IUnknown* control = InAtlContainer(host);
     if (!control) return;
     const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
     Connect(*control, EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
@@ -300,6 +312,45 @@ void DestroyedWhileTyping() {
     // The control went with its last reference, once the message was handled: its windows too.
     EXPECT_TRUE(!IsWindow(surface));
     EXPECT_TRUE(!IsWindow(boxes[0]));
+}
+
+// A Change handler that writes the text twice re-enters from every level. Once
+// the event bound refuses a level, every call is refused until the outermost
+// returns: refusing only the call at the bound would let each level below start
+// its second write again, 2^64 of them.
+void BranchingReentryFromChangeEnds() {
+    std::fprintf(stderr, "Change handler writing the text twice, windowed\n");
+    HWND host = nullptr;
+    IUnknown* control = InAtlContainer(host);
+    if (!control) return;
+    // Far more than the bound lets through, far fewer than a runaway makes.
+    constexpr int kRunaway = 2000;
+    const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
+    sink->everyChange = [&] {
+        if (sink->changes > kRunaway) return;
+        for (const char* text : {"1/2/2000", "3/4/2001"}) {
+            VARIANT value = Text(text);
+            Put(*control, 0, value);
+            VariantClear(&value);
+        }
+    };
+    const DWORD cookie = Connect(*control, EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
+    VARIANT start = Text("5/6/2002");
+    Put(*control, 0, start);
+    VariantClear(&start);
+    std::fprintf(stderr, "  %d changes\n", sink->changes);
+    EXPECT_TRUE(sink->changes > 64);
+    EXPECT_TRUE(sink->changes <= kRunaway);
+    sink->everyChange = nullptr;
+    ExpectUsable(*control);
+    ComPtr<IConnectionPoint> connection;
+    ComPtr<IUnknown>::Share(control)
+        .As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+        ->FindConnectionPoint(EventInterfaceId(), connection.Out());
+    if (connection) connection->Unadvise(cookie);
+    DestroyWindow(host);
+    control->Release();
+    Pump();
 }
 
 // IQuickActivate: the site, the sinks, the misc status and the extent in one call.
@@ -434,5 +485,6 @@ int main() {
                                            tarvik::wintest::DestroyedWhileTyping();
                                            tarvik::wintest::QuickActivation();
                                            tarvik::wintest::ChangeThatNeverSettles();
+                                           tarvik::wintest::BranchingReentryFromChangeEnds();
                                        });
 }

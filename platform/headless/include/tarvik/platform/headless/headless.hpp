@@ -63,11 +63,6 @@ public:
     // The host connects to the control's events (several sinks, called in order).
     void Advise(EventSink sink);
 
-    // The container's calls into the control's lifetime.
-    void InitNew();                         // Initialize, then InitProperties
-    void Load(platform::PropertyBag& bag);  // Initialize, then ReadProperties
-    void Save(platform::PropertyBag& bag);  // WriteProperties
-
     // Test hooks that make the framework misbehave.
     // A by-name write of `member` on constituent `constituent` fails with `error`.
     void RefuseMember(std::string_view constituent, std::string_view member, Error error);
@@ -76,6 +71,9 @@ public:
 
     // platform::Site
     void Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) override;
+    void InitNew() override;
+    void Load(platform::PropertyBag& bag) override;
+    void Save(platform::PropertyBag& bag) override;
     platform::Surface& UserControl() override;
     platform::PictureBox& Picture1() override;
     platform::TextBox& Text1() override;
