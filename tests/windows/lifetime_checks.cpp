@@ -228,6 +228,18 @@ short DayOf(Dispatcher& control, DISPID dia) {
     return V_VT(&day.value) == VT_I2 ? V_I2(&day.value) : short{0};
 }
 
+// The control's boxes, the focus in the day box with its text selected, as a user who clicks and types has it.
+std::vector<HWND> IntoTheDayBox(HWND surface) {
+    std::vector<HWND> boxes = Edits(surface);
+    EXPECT_EQ(boxes.size(), 3u);
+    if (boxes.empty()) return boxes;
+    SetFocus(boxes[0]);
+    SendMessageW(boxes[0], EM_SETSEL, 0, -1);
+    Pump();
+    std::fprintf(stderr, "  typing\n");
+    return boxes;
+}
+
 // ---- The checks
 
 // A Change handler that moves the day on at every Change never settles: each
@@ -294,13 +306,8 @@ void DestroyedWhileTyping() {
     Connect(*control, EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
     HWND surface = nullptr;
     ComPtr<IUnknown>::Share(control).As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
-    const std::vector<HWND> boxes = Edits(surface);
-    EXPECT_EQ(boxes.size(), 3u);
+    const std::vector<HWND> boxes = IntoTheDayBox(surface);
     if (boxes.empty()) return;
-    SetFocus(boxes[0]);
-    SendMessageW(boxes[0], EM_SETSEL, 0, -1);
-    Pump();
-    std::fprintf(stderr, "  typing\n");
     sink->onChange = [&] {
         DestroyWindow(host);
         control->Release();
@@ -312,45 +319,6 @@ void DestroyedWhileTyping() {
     // The control went with its last reference, once the message was handled: its windows too.
     EXPECT_TRUE(!IsWindow(surface));
     EXPECT_TRUE(!IsWindow(boxes[0]));
-}
-
-// A Change handler that writes the text twice re-enters from every level. Once
-// the event bound refuses a level, every call is refused until the outermost
-// returns: refusing only the call at the bound would let each level below start
-// its second write again, 2^64 of them.
-void BranchingReentryFromChangeEnds() {
-    std::fprintf(stderr, "Change handler writing the text twice, windowed\n");
-    HWND host = nullptr;
-    IUnknown* control = InAtlContainer(host);
-    if (!control) return;
-    // Far more than the bound lets through, far fewer than a runaway makes.
-    constexpr int kRunaway = 2000;
-    const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
-    sink->everyChange = [&] {
-        if (sink->changes > kRunaway) return;
-        for (const char* text : {"1/2/2000", "3/4/2001"}) {
-            VARIANT value = Text(text);
-            Put(*control, 0, value);
-            VariantClear(&value);
-        }
-    };
-    const DWORD cookie = Connect(*control, EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
-    VARIANT start = Text("5/6/2002");
-    Put(*control, 0, start);
-    VariantClear(&start);
-    std::fprintf(stderr, "  %d changes\n", sink->changes);
-    EXPECT_TRUE(sink->changes > 64);
-    EXPECT_TRUE(sink->changes <= kRunaway);
-    sink->everyChange = nullptr;
-    ExpectUsable(*control);
-    ComPtr<IConnectionPoint> connection;
-    ComPtr<IUnknown>::Share(control)
-        .As<IConnectionPointContainer>(IID_IConnectionPointContainer)
-        ->FindConnectionPoint(EventInterfaceId(), connection.Out());
-    if (connection) connection->Unadvise(cookie);
-    DestroyWindow(host);
-    control->Release();
-    Pump();
 }
 
 // IQuickActivate: the site, the sinks, the misc status and the extent in one call.
@@ -465,6 +433,68 @@ void BagStopsAtKey() {
     VariantClear(&abc);
 }
 
+// Two Change handlers that write different dates: each write raises the other's
+// Change inside it until the bound. Refused until the outermost call returns,
+// the chain ends soon after the bound; refused only at the bound, every level
+// on the way back would start a chain of its own (some 2^64 handler runs).
+void RunawayHandlersEndSoonAfterTheBound() {
+    std::fprintf(stderr, "two Change handlers that write different dates\n");
+    int runs = 0;
+    IUnknown* control = nullptr;
+    HandledControl t1([&] {
+        // A budget, so that the check fails rather than hangs while the bound lets the chains branch.
+        if (++runs > 2000) return;
+        Put(*control, 0, Text("1/1/2000"));
+        Put(*control, 0, Text("2/2/2001"));
+    });
+    control = t1.control.Get();
+    const std::vector<std::string> heard = t1.Heard([&] { Put(*control, 0, Text("5/4/1998")); });
+    std::fprintf(stderr, "  %d handler runs, %zu refusals heard\n", runs, heard.size());
+    EXPECT_TRUE(runs < 1000);
+    EXPECT_TRUE(AllRefusedAtTheBound(heard));
+    t1.sink->everyChange = nullptr;
+    ExpectUsable(*control);
+}
+
+// A container that reloads the control from its own Change, from a stream saved
+// earlier: the load builds a fresh control under the handler that is running.
+// The keystroke ends, the windows sit where the old ones were, and the loaded
+// date stands.
+void ReloadedFromChange() {
+    std::fprintf(stderr, "a Change handler that reloads the control\n");
+    ComPtr<IStream> saved;
+    CreateStreamOnHGlobal(nullptr, TRUE, saved.Out());
+    bool armed = false;
+    int reloads = 0;
+    HandledControl t1([&] {
+        if (!std::exchange(armed, false)) return;
+        ++reloads;
+        const LARGE_INTEGER start{};
+        saved->Seek(start, STREAM_SEEK_SET, nullptr);
+        EXPECT_OK(t1.control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(saved.Get()));
+    });
+    EXPECT_OK(Put(*t1.control.Get(), 0, Text("4/5/2006")));
+    EXPECT_OK(t1.control.As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(saved.Get(), TRUE));
+    EXPECT_OK(Put(*t1.control.Get(), 0, Text("15/3/2021")));
+    HWND surface = nullptr;
+    t1.control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
+    const std::vector<HWND> boxes = IntoTheDayBox(surface);
+    if (boxes.empty()) return;
+    armed = true;
+    SendMessageW(boxes[0], WM_KEYDOWN, '7', 1);
+    SendMessageW(boxes[0], WM_CHAR, '7', 1);
+    SendMessageW(boxes[0], WM_KEYUP, '7', 1);
+    Pump();
+    std::fprintf(stderr, "  typed\n");
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(TextOf(*t1.control.Get()), std::string("4/5/2006"));
+    HWND now = nullptr;
+    EXPECT_OK(t1.control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&now));
+    EXPECT_TRUE(now != nullptr && GetParent(now) == frameWindow);
+    t1.sink->everyChange = nullptr;
+    ExpectUsable(*t1.control.Get());
+}
+
 }  // namespace
 
 // A check that crashes the process fails the run at once, with no debugger to wait for.
@@ -481,10 +511,11 @@ int main() {
     SetUnhandledExceptionFilter(tarvik::wintest::FailOnCrash);
     return tarvik::wintest::RunInFrame(L"TarvikLifetimeContainer", L"Tarvik lifetime container",
                                        tarvik::wintest::frameWindow, [] {
+                                           tarvik::wintest::ReloadedFromChange();
                                            tarvik::wintest::BagStopsAtKey();
                                            tarvik::wintest::DestroyedWhileTyping();
                                            tarvik::wintest::QuickActivation();
                                            tarvik::wintest::ChangeThatNeverSettles();
-                                           tarvik::wintest::BranchingReentryFromChangeEnds();
+                                           tarvik::wintest::RunawayHandlersEndSoonAfterTheBound();
                                        });
 }
