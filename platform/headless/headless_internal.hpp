@@ -376,7 +376,7 @@ void Element<Interface>::BeforeLet(std::string_view member) {
 
 template <class Interface>
 void Element<Interface>::OnPlaced() {
-    ++site_.form.impl().counters.moves;
+    ++site_.Form().counters.moves;
 }
 
 }  // namespace tarvik::headless::detail
@@ -389,3 +389,8 @@ struct HeadlessForm::Impl : detail::FormState {
     using FormState::FormState;
 };
 }  // namespace tarvik::headless
+
+namespace tarvik::headless::detail {
+// Inline: every move counts itself through it.
+inline FormState& SiteState::Form() noexcept { return form.impl(); }
+}  // namespace tarvik::headless::detail

@@ -15,7 +15,6 @@ SiteState::SiteState(HeadlessForm& f, HeadlessSite& s, std::string n)
 // A control may hold its extender longer than the form lives.
 SiteState::~SiteState() { extender->Detach(); }
 
-FormState& SiteState::Form() noexcept { return form.impl(); }
 
 Observer& SiteState::Watcher() noexcept { return form.observer(); }
 
