@@ -152,6 +152,10 @@ FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
 
 void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
 
+bool WindowSite::RunningHandlers() const noexcept {
+    return state_->barrier.HandlerDepth() > 0 || state_->barrier.EventDepth() > 0;
+}
+
 void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
     const auto depth = state_->barrier.Event();
     state_->host.RaiseEvent(id, args);

@@ -64,6 +64,8 @@ public:
     SIZE PixelSize() const noexcept;
     // Gives the control the focus as tabbing into it does.
     void TakeFocus();
+    // Whether one of the control's handlers, or an event it raised, is running now.
+    bool RunningHandlers() const noexcept;
     // Draws the control as it looks into a device context, at `bounds`.
     void Draw(HDC dc, const RECT& bounds);
 

@@ -45,7 +45,12 @@ platform::Site& ControlHolder::Site() noexcept {
 
 WindowSite* ControlHolder::Windows() noexcept { return windowed_ ? &windowed_->site : nullptr; }
 
+bool ControlHolder::Running() const noexcept {
+    return windowed_ ? windowed_->site.RunningHandlers() : windowless_->site.RunningHandlers();
+}
+
 void ControlHolder::Rebuild() {
+    if (Running()) return;
     ++generation_;
     if (windowed_) {
         windowed_.reset();

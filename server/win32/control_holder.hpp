@@ -21,7 +21,10 @@ public:
     // Null while the control runs windowless.
     WindowSite* Windows() noexcept;
 
-    // A fresh control on the current framework, newly placed, loaded or saved.
+    // A fresh control on the current framework, newly placed, loaded or saved. Asked
+    // for while the control's own code runs (a container reloading it from its
+    // Change), the same control is placed or loaded again instead: destroying it
+    // would free the state its running handler returns into.
     void InitNew();
     void Load(platform::PropertyBag& bag);
     void Save(platform::PropertyBag& bag);
@@ -35,6 +38,7 @@ private:
     struct Windowless;
     struct Windowed;
     void Rebuild();
+    bool Running() const noexcept;
 
     headless::Observer& observer_;
     headless::EventSink events_;

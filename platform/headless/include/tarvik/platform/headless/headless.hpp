@@ -69,6 +69,9 @@ public:
     // The extender lookup (the parent's Controls by name) fails with `error`.
     void BreakExtender(std::optional<Error> error);
 
+    // Whether a handler of a control on this form, or an event one raised, is running now.
+    bool RunningHandlers() const noexcept;
+
     // platform::Site
     void Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) override;
     void InitNew() override;
