@@ -1,6 +1,5 @@
 #include "bench/wine/bench_scene.hpp"
 
-#include <cmath>
 #include <stdexcept>
 
 #include <tarvik/server/type_library.hpp>
@@ -12,15 +11,8 @@ namespace tarvik::winbench {
 
 namespace {
 
-using host::win32::TwipsPerPixel;
+using host::win32::PixelsOf;
 
-// HIMETRIC (hundredths of a millimetre) to whole pixels of the screen: 1440 twips are 2540 HIMETRIC.
-SIZE PixelsOf(SIZEL extent) {
-    const auto pixels = [](LONG himetric, int axis) {
-        return static_cast<LONG>(std::lround(static_cast<double>(himetric) * 1440.0 / 2540.0 / TwipsPerPixel(axis)));
-    };
-    return SIZE{pixels(extent.cx, LOGPIXELSX), pixels(extent.cy, LOGPIXELSY)};
-}
 
 void Require(bool holds, const char* what) {
     if (!holds) throw std::runtime_error(what);

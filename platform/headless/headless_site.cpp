@@ -73,8 +73,7 @@ void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view m
 void HeadlessSite::BreakExtender(std::optional<Error> error) { impl_->brokenExtender = std::move(error); }
 
 bool HeadlessSite::RunningHandlers() const noexcept {
-    const detail::FormState& form = impl_->Form();
-    return form.barrier.HandlerDepth() > 0 || form.barrier.EventDepth() > 0;
+    return impl_->Form().barrier.Running();
 }
 
 void HeadlessSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {

@@ -153,7 +153,7 @@ FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
 void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
 
 bool WindowSite::RunningHandlers() const noexcept {
-    return state_->barrier.HandlerDepth() > 0 || state_->barrier.EventDepth() > 0;
+    return state_->barrier.Running();
 }
 
 void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {

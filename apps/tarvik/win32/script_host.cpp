@@ -55,15 +55,9 @@ std::wstring DefaultServerFile() {
     return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + L"Tarvikon.ocx";
 }
 
+using win32::PixelsOf;
 using win32::TwipsPerPixel;
 
-// HIMETRIC (hundredths of a millimetre) to whole pixels of the screen: 1440 twips are 2540 HIMETRIC.
-SIZE PixelsOf(SIZEL extent) {
-    const auto pixels = [](LONG himetric, int axis) {
-        return static_cast<LONG>(std::lround(static_cast<double>(himetric) * 1440.0 / 2540.0 / TwipsPerPixel(axis)));
-    };
-    return SIZE{pixels(extent.cx, LOGPIXELSX), pixels(extent.cy, LOGPIXELSY)};
-}
 
 // What a late-bound host makes of a failed call that carries no exception of the callee's.
 std::pair<int32_t, std::string> ErrorOf(HRESULT hr) {

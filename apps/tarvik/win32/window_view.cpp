@@ -1,5 +1,6 @@
 #include "apps/tarvik/win32/window_view.hpp"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -84,6 +85,14 @@ float TwipsPerPixel(int axis) {
     const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
     if (screen) ReleaseDC(nullptr, screen);
     return 1440.0f / static_cast<float>(dpi > 0 ? dpi : 96);
+}
+
+// 1440 twips are 2540 HIMETRIC.
+SIZE PixelsOf(SIZEL extent) {
+    const auto pixels = [](LONG himetric, int axis) {
+        return static_cast<LONG>(std::lround(static_cast<double>(himetric) * 1440.0 / 2540.0 / TwipsPerPixel(axis)));
+    };
+    return SIZE{pixels(extent.cx, LOGPIXELSX), pixels(extent.cy, LOGPIXELSY)};
 }
 
 ControlWindows FindWindows(HWND surface) {

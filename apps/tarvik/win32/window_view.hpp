@@ -17,6 +17,8 @@ struct ControlWindows {
 
 // Twips in one pixel of the screen along LOGPIXELSX or LOGPIXELSY.
 float TwipsPerPixel(int axis);
+// An extent in HIMETRIC (hundredths of a millimetre) in whole pixels of the screen.
+SIZE PixelsOf(SIZEL extent);
 
 // Finds the frame and the boxes under a control's surface window.
 ControlWindows FindWindows(HWND surface);

@@ -74,6 +74,8 @@ public:
     Nesting::Scope Event() { return Nesting::Scope(events_); }
 
     int HandlerDepth() const noexcept { return handlers_.Depth(); }
+    // Whether a handler, or an event to the host, is running now.
+    bool Running() const noexcept { return handlers_.Depth() > 0 || events_.Depth() > 0; }
     int EventDepth() const noexcept { return events_.Depth(); }
 
 private:
