@@ -585,13 +585,43 @@ TEST_F(Conversions, DatesWrittenInTheLocaleOrderReadBack) {
     }
 }
 
+TEST_F(Conversions, DateOrderOfAShortDatePattern) {
+    const struct {
+        const char* pattern;
+        std::optional<DateOrder> order;
+    } cases[] = {
+        {"M/d/yyyy", DateOrder::MonthDayYear},
+        {"MM/dd/yy", DateOrder::MonthDayYear},
+        {"d/M/yyyy", DateOrder::DayMonthYear},
+        {"dd.MM.yyyy", DateOrder::DayMonthYear},
+        {"yyyy-MM-dd", DateOrder::YearMonthDay},
+        {"yy/M/d", DateOrder::YearMonthDay},
+        {"'Day' d 'of' MMMM yyyy", DateOrder::DayMonthYear},  // the quoted "d" and "y" are text
+        {"dd'.'MM'.'yyyy", DateOrder::DayMonthYear},
+        {"mm/dd/yyyy", std::nullopt},                          // minutes, not months
+        {"yyyy", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(conv::DateOrderOfPattern(c.pattern), c.order);
+    }
+}
+
 TEST_F(Conversions, TodayIsTheFixedDateOrTheClock) {
     EXPECT_EQ(Iso(conv::Today()), "1998-04-15");
     conv::CurrentSettings().fixedToday.reset();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(conv::Today(), conv::DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    const auto clockDate = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return conv::DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    };
+    // Read around the call, so that a run across midnight still agrees with one of them.
+    const Date before = clockDate();
+    const Date today = conv::Today();
+    const Date after = clockDate();
+    EXPECT_TRUE(today == before || today == after) << Iso(today);
 }
 
 // ---- Format

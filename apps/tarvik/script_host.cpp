@@ -29,11 +29,7 @@ public:
     void Execute(const Command& c, const std::string&) override {
         switch (c.kind) {
         case Command::Kind::Today: conv::CurrentSettings().fixedToday = *c.values[0].get_if<Date>(); break;
-        case Command::Kind::Locale:
-            conv::CurrentSettings().order = c.text == "mdy"   ? conv::DateOrder::MonthDayYear
-                                            : c.text == "ymd" ? conv::DateOrder::YearMonthDay
-                                                              : conv::DateOrder::DayMonthYear;
-            break;
+        case Command::Kind::Locale: conv::CurrentSettings().order = LocaleOrder(c); break;
         case Command::Kind::Mode: form_.SetUserMode(c.text == "run"); break;
         case Command::Kind::New: Place(c.control).InitNew(); break;
         case Command::Kind::Load: LoadControl(c); break;

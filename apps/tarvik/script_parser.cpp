@@ -340,4 +340,10 @@ Command ParseCommand(const std::string& line) {
     return c;
 }
 
+conv::DateOrder LocaleOrder(const Command& locale) noexcept {
+    if (locale.text == "mdy") return conv::DateOrder::MonthDayYear;
+    if (locale.text == "ymd") return conv::DateOrder::YearMonthDay;
+    return conv::DateOrder::DayMonthYear;
+}
+
 }  // namespace tarvik::host

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/variant.hpp>
 
 namespace tarvik::host {
@@ -50,6 +51,9 @@ struct Command {
 
 // Parses one non-blank, non-comment line; ScriptError with a message on failure.
 Command ParseCommand(const std::string& line);
+
+// The date order a `locale` command names.
+conv::DateOrder LocaleOrder(const Command& locale) noexcept;
 
 // True for lines the script skips: blank, or starting with '#'.
 bool IsSkipped(const std::string& line);

@@ -22,6 +22,12 @@ struct Settings {
 };
 Settings& CurrentSettings() noexcept;
 
+// The date order of a short-date pattern as a system states it ("M/d/yyyy",
+// "dd.MM.yyyy", "yyyy-MM-dd"): the order in which its day, month and year
+// fields first appear, text in single quotes skipped. A year first is
+// year-month-day; nullopt when the pattern names no day or no month.
+std::optional<DateOrder> DateOrderOfPattern(std::string_view pattern) noexcept;
+
 inline constexpr int kMinYear = 100;
 inline constexpr int kMaxYear = 9999;
 
