@@ -13,19 +13,25 @@ find_program(TARVIK_TEST_XVFB xvfb-run)
 # windows[64].server: the file, machine-wide and per-user registration, the COM and script clients.
 # windows[64].container: the control in real containers; needs a display, which Xvfb gives
 # (one for the prefix's whole life, see run_container.sh). Off only to skip the slow run.
+# windows[64].build: one cross build of every Windows target of the architecture, which
+# every test below needs (a CTest fixture, so that `ctest -R windows.server` builds first);
+# its output goes to a log file that a failure names.
 function(tarvik_windows_tests prefix architecture)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${prefix})
+  add_test(NAME ${prefix}.build
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/build_servers.sh ${PROJECT_SOURCE_DIR} ${work} ${architecture})
+  set_tests_properties(${prefix}.build PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE FIXTURES_SETUP ${prefix}.built)
   if(EXISTS /usr/bin/python3 AND TARGET tarvik-gen)
     add_test(NAME ${prefix}.server
       COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run.sh
         ${PROJECT_SOURCE_DIR} ${work} $<TARGET_FILE:tarvik-gen> ${architecture})
-    set_tests_properties(${prefix}.server PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+    set_tests_properties(${prefix}.server PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE FIXTURES_REQUIRED ${prefix}.built)
   endif()
   if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_XVFB AND TARGET tarvik_app)
     add_test(NAME ${prefix}.container
       COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_container.sh
         ${PROJECT_SOURCE_DIR} ${work} $<TARGET_FILE:tarvik_app> ${architecture})
-    set_tests_properties(${prefix}.container PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+    set_tests_properties(${prefix}.container PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE FIXTURES_REQUIRED ${prefix}.built)
   endif()
 endfunction()
 
@@ -47,7 +53,8 @@ if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW AND TARVIK_TEST
       ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows-installer
       ${CMAKE_CURRENT_BINARY_DIR}/windows/build ${CMAKE_CURRENT_BINARY_DIR}/windows64/build
       $<TARGET_FILE:tarvik-gen>)
-  set_tests_properties(windows.installer PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
+  set_tests_properties(windows.installer PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE
+    FIXTURES_REQUIRED "windows.built;windows64.built")
 endif()
 
 # Every golden transcript, and generated scripts, through tarvik.exe driving the
@@ -58,7 +65,7 @@ if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND TARVIK_
   add_test(NAME windows.golden
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_golden.sh
       ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows $<TARGET_FILE:tarvik_app> ${TARVIK_GOLDEN_RANDOM_SCRIPTS})
-  set_tests_properties(windows.golden PROPERTIES TIMEOUT 2400 RUN_SERIAL TRUE)
+  set_tests_properties(windows.golden PROPERTIES TIMEOUT 2400 RUN_SERIAL TRUE FIXTURES_REQUIRED windows.built)
 endif()
 
 # The comparer's rules: what they let pass and what they must not hide (no Wine needed).

@@ -3,6 +3,7 @@
 // is replaced.
 #include <mutex>
 
+#include "platform/win32/user_locale.hpp"
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32 {
@@ -14,7 +15,10 @@ constexpr const wchar_t* kFrame = L"TarvikFrame";
 constexpr const wchar_t* kParking = L"TarvikParking";
 constexpr const wchar_t* kForm = L"TarvikForm";
 
+// Each windowed control's parking window is top-level, so it is where the regional
+// settings' broadcast reaches the control.
 LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (IsLocaleChange(message, l)) ReadUserDateOrder();
     return DefWindowProcW(window, message, w, l);
 }
 

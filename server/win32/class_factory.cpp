@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/win32/user_locale.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/tarvik_object.hpp"
@@ -37,6 +38,9 @@ public:
             if (out == nullptr) return E_POINTER;
             *out = nullptr;
             if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+            // A control that never gets windows (a script's) hears no settings broadcast:
+            // each new control reads the user's date order as it stands.
+            ReadUserDateOrder();
             const ComPtr<ITarvik> object = TarvikObject::Create();
             return object->QueryInterface(iid, out);
         });

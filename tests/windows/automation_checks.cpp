@@ -21,7 +21,6 @@ DISPID IdOf(std::string_view name) { return server::MemberNamed(name)->dispid; }
 
 short ShortOf(const Outcome& read) { return V_VT(&read.value) == VT_I2 ? V_I2(&read.value) : short{-999}; }
 VARTYPE TypeOf(const Outcome& read) { return V_VT(&read.value); }
-double DateOf(const Outcome& read) { return V_VT(&read.value) == VT_DATE ? V_DATE(&read.value) : -1.0; }
 
 void CheckNames(Dispatcher& control) {
     for (const server::Member& member : server::Members()) EXPECT_EQ(control.Id(Widened(member.name)), member.dispid);
@@ -142,12 +141,7 @@ void CheckFont(Dispatcher& control) {
 
 void CheckMethods(Dispatcher& control) {
     EXPECT_OK(control.Method(IdOf("Reset")).hr);
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
-    double today = 0;
-    SystemTimeToVariantTime(&now, &today);
-    EXPECT_EQ(DateOf(control.Get(IdOf("DText"))), today);
+    EXPECT_TRUE(ShowsToday(control));
     // Acerca_De shows a real window, which needs a display: the looks test, under Xvfb, calls it.
 }
 

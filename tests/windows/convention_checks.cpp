@@ -281,15 +281,7 @@ void CheckNoEnvironment() {
     SetEnvironmentVariableW(L"TARVIK_TODAY", nullptr);
     if (!control) return;
     Dispatcher dispatcher(*control.Get());
-    const Outcome date = dispatcher.Get(IdOf("DText"));
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
-    double today = 0;
-    SystemTimeToVariantTime(&now, &today);
-    // The day may have turned between the two readings.
-    const double read = V_VT(&date.value) == VT_DATE ? V_DATE(&date.value) : -1.0;
-    EXPECT_TRUE(read == today || read == today - 1);
+    EXPECT_TRUE(ShowsToday(dispatcher));
 }
 
 // The two proxy keys of each interface name the same class.

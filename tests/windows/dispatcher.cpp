@@ -114,4 +114,21 @@ VARIANT ByRef(VARIANT& value) {
     return v;
 }
 
+bool ShowsToday(Dispatcher& control) {
+    SYSTEMTIME before{}, after{};
+    GetLocalTime(&before);
+    short parts[3] = {};
+    const wchar_t* names[3] = {L"Dia", L"Mes", L"A\u00f1o"};
+    for (int i = 0; i < 3; ++i) {
+        const Outcome read = control.Get(control.Id(names[i]));
+        parts[i] = V_VT(&read.value) == VT_I2 ? V_I2(&read.value) : short{-1};
+    }
+    GetLocalTime(&after);
+    const auto same = [&](const SYSTEMTIME& t) {
+        return parts[0] == static_cast<short>(t.wDay) && parts[1] == static_cast<short>(t.wMonth) &&
+               parts[2] == static_cast<short>(t.wYear);
+    };
+    return same(before) || same(after);
+}
+
 }  // namespace tarvik::wintest

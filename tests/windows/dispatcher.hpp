@@ -46,4 +46,9 @@ VARIANT Text(const wchar_t* value);   // the caller's BSTR: freed by the caller
 VARIANT Text(std::string_view utf8);  // the same, from UTF-8
 VARIANT ByRef(VARIANT& value);        // a reference to the caller's variable
 
+// True when the control's Dia, Mes and Año are today by the clock, read before and after
+// them so that a run across midnight agrees with one reading. Through the parts, since
+// DText reads the shown text by the user's date order, which may not be the display's.
+bool ShowsToday(Dispatcher& control);
+
 }  // namespace tarvik::wintest

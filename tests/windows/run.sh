@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows server under Wine: cross-builds Tarvikon.ocx and its test client for one
-# architecture, checks the file, registers it machine-wide, drives it through COM and
+# The Windows server under Wine: for one architecture (cross-built by
+# build_servers.sh), checks the file, registers it machine-wide, drives it through COM and
 # from the script host, and unregisters it; then registers it for the current user only
 # and removes that again, comparing whole-registry exports. In a fresh prefix of its own
 # (32-bit for x86, 64-bit for x64).
@@ -14,16 +14,14 @@ build=$work/build
 source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture "$architecture"
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target Tarvikon tarvik-com-test
-
 server_dir=$build/server/win32
+require_built "$server_dir/Tarvikon.ocx" "$server_dir/tests/tarvik-com-test.exe"
 ocx=$server_dir/Tarvikon.ocx
 "$tarvik_gen" res "$work/Tarvikon.res" "$server_dir/Tarvikon.tlb"
 "$tarvik_gen" registry "$work/Tarvikon.reg"
 "$python" "$source_dir/tests/windows/check_pe.py" "$ocx" "$server_dir/Tarvikon.def" "$work/Tarvikon.res" "$architecture"
 
-trap 'wineserver -k || true' EXIT
+trap finish_prefix EXIT
 make_prefix "$work/wine-prefix"
 hold_server
 server_path=$(winepath -w "$ocx")
@@ -34,7 +32,8 @@ check_registry present "$work/Tarvikon.reg" "$server_path"
 # The clients of the registered server, each a program that exits 0 when its checks hold.
 # A new client's invocation goes here.
 "$WINE" "$server_dir/tests/tarvik-com-test.exe"
-run_script_client "$WINE"
+run_script_client "$WINE" dmy
+run_script_client "$WINE" mdy
 "$WINE" regsvr32 /u /s "$ocx"
 check_registry absent "$work/Tarvikon.reg" "$server_path"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The control in containers under Wine and Xvfb: cross-builds Tarvikon.ocx and the
-# container tests for one architecture, registers the server in a fresh prefix (32-bit
+# The control in containers under Wine and Xvfb: for one architecture (cross-built by
+# build_servers.sh), registers the server in a fresh prefix (32-bit
 # for x86, 64-bit for x64) with Wine's
 # virtual desktop (no stall for each closed window), runs Wine's ATL container and
 # a container that misbehaves, and replays the container scenario in the project's
@@ -22,11 +22,9 @@ build=$work/build
 source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture "$architecture"
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target Tarvikon tarvik-atl-test tarvik-container-test tarvik-fault-test tarvik-looks-test
-
 server_dir=$build/server/win32
-trap 'wineserver -k || true' EXIT
+require_built "$server_dir/Tarvikon.ocx" "$server_dir"/tests/tarvik-{atl,container,fault,lifetime,looks}-test.exe
+trap finish_prefix EXIT
 make_prefix "$work/container-prefix"
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null

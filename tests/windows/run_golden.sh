@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real server under every transcript: cross-builds tarvik.exe with
-# Tarvikon.ocx beside it, and in a fresh 32-bit prefix under one Xvfb display
+# The real server under every transcript: tarvik.exe with the test server
+# (cross-built by build_servers.sh), in a fresh 32-bit prefix under one Xvfb display
 # runs every golden script through it, comparing each transcript with the golden
 # one; then runs COUNT generated scripts and those of tests/windows/scripts/
 # through the headless `tarvik run` and through tarvik.exe and compares the two. compare_transcripts.py says which of
@@ -22,16 +22,13 @@ compare=$source_dir/tests/windows/compare_transcripts.py
 source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture x86
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target tarvik_app
 exe=$build/apps/tarvik/tarvik.exe
 # The test server fixes today through an entry of its own: the shipped server
 # reads no environment and takes today from the clock.
-cmake --build "$build" -j2 --target TarvikonTest
-test_server=$(find "$build" -name TarvikonTest.ocx -print -quit)
-[[ -n $test_server ]] || { echo "no TarvikonTest.ocx in $build" >&2; exit 1; }
+test_server=$build/server/win32/tests/TarvikonTest.ocx
+require_built "$exe" "$test_server"
 
-trap 'wineserver -k || true' EXIT
+trap finish_prefix EXIT
 make_prefix "$work/golden-prefix"
 # Wine's virtual desktop, as large as the headless framework's screen, so that
 # forms are centred on the same screen; the desktop started before the setting

@@ -44,8 +44,8 @@ test -f "$drive/Program Files/Tarvikon/Tarvikon.ocx"
 test -f "$drive/Program Files (x86)/Tarvikon/Tarvikon.ocx"
 WINE=$WINE check_registry present "$work/Tarvikon.reg" "$folder64\\Tarvikon.ocx"
 WINE=wine check_registry present "$work/Tarvikon.reg" "$folder32\\Tarvikon.ocx"
-run_script_client "$WINE"
-run_script_client wine
+run_script_client "$WINE" dmy
+run_script_client wine mdy
 
 "$WINE" msiexec /x "$(winepath -w "$package")" /qn
 export_registry "$work/after.reg"

@@ -4,9 +4,12 @@ a user at random (property writes and reads, method calls, focus moves,
 keystrokes, selections, resizes, saves and loads, host handlers, mode changes),
 the same scripts for every seed.
 
+`locale` lines set the order in which texts are read, at the start or between
+commands; the real server follows the user's short-date pattern, which tarvik.exe
+sets for the run.
+
 Left out, because the real server cannot follow them (see docs/windows.md):
-`locale` (the server writes dates in its own order), `today` after the first
-control (the server fixes today when it makes a control), resizes that are no
+`today` after the first control (the server fixes today when it makes a control), resizes that are no
 whole number of pixels, system colours for BackColor (the frame is read as
 painted), and texts that the system's own number conversion reads otherwise.
 
@@ -24,7 +27,8 @@ WRITES = {
     "DigitosAño": ["0", "1", "2", "4"],
     "Formato": ["0", "1", "2"],
     "Separador": ['"/"', '"-"', '"."', '""', '"ab"'],
-    "Text": ['"15/4/1998"', '"29/2/2000"', '"31/2/1998"', '"abc"', '""', "#1999-12-31#", '"4/15/1998"', "Empty"],
+    "Text": ['"15/4/1998"', '"29/2/2000"', '"31/2/1998"', '"abc"', '""', "#1999-12-31#", '"4/15/1998"', '"5/4/1998"',
+             '"1998/4/5"', "Empty"],
     "Alignment": ["0", "1", "2", "3"],
     "AlignmentV": ["0", "1", "2"],
     "AutoSize": ["True", "False"],
@@ -45,11 +49,14 @@ TYPED = ["1", "5", "9", "0", "2", "3", "31", "12", "2000", "99", "a", " ", "/", 
 KEYS = ["Left", "Right", "Home", "End", "Delete", "Backspace", "Up", "Down", "Enter", "Esc", "Tab", "F1"]
 HANDLERS = ["on {c}.Change get {c}.Text", "on {c}.KeyPress let KeyAscii 0", "on {c}.KeyDown let KeyCode 0",
             "on {c}.KeyPress let KeyAscii 57", "on {c}.Change get {c}.SelStart", "on {c}.KeyUp get {c}.Dia"]
+LOCALES = ["dmy", "mdy", "ymd"]
 SIZES = [(1965, 855), (3000, 900), (1500, 600), (600, 300), (2400, 1200)]
 
 
 def script(rng):
     lines = [f"today {rng.choice(DATES)}"]
+    if rng.random() < 0.4:
+        lines.append(f"locale {rng.choice(LOCALES)}")
     if rng.random() < 0.15:
         lines.append("mode design")
     controls = ["T1"] if rng.random() < 0.7 else ["T1", "T2"]
@@ -58,8 +65,8 @@ def script(rng):
     for _ in range(rng.randint(8, 30)):
         c = rng.choice(controls)
         kind = rng.choices(["set", "get", "call", "focus", "type", "key", "select", "show", "resize", "save",
-                            "load", "on", "mode"],
-                           [14, 12, 2, 8, 10, 9, 4, 3, 2, 2, 1, 2, 1])[0]
+                            "load", "on", "mode", "locale"],
+                           [14, 12, 2, 8, 10, 9, 4, 3, 2, 2, 1, 2, 1, 1])[0]
         if kind == "set":
             prop = rng.choice(list(WRITES))
             lines.append(f"set {c}.{prop} {rng.choice(WRITES[prop])}")
@@ -97,6 +104,8 @@ def script(rng):
             lines.append(rng.choice(HANDLERS).format(c=c))
         elif kind == "mode":
             lines.append(f"mode {rng.choice(['run', 'design'])}")
+        elif kind == "locale":
+            lines.append(f"locale {rng.choice(LOCALES)}")
     return "\n".join(lines) + "\n"
 
 

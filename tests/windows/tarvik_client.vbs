@@ -1,6 +1,7 @@
 ' The control from a script host: created by its ProgID, programmed through late
-' binding, its errors caught by number. Run by `cscript //nologo tarvik_client.vbs`;
-' exits 0 when every check holds, 1 otherwise, printing each failure.
+' binding, its errors caught by number. Run by `cscript //nologo tarvik_client.vbs dmy|mdy`
+' (the user's date order, which the caller set); exits 0 when every check holds, 1 otherwise,
+' printing each failure.
 '
 ' Only writes that the control takes quietly are made: a refused value would show a
 ' message box, and a script host has no one to answer it. Wine's script host ends
@@ -74,13 +75,55 @@ ExpectEqual t.DigitosAño, 2, "DigitosAño after the write"
 ExpectEqual t.Text, "11/03/01", "Text with two-digit year"
 ExpectEqual t.SQL, "#11/3/1#", "SQL with two-digit year"
 
+' The user's date order, as the caller set it: "dmy" or "mdy". The server reads texts by it.
+Dim order
+order = "dmy"
+If WScript.Arguments.Count > 0 Then order = WScript.Arguments(0)
+ExpectEqual order = "dmy" Or order = "mdy", True, "the date order argument " & order
+
 ' Reset puts today's date in: the shipped server reads the clock, as this script host does.
+' Today is read before and after, so that a run across midnight agrees with one of them.
+Dim before, after, today
 t.DigitosAño = 4
+before = Date
 t.Reset
-ExpectEqual t.Año, Year(Date), "Año after Reset"
-ExpectEqual t.Mes, Month(Date), "Mes after Reset"
-ExpectEqual t.Dia, Day(Date), "Dia after Reset"
-ExpectEqual t.DText, Date, "DText after Reset"
+after = Date
+today = before
+If t.Dia <> Day(before) Then today = after
+ExpectEqual t.Año, Year(today), "Año after Reset"
+ExpectEqual t.Mes, Month(today), "Mes after Reset"
+ExpectEqual t.Dia, Day(today), "Dia after Reset"
+' Month first on screen: DText reads the composed text by the user's order, so under a
+' day-first order a day of 12 or less comes back with day and month exchanged.
+Dim readBack
+readBack = today
+If order = "dmy" And Day(today) <= 12 Then readBack = DateSerial(Year(today), Day(today), Month(today))
+ExpectEqual t.DText, readBack, "DText after Reset, month first, " & order
+
+' A text written is read by the user's order, whatever Formato shows; DText gives the
+' written date back only when Formato shows the parts in that order.
+Dim wantDay, wantMonth, fmt
+wantDay = 5
+wantMonth = 4
+If order = "mdy" Then
+    wantDay = 4
+    wantMonth = 5
+End If
+For fmt = 0 To 1
+    t.Formato = fmt
+    t.Text = "5/4/1998"
+    ExpectEqual t.Dia, wantDay, "Dia of ""5/4/1998"", Formato " & fmt & ", " & order
+    ExpectEqual t.Mes, wantMonth, "Mes of ""5/4/1998"", Formato " & fmt & ", " & order
+    If (fmt = 0) = (order = "dmy") Then
+        ExpectEqual t.DText, DateSerial(1998, wantMonth, wantDay), "DText, Formato " & fmt & ", " & order
+    Else
+        ExpectEqual t.DText, DateSerial(1998, wantDay, wantMonth), "DText exchanged, Formato " & fmt & ", " & order
+    End If
+Next
+' A day above 12 can only be a day: read the other way round, whatever the order.
+t.Formato = 0
+t.Text = "25/12/1998"
+ExpectEqual t.DText, DateSerial(1998, 12, 25), "DText of a day above 12, " & order
 
 ' Errors, by number.
 On Error Resume Next

@@ -26,6 +26,7 @@
 #include "apps/tarvik/win32/form_window.hpp"
 #include "apps/tarvik/win32/keystrokes.hpp"
 #include "apps/tarvik/win32/server_file.hpp"
+#include "apps/tarvik/win32/user_date_order.hpp"
 #include "apps/tarvik/win32/window_view.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/wide_text.hpp"
@@ -105,7 +106,10 @@ public:
                              " " + Num(static_cast<float>(r.bottom - r.top) * y));
                   },
                   [this](const std::string& name) { Report("Form " + name + " closed"); }}),
-          frame_(ComPtr<IOleInPlaceFrame>::Adopt(new win32::FormFrame(form_.Window()))) {}
+          frame_(ComPtr<IOleInPlaceFrame>::Adopt(new win32::FormFrame(form_.Window()))) {
+        // A script that names no locale is read day-month-year, as by the headless host.
+        dateOrder_.Set(conv::DateOrder::DayMonthYear);
+    }
 
     ~Container() override {
         // What closing the controls causes is no command's: nothing more is printed.
@@ -123,7 +127,10 @@ public:
             FixToday();
             break;
         }
-        case Command::Kind::Locale: break;  // the server writes dates in its own order
+        case Command::Kind::Locale:
+            if (!dateOrder_.Set(LocaleOrder(c))) Fail("the system refused the date order " + Excerpt(c.text));
+            win32::PumpUntilIdle();
+            break;
         case Command::Kind::Mode:
             runMode_ = c.text == "run";
             for (auto& [name, p] : placed_) {
@@ -347,6 +354,8 @@ private:
             Line("= " + headless::PrintValue(win32::FromComValue(result.value)));
     }
 
+    // First, so that the user's own date order comes back after every control is gone.
+    win32::UserDateOrder dateOrder_;
     win32::FormWindow form_;
     win32::DialogWatch watch_;
     ComPtr<IOleInPlaceFrame> frame_;
