@@ -5,33 +5,33 @@
 #include <string>
 
 #include <tarvik/platform/conversions.hpp>
+#include "platform/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {
 
-std::optional<std::string> LocaleInfo(LCTYPE type) {
+std::optional<std::wstring> LocaleInfo(LCTYPE type) {
     wchar_t text[80];
     const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, static_cast<int>(std::size(text)));
     if (length <= 0) return std::nullopt;
-    // The pattern's letters and quotes are ASCII; anything else only has to stay a non-letter.
-    std::string narrow;
-    for (int i = 0; i + 1 < length; ++i) narrow.push_back(text[i] < 0x80 ? static_cast<char>(text[i]) : '?');
-    return narrow;
+    return std::wstring(text, static_cast<size_t>(length - 1));
 }
 
 std::optional<conv::DateOrder> UserDateOrder() {
     if (const auto pattern = LocaleInfo(LOCALE_SSHORTDATE)) {
-        if (const auto order = conv::DateOrderOfPattern(*pattern)) return order;
+        if (const auto order = conv::DateOrderOfPattern(Narrowed(*pattern))) return order;
     }
     if (const auto idate = LocaleInfo(LOCALE_IDATE)) {
-        if (*idate == "0") return conv::DateOrder::MonthDayYear;
-        if (*idate == "1") return conv::DateOrder::DayMonthYear;
-        if (*idate == "2") return conv::DateOrder::YearMonthDay;
+        if (*idate == L"0") return conv::DateOrder::MonthDayYear;
+        if (*idate == L"1") return conv::DateOrder::DayMonthYear;
+        if (*idate == L"2") return conv::DateOrder::YearMonthDay;
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::wstring> UserShortDatePattern() { return LocaleInfo(LOCALE_SSHORTDATE); }
 
 void ReadUserDateOrder() noexcept {
     try {

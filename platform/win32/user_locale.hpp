@@ -6,7 +6,13 @@
 // control keeps (a child window gets no broadcast).
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 namespace tarvik::win32 {
+
+// The user default locale's short-date pattern ("M/d/yyyy"); nullopt when Windows states none.
+std::optional<std::wstring> UserShortDatePattern();
 
 // The short-date pattern of the user default locale into the conversions'
 // settings (its LOCALE_IDATE when the pattern names no order); the order stays

@@ -1,7 +1,9 @@
 # Sourced by the Windows test scripts (after setting source_dir and work): the tool chain
 # and Wine of one architecture, a fresh prefix of the test's own, and the script client.
 #   use_architecture x86|x64   sets TOOLCHAIN, WINEARCH and WINE (the loader to run with)
-#   make_prefix PREFIX         makes the prefix afresh and waits until Wine is done with it
+#   make_prefix PREFIX         makes the prefix afresh, waits until Wine is done with it, and
+#                              gives its user the short-date pattern d/M/yyyy
+#   set_user_date_order ORDER  the prefix user's short-date pattern, in the order dmy, mdy or ymd
 #   finish_prefix              (the scripts' EXIT trap) stops the prefix's Wine and removes
 #                              the prefix, which is over half a gigabyte; TARVIK_KEEP_PREFIX=1
 #                              keeps it for a look after a failure
@@ -15,8 +17,9 @@
 #   export_registry FILE       the whole registry, as regedit exports it
 #   run_script_client LOADER ORDER   runs tests/windows/tarvik_client.vbs in the script host
 #                              of the loader's bitness (wine: 32-bit, wine64: 64-bit), with
-#                              the user's short-date pattern set to ORDER (dmy or mdy) first;
-#                              its output is printed whatever its outcome
+#                              the user's short-date pattern set to ORDER (dmy or mdy) for
+#                              it and back to dmy after; its output is printed whatever its
+#                              outcome
 # A prefix is made once, by one wineboot, before anything runs in it: two Wine programs
 # started at once in a prefix that does not exist yet both try to make it, and one fails.
 
@@ -44,6 +47,22 @@ make_prefix() {
   rm -rf "$WINEPREFIX"
   "$WINE" wineboot -i >/dev/null
   wineserver -w
+  # The server reads dates by the user's short-date pattern, which Wine takes from the
+  # Unix locale (M/d/yyyy in C or en_US): the tests fix it, as they fix their today.
+  set_user_date_order dmy
+  wineserver -w
+}
+
+# The user's short-date pattern of the prefix: dmy (d/M/yyyy), mdy (M/d/yyyy) or ymd (yyyy/M/d).
+set_user_date_order() {
+  local pattern
+  case $1 in
+    dmy) pattern=d/M/yyyy ;;
+    mdy) pattern=M/d/yyyy ;;
+    ymd) pattern=yyyy/M/d ;;
+    *) echo "set_user_date_order: dmy, mdy or ymd, not $1" >&2; return 1 ;;
+  esac
+  "$WINE" reg add 'HKCU\Control Panel\International' /v sShortDate /d "$pattern" /f >/dev/null
 }
 
 hold_server() { wineserver -p; }
@@ -75,16 +94,14 @@ export_registry() { "$WINE" regedit /e "$(winepath -w "$1")"; }
 # English or C locale, and it reads no UTF-16): the UTF-8 source is converted for it.
 # The user's short-date pattern is the date order the server reads texts by.
 run_script_client() {
-  local loader=$1 order=$2 pattern status=0 output
-  case $order in
-    dmy) pattern=d/M/yyyy ;;
-    mdy) pattern=M/d/yyyy ;;
-    *) echo "run_script_client: order dmy or mdy, not $order" >&2; return 1 ;;
-  esac
-  "$loader" reg add 'HKCU\Control Panel\International' /v sShortDate /d "$pattern" /f >/dev/null
+  local loader=$1 order=$2 status=0 output
+  [[ $order == dmy || $order == mdy ]] || { echo "run_script_client: dmy or mdy, not $order" >&2; return 1; }
+  WINE=$loader set_user_date_order "$order"
   iconv -f UTF-8 -t WINDOWS-1252 "$source_dir/tests/windows/tarvik_client.vbs" >"$work/tarvik_client.vbs"
   output=$(LC_ALL=C.UTF-8 "$loader" cscript //nologo "$(winepath -w "$work/tarvik_client.vbs")" "$order" 2>&1) || status=$?
-  echo "script client, user date order $order ($pattern), exit status $status:"
+  # Back to the prefix's own day-month-year, so that a registry compared later is as it was.
+  WINE=$loader set_user_date_order dmy
+  echo "script client, user date order $order, exit status $status:"
   printf '%s\n' "$output"
   # Wine's script host stops without a word and exits 0 at an unexpected script error.
   [[ $status -eq 0 ]] && grep -q '^PASS: the script client' <<<"$output"

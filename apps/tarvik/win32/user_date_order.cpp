@@ -2,19 +2,11 @@
 
 #include <windows.h>
 
-#include <iterator>
-
+#include "platform/win32/user_locale.hpp"
 #include "platform/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
 namespace {
-
-std::optional<std::wstring> ShortDatePattern() {
-    wchar_t text[80];
-    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, text, static_cast<int>(std::size(text)));
-    if (length <= 0) return std::nullopt;
-    return std::wstring(text, static_cast<size_t>(length - 1));
-}
 
 const wchar_t* PatternOf(conv::DateOrder order) {
     switch (order) {
@@ -42,7 +34,7 @@ UserDateOrder::~UserDateOrder() {
 }
 
 bool UserDateOrder::Set(conv::DateOrder order) {
-    const std::optional<std::wstring> current = ShortDatePattern();
+    const std::optional<std::wstring> current = tarvik::win32::UserShortDatePattern();
     if (current && conv::DateOrderOfPattern(tarvik::win32::Narrowed(*current)) == order) return true;
     const std::optional<std::wstring> own = own_ ? own_ : current;
     if (!WritePattern(PatternOf(order))) return false;
