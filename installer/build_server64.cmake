@@ -1,9 +1,7 @@
-# Builds the 64-bit server for the installer: in BINARY_DIR, configured as the windows64
-# preset configures it when the folder has no build yet.
+# Builds the 64-bit server for the installer in BINARY_DIR, configured by the windows64
+# preset when the folder has no build yet, so that the preset can take the folder over later.
 if(NOT EXISTS ${BINARY_DIR}/CMakeCache.txt)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR}
-            -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} --preset windows64 -B ${BINARY_DIR}
     COMMAND_ERROR_IS_FATAL ANY)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --target Tarvikon COMMAND_ERROR_IS_FATAL ANY)

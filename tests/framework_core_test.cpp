@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,9 +50,12 @@ TEST(FrameworkCoreBarrier, BranchingReentryIsRefusedUntilTheOutermostReturns) {
     const auto report = [&](std::string_view, const Error& e) { reported.push_back(e.Number()); };
     std::function<void()> branch = [&] {
         ++calls;
-        for (int i = 0; i < 2; ++i) barrier.Run(&handlers, "Branch", [&](ControlHandlers&) { branch(); }, report);
+        for (int i = 0; i < 2; ++i)
+            barrier.Run(
+                &handlers, "Branch", [&](ControlHandlers&) { branch(); }, report);
     };
-    barrier.Run(&handlers, "Branch", [&](ControlHandlers&) { branch(); }, report);
+    barrier.Run(
+        &handlers, "Branch", [&](ControlHandlers&) { branch(); }, report);
     EXPECT_EQ(calls, kMaxHandlerDepth);
     EXPECT_EQ(reported.size(), static_cast<std::size_t>(kMaxHandlerDepth));
     EXPECT_THAT(reported, Each(Eq(kOutOfStackSpace)));
@@ -60,7 +63,8 @@ TEST(FrameworkCoreBarrier, BranchingReentryIsRefusedUntilTheOutermostReturns) {
 
     // Once the outermost has returned, handlers run again.
     calls = 0;
-    barrier.Run(&handlers, "Once", [&](ControlHandlers&) { ++calls; }, report);
+    barrier.Run(
+        &handlers, "Once", [&](ControlHandlers&) { ++calls; }, report);
     EXPECT_EQ(calls, 1);
 }
 
@@ -124,8 +128,14 @@ TEST(FrameworkCoreElement, SizeChangesOnlyWhenAValueDiffersNaNIncluded) {
         bool sized;
     };
     const Case cases[] = {
-        {100, 50, false}, {std::nullopt, std::nullopt, false}, {120, std::nullopt, true}, {kNaN, std::nullopt, true},
-        {kNaN, std::nullopt, false}, {std::nullopt, kNaN, true}, {kNaN, kNaN, false}, {0, 0, true},
+        {100, 50, false},
+        {std::nullopt, std::nullopt, false},
+        {120, std::nullopt, true},
+        {kNaN, std::nullopt, true},
+        {kNaN, std::nullopt, false},
+        {std::nullopt, kNaN, true},
+        {kNaN, kNaN, false},
+        {0, 0, true},
     };
     CountingElement e;
     int step = 0;

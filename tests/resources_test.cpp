@@ -128,6 +128,17 @@ TEST(Resources, VersionBlockHoldsThePublishedStrings) {
     EXPECT_FALSE(LegalCopyright().empty());
 }
 
+// The project's version names the installer packages, the shared libraries and the package
+// configuration; the servers say theirs in the version block, and the two must agree.
+TEST(Resources, VersionBlockIsTheProjectVersion) {
+    const VersionInfo& info = VersionBlock();
+    for (const auto& version : {info.fileVersion, info.productVersion}) {
+        EXPECT_EQ(std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]),
+                  TARVIK_PROJECT_VERSION);
+        EXPECT_EQ(version[3], 0);
+    }
+}
+
 TEST(Resources, ResFileStartsWithTheEmptyEntryAndListsEveryResource) {
     const Bytes typeLibrary{'M', 'S', 'F', 'T', 1, 2, 3};
     const Bytes res = ResourceFile(typeLibrary);
@@ -487,23 +498,46 @@ TEST_F(GeneratedFiles, ModuleDefinitionReadsAsExports) {
 #endif
 
 // The installer's source names the servers' components, which its tables refer to; a name
-// the generator does not know is refused rather than left in the package.
+// the generator does not know is refused rather than left in the package. The package for
+// 64-bit Windows (the default) registers both servers, the one for 32-bit Windows only its
+// own, each with an upgrade code of its own.
 TEST_F(GeneratedFiles, InstallerSourceAndTablesAgree) {
     std::ofstream(dir_ / "good.wxs.in") << "<Component Id=\"%X86_COMPONENT%\" Guid=\"%X86_COMPONENT_GUID%\"/>"
-                                           "<File Id=\"%X86_FILE%\"/><Product Version=\"%VERSION%\"/>";
-    Gen("installer good.wxs.in out");
-    EXPECT_EQ(Slurp(dir_ / "out" / "Tarvikon.wxs"),
-              "<Component Id=\"ServerX86\" Guid=\"{F3584B0D-22F1-468A-8A42-3BC6DF91C281}\"/>"
-              "<File Id=\"TarvikonX86\"/><Product Version=\"2.0.0\"/>");
-    const std::string registry = Slurp(dir_ / "out" / "Registry.idt");
-    EXPECT_THAT(registry, testing::HasSubstr("\t[#TarvikonX86], 30000\tServerX86\r\n"));
-    EXPECT_THAT(registry, testing::HasSubstr("\t[#TarvikonX64]\tServerX64\r\n"));
-    EXPECT_THAT(registry, testing::Not(testing::HasSubstr(std::string(kServerPathToken))));
-    EXPECT_THAT(Slurp(dir_ / "out" / "TypeLib.idt"), testing::HasSubstr("\t1033\tServerX64\t1280\t"));
+                                           "<File Id=\"%X86_FILE%\"/><Product Version=\"%VERSION%\" "
+                                           "UpgradeCode=\"%UPGRADE_CODE%\"/>";
+    const std::string x86Server = "\t[#TarvikonX86], 30000\tServerX86\r\n";
+    const std::string x64Server = "\t[#TarvikonX64]\tServerX64\r\n";
+    struct Case {
+        std::string arguments;
+        std::string upgradeCode;
+        bool x64;
+    };
+    for (const Case& c : {Case{"", "{C546805B-180C-442C-B30E-0223033FFDB7}", true},
+                          Case{" x64", "{C546805B-180C-442C-B30E-0223033FFDB7}", true},
+                          Case{" x86", "{BEB030D6-16F6-42D8-A514-F992A88032FB}", false}}) {
+        SCOPED_TRACE(c.arguments);
+        fs::remove_all(dir_ / "out");
+        Gen("installer good.wxs.in out" + c.arguments);
+        EXPECT_EQ(Slurp(dir_ / "out" / "Tarvikon.wxs"),
+                  "<Component Id=\"ServerX86\" Guid=\"{F3584B0D-22F1-468A-8A42-3BC6DF91C281}\"/>"
+                  "<File Id=\"TarvikonX86\"/><Product Version=\"2.0.0\" UpgradeCode=\"" +
+                      c.upgradeCode + "\"/>");
+        const std::string registry = Slurp(dir_ / "out" / "Registry.idt");
+        EXPECT_THAT(registry, testing::HasSubstr(x86Server));
+        EXPECT_EQ(registry.find(x64Server) != std::string::npos, c.x64);
+        EXPECT_EQ(registry.find("ServerX64") != std::string::npos, c.x64);
+        EXPECT_THAT(registry, testing::Not(testing::HasSubstr(std::string(kServerPathToken))));
+        const std::string typeLibraries = Slurp(dir_ / "out" / "TypeLib.idt");
+        EXPECT_THAT(typeLibraries, testing::HasSubstr("\t1033\tServerX86\t1280\t"));
+        EXPECT_EQ(typeLibraries.find("\t1033\tServerX64\t1280\t") != std::string::npos, c.x64);
+        EXPECT_EQ(Slurp(dir_ / "out" / "Class.idt").find("ServerX64") != std::string::npos, c.x64);
+    }
 
     std::ofstream(dir_ / "bad.wxs.in") << "<Product Name=\"%NO_SUCH_NAME%\"/>";
     EXPECT_NE(Run(Quote(TARVIK_GEN) + " installer bad.wxs.in bad"), 0);
     EXPECT_FALSE(fs::exists(dir_ / "bad" / "Tarvikon.wxs"));
+    EXPECT_NE(Run(Quote(TARVIK_GEN) + " installer good.wxs.in arm arm"), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "arm"));
 }
 
 TEST_F(GeneratedFiles, GeneratorRefusesBadArguments) {

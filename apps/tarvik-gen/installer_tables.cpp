@@ -26,16 +26,18 @@ std::string ProductVersion(const server::VersionInfo& info) {
            std::to_string(info.productVersion[2]);
 }
 
-std::map<std::string, std::string, std::less<>> SourceNames() {
+std::map<std::string, std::string, std::less<>> SourceNames(Package package) {
     const server::VersionInfo& version = server::VersionBlock();
     const std::vector<InstallerServer>& servers = InstallerServers();
+    const server::Guid& upgradeCode =
+        package == Package::X86 ? server::kInstallerX86UpgradeGuid : server::kInstallerX64UpgradeGuid;
     return {
         {"PRODUCT", VersionString(version, "ProductName")},
         {"DESCRIPTION", VersionString(version, "FileDescription")},
         {"COMMENTS", VersionString(version, "Comments")},
         {"MANUFACTURER", std::string(server::CompanyName())},
         {"VERSION", ProductVersion(version)},
-        {"UPGRADE_CODE", server::GuidText(server::kInstallerUpgradeGuid)},
+        {"UPGRADE_CODE", server::GuidText(upgradeCode)},
         {"FEATURE", std::string(kInstallerFeature)},
         {"X86_COMPONENT", std::string(servers[0].component)},
         {"X86_COMPONENT_GUID", server::GuidText(server::kInstallerX86ComponentGuid)},
@@ -113,13 +115,13 @@ std::string Replaced(std::string text, std::string_view token, std::string_view 
     return text;
 }
 
-InstallerTable ClassTable() {
+InstallerTable ClassTable(Package package) {
     TableFile table("Class",
                     {"CLSID", "Context", "Component_", "ProgId_Default", "Description", "AppId_", "FileTypeMask",
                      "Icon_", "IconIndex", "DefInprocHandler", "Argument", "Feature_", "Attributes"},
                     {"s38", "s32", "s72", "S255", "L255", "S38", "S255", "S72", "I2", "S32", "S255", "s38", "I2"},
                     {"CLSID", "Context", "Component_"});
-    for (const InstallerServer& server : InstallerServers())
+    for (const InstallerServer& server : PackageServers(package))
         table.Row({server::GuidText(server::ControlClass().guid), "InprocServer32", std::string(server.component),
                    server::ProgId(), std::string(server::ControlClass().name), "", "", "", "", "", "",
                    std::string(kInstallerFeature), ""});
@@ -134,14 +136,14 @@ InstallerTable ProgIdTable() {
     return std::move(table).Done();
 }
 
-InstallerTable TypeLibTable() {
+InstallerTable TypeLibTable(Package package) {
     const server::Library& library = server::TypeLibrary();
     TableFile table("TypeLib",
                     {"LibID", "Language", "Component_", "Version", "Description", "Directory_", "Feature_", "Cost"},
                     {"s38", "i2", "s72", "I4", "L128", "S72", "s38", "I4"}, {"LibID", "Language", "Component_"});
     // The version's major number above its minor one, a byte each.
     const std::string version = std::to_string(library.majorVersion * 256 + library.minorVersion);
-    for (const InstallerServer& server : InstallerServers())
+    for (const InstallerServer& server : PackageServers(package))
         table.Row({server::GuidText(library.guid), std::to_string(library.lcid), std::string(server.component), version,
                    std::string(library.help), std::string(server.folder), std::string(kInstallerFeature), ""});
     return std::move(table).Done();
@@ -160,14 +162,14 @@ InstallerTable TypeLibTable() {
 // another locale falls back to the neutral one. The name "-" removes the type library's
 // key with the servers: an installer may leave the registration of the other bitness
 // behind (Wine's does).
-InstallerTable RegistryTable() {
+InstallerTable RegistryTable(Package package) {
     TableFile table("Registry", {"Registry", "Root", "Key", "Name", "Value", "Component_"},
                     {"s72", "i2", "l255", "L255", "L0", "s72"}, {"Registry"});
     const server::Library& library = server::TypeLibrary();
     const std::string libraryKey = "TypeLib\\" + server::GuidText(library.guid);
     const std::string neutralKey =
         libraryKey + "\\" + Hex(library.majorVersion) + "." + Hex(library.minorVersion) + "\\0\\";
-    for (const InstallerServer& server : InstallerServers()) {
+    for (const InstallerServer& server : PackageServers(package)) {
         const std::string component(server.component);
         const std::string path = "[#" + std::string(server.file) + "]";
         int row = 0;
@@ -194,8 +196,13 @@ const std::vector<InstallerServer>& InstallerServers() {
     return servers;
 }
 
-std::string FilledInstallerSource(std::string_view source) {
-    const auto names = SourceNames();
+std::span<const InstallerServer> PackageServers(Package package) {
+    const std::span<const InstallerServer> servers = InstallerServers();
+    return package == Package::X86 ? servers.first(1) : servers;
+}
+
+std::string FilledInstallerSource(std::string_view source, Package package) {
+    const auto names = SourceNames(package);
     std::string out;
     for (std::size_t at = 0; at < source.size();) {
         const std::size_t open = source.find('%', at);
@@ -216,8 +223,8 @@ std::string FilledInstallerSource(std::string_view source) {
     return out;
 }
 
-std::vector<InstallerTable> RegistrationTables() {
-    return {ClassTable(), ProgIdTable(), TypeLibTable(), RegistryTable()};
+std::vector<InstallerTable> RegistrationTables(Package package) {
+    return {ClassTable(package), ProgIdTable(), TypeLibTable(package), RegistryTable(package)};
 }
 
 }  // namespace tarvik::gen

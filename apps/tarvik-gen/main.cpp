@@ -26,8 +26,10 @@ constexpr std::string_view kUsage =
     "       tarvik-gen res OUTFILE [TLB]         binary .res file, with TYPELIB 1 when TLB is given\n"
     "       tarvik-gen def OUTFILE [x86|x64]     module-definition file for 32-bit (default) or 64-bit Windows\n"
     "       tarvik-gen registry OUTFILE          registration data as a REGEDIT4 file\n"
-    "       tarvik-gen installer TEMPLATE OUTDIR the installer's WiX source from TEMPLATE, and its\n"
-    "                                            registration tables (.idt), in OUTDIR\n";
+    "       tarvik-gen installer TEMPLATE OUTDIR [x86|x64]\n"
+    "                                            the WiX source of the package for 32-bit or 64-bit\n"
+    "                                            (default) Windows from TEMPLATE, and its registration\n"
+    "                                            tables (.idt), in OUTDIR\n";
 
 class Failure : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -62,13 +64,13 @@ void WriteResources(const fs::path& out, const std::vector<std::string_view>& re
     WriteFile(out, server::ResourceFile(typeLibrary));
 }
 
-void WriteInstaller(const fs::path& source, const fs::path& out) {
+void WriteInstaller(const fs::path& source, const fs::path& out, gen::Package package) {
     const std::vector<uint8_t> bytes = ReadFile(source);
-    const std::string filled =
-        gen::FilledInstallerSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string filled = gen::FilledInstallerSource(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), package);
     fs::create_directories(out);
     WriteFile(out / "Tarvikon.wxs", filled);
-    for (const gen::InstallerTable& table : gen::RegistrationTables())
+    for (const gen::InstallerTable& table : gen::RegistrationTables(package))
         WriteFile(out / (table.name + ".idt"), table.text);
 }
 
@@ -77,6 +79,12 @@ server::Machine MachineNamed(const std::vector<std::string_view>& rest) {
     if (rest.empty() || rest[0] == "x86") return server::Machine::X86;
     if (rest[0] == "x64") return server::Machine::X64;
     throw std::invalid_argument("unknown machine");
+}
+
+gen::Package PackageNamed(std::string_view name) {
+    if (name == "x86") return gen::Package::X86;
+    if (name == "x64") return gen::Package::X64;
+    throw std::invalid_argument("unknown package");
 }
 
 int Run(const std::vector<std::string_view>& args) {
@@ -88,7 +96,8 @@ int Run(const std::vector<std::string_view>& args) {
     if (what == "rc" && noMore) WriteScript(out);
     else if (what == "res" && rest.size() <= 1) WriteResources(out, rest);
     else if (what == "def" && rest.size() <= 1) WriteFile(out, server::ModuleDefinition(MachineNamed(rest)));
-    else if (what == "installer" && rest.size() == 1) WriteInstaller(out, rest[0]);
+    else if (what == "installer" && (rest.size() == 1 || rest.size() == 2))
+        WriteInstaller(out, rest[0], PackageNamed(rest.size() == 2 ? rest[1] : "x64"));
     else if (what == "registry" && noMore) WriteFile(out, server::RegistryScript(server::RegistrationKeys()));
     else throw std::invalid_argument("unknown command");
     return 0;

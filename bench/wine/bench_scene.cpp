@@ -13,7 +13,6 @@ namespace {
 
 using host::win32::PixelsOf;
 
-
 void Require(bool holds, const char* what) {
     if (!holds) throw std::runtime_error(what);
 }

@@ -31,10 +31,10 @@ namespace tarvik::winbench {
 namespace {
 
 struct Options {
-    int keys = 200;     // keystrokes a batch (even: each variant ends where it began)
-    int batches = 10;   // batches of each side
-    int census = 100;   // keystrokes of each counting pass
-    int trace = 0;      // keystrokes of each traced pass; none: time and count instead
+    int keys = 200;    // keystrokes a batch (even: each variant ends where it began)
+    int batches = 10;  // batches of each side
+    int census = 100;  // keystrokes of each counting pass
+    int trace = 0;     // keystrokes of each traced pass; none: time and count instead
     std::wstring server;
 };
 
@@ -284,7 +284,8 @@ int main(int argc, char** argv) {
     using namespace tarvik::winbench;
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE] [--trace K]\n");
+        std::fprintf(stderr,
+                     "usage: tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE] [--trace K]\n");
         return 2;
     }
     if (FAILED(OleInitialize(nullptr))) return 2;

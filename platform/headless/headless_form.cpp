@@ -13,9 +13,13 @@ void FormState::Report(SiteState& site, std::string_view handler, const Error& e
     Watcher().OnUnhandled(site.name, handler, error);
 }
 
-void FormState::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(place.site->impl().Runner(), place.box); }
+void FormState::LostFocus(const FocusPlace& place) {
+    platform::core::RunLostFocus(place.site->impl().Runner(), place.box);
+}
 
-void FormState::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(place.site->impl().Runner(), place.box); }
+void FormState::GotFocus(const FocusPlace& place) {
+    platform::core::RunGotFocus(place.site->impl().Runner(), place.box);
+}
 
 }  // namespace detail
 

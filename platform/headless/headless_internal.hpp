@@ -64,7 +64,6 @@ struct Refusal {
 
 class SiteState;
 
-
 // What the three kinds of constituent share is the core's element; the headless
 // one counts each placement and refuses the by-name writes a test asked it to.
 template <class Interface>

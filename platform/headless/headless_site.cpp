@@ -15,7 +15,6 @@ SiteState::SiteState(HeadlessForm& f, HeadlessSite& s, std::string n)
 // A control may hold its extender longer than the form lives.
 SiteState::~SiteState() { extender->Detach(); }
 
-
 Observer& SiteState::Watcher() noexcept { return form.observer(); }
 
 HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
@@ -72,9 +71,7 @@ void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view m
 
 void HeadlessSite::BreakExtender(std::optional<Error> error) { impl_->brokenExtender = std::move(error); }
 
-bool HeadlessSite::RunningHandlers() const noexcept {
-    return impl_->Form().barrier.Running();
-}
+bool HeadlessSite::RunningHandlers() const noexcept { return impl_->Form().barrier.Running(); }
 
 void HeadlessSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     if (impl_->handlers) Raise(kInvalidProcedureCall);

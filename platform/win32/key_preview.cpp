@@ -29,11 +29,10 @@ bool BoxActsOn(int16_t code) noexcept { return code != 0 && code != VK_UP && cod
 
 void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     if (!site.AcceptsKeys(WhichOf(box))) return;
-    platform::core::PreviewKeyDown(site.Runner(), WhichOf(box), static_cast<int16_t>(w), ShiftState(),
-                                   [&](int16_t code) {
-                                       if (BoxActsOn(code))
-                                           box->Default(WM_KEYDOWN, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
-                                   });
+    platform::core::PreviewKeyDown(
+        site.Runner(), WhichOf(box), static_cast<int16_t>(w), ShiftState(), [&](int16_t code) {
+            if (BoxActsOn(code)) box->Default(WM_KEYDOWN, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
+        });
 }
 
 void PreviewChar(State& site, WPARAM w, LPARAM l) {
@@ -50,7 +49,8 @@ void PreviewChar(State& site, WPARAM w, LPARAM l) {
         if (code < 32 && code != VK_BACK) return;
         site.BoxOf(box).Default(WM_CHAR, code, l);
     };
-    platform::core::PreviewKeyPress(site.Runner(), static_cast<int16_t>(static_cast<uint16_t>(w)), focusedBox, typeChar);
+    platform::core::PreviewKeyPress(site.Runner(), static_cast<int16_t>(static_cast<uint16_t>(w)), focusedBox,
+                                    typeChar);
 }
 
 void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {

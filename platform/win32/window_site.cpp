@@ -152,9 +152,7 @@ FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
 
 void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
 
-bool WindowSite::RunningHandlers() const noexcept {
-    return state_->barrier.Running();
-}
+bool WindowSite::RunningHandlers() const noexcept { return state_->barrier.Running(); }
 
 void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
     const auto depth = state_->barrier.Event();

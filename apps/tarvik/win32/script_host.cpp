@@ -59,7 +59,6 @@ std::wstring DefaultServerFile() {
 using win32::PixelsOf;
 using win32::TwipsPerPixel;
 
-
 // What a late-bound host makes of a failed call that carries no exception of the callee's.
 std::pair<int32_t, std::string> ErrorOf(HRESULT hr) {
     int32_t number = 0;

@@ -178,9 +178,9 @@ public:
     virtual void Create(const ControlDesign& design, ControlHandlers& handlers) = 0;
 
     // The container's calls into the control's lifetime; error 5 before Create.
-    virtual void InitNew() = 0;                   // Initialize, then InitProperties
-    virtual void Load(PropertyBag& bag) = 0;      // Initialize, then ReadProperties
-    virtual void Save(PropertyBag& bag) = 0;      // WriteProperties
+    virtual void InitNew() = 0;               // Initialize, then InitProperties
+    virtual void Load(PropertyBag& bag) = 0;  // Initialize, then ReadProperties
+    virtual void Save(PropertyBag& bag) = 0;  // WriteProperties
 
     virtual Surface& UserControl() = 0;
     virtual PictureBox& Picture1() = 0;

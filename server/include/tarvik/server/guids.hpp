@@ -71,9 +71,14 @@ inline constexpr Guid kFormatoConstantsGuid{
 // 6042D10A-2FC4-4B96-8326-072FA4F6F7C9: our own copy of the framework's alignment enumeration
 inline constexpr Guid kAlignmentConstantsGuid{
     0x6042D10A, 0x2FC4, 0x4B96, {0x83, 0x26, 0x07, 0x2F, 0xA4, 0xF6, 0xF7, 0xC9}};
-// C546805B-180C-442C-B30E-0223033FFDB7: the installer's upgrade code, the same for every version
-inline constexpr Guid kInstallerUpgradeGuid{
+// C546805B-180C-442C-B30E-0223033FFDB7: the upgrade code of the 64-bit Windows package, the
+// same for every version
+inline constexpr Guid kInstallerX64UpgradeGuid{
     0xC546805B, 0x180C, 0x442C, {0xB3, 0x0E, 0x02, 0x23, 0x03, 0x3F, 0xFD, 0xB7}};
+// BEB030D6-16F6-42D8-A514-F992A88032FB: the upgrade code of the 32-bit Windows package, its
+// own, so that an upgrade of either package never removes the other
+inline constexpr Guid kInstallerX86UpgradeGuid{
+    0xBEB030D6, 0x16F6, 0x42D8, {0xA5, 0x14, 0xF9, 0x92, 0xA8, 0x80, 0x32, 0xFB}};
 // F3584B0D-22F1-468A-8A42-3BC6DF91C281: the installer's component of the 32-bit server
 inline constexpr Guid kInstallerX86ComponentGuid{
     0xF3584B0D, 0x22F1, 0x468A, {0x8A, 0x42, 0x3B, 0xC6, 0xDF, 0x91, 0xC2, 0x81}};

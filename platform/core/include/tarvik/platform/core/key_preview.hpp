@@ -20,12 +20,10 @@ namespace tarvik::platform::core {
 // `boxDefault(keyCode)`: the focused box's own handling of the key, as the handlers left it.
 template <class Run, class BoxDefault>
 void PreviewKeyDown(Run&& run, std::optional<Box> box, int16_t keyCode, int16_t shift, BoxDefault&& boxDefault) {
-    run(std::string_view("UserControl_KeyDown"),
-        [&](ControlHandlers& h) { h.UserControl_KeyDown(keyCode, shift); });
+    run(std::string_view("UserControl_KeyDown"), [&](ControlHandlers& h) { h.UserControl_KeyDown(keyCode, shift); });
     if (!box) return;
     const Box which = *box;
-    run(BoxHandlerName(which, BoxEvent::KeyDown),
-        [&](ControlHandlers& h) { h.Box_KeyDown(which, keyCode, shift); });
+    run(BoxHandlerName(which, BoxEvent::KeyDown), [&](ControlHandlers& h) { h.Box_KeyDown(which, keyCode, shift); });
     boxDefault(keyCode);
 }
 
