@@ -598,7 +598,7 @@ TEST_F(Conversions, DateOrderOfAShortDatePattern) {
         {"yy/M/d", DateOrder::YearMonthDay},
         {"'Day' d 'of' MMMM yyyy", DateOrder::DayMonthYear},  // the quoted "d" and "y" are text
         {"dd'.'MM'.'yyyy", DateOrder::DayMonthYear},
-        {"mm/dd/yyyy", std::nullopt},                          // minutes, not months
+        {"mm/dd/yyyy", std::nullopt},  // minutes, not months
         {"yyyy", std::nullopt},
         {"", std::nullopt},
     };

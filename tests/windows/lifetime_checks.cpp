@@ -181,7 +181,8 @@ LONG CALLBACK NoteDebugOutput(EXCEPTION_POINTERS* e) {
     const EXCEPTION_RECORD& r = *e->ExceptionRecord;
     if (r.NumberParameters < 2 || r.ExceptionInformation[1] == 0) return EXCEPTION_CONTINUE_SEARCH;
     if (r.ExceptionCode == kPrintWide)
-        DebugOutput().push_back(Narrowed(std::wstring_view(reinterpret_cast<const wchar_t*>(r.ExceptionInformation[1]))));
+        DebugOutput().push_back(
+            Narrowed(std::wstring_view(reinterpret_cast<const wchar_t*>(r.ExceptionInformation[1]))));
     else if (r.ExceptionCode == kPrint)
         DebugOutput().emplace_back(reinterpret_cast<const char*>(r.ExceptionInformation[1]));
     return EXCEPTION_CONTINUE_SEARCH;
@@ -499,8 +500,8 @@ void ReloadedFromChange() {
 
 // A check that crashes the process fails the run at once, with no debugger to wait for.
 LONG WINAPI FailOnCrash(EXCEPTION_POINTERS* e) {
-    std::fprintf(stderr, "FAIL: exception 0x%08lX at %p\n", static_cast<unsigned long>(e->ExceptionRecord->ExceptionCode),
-                 e->ExceptionRecord->ExceptionAddress);
+    std::fprintf(stderr, "FAIL: exception 0x%08lX at %p\n",
+                 static_cast<unsigned long>(e->ExceptionRecord->ExceptionCode), e->ExceptionRecord->ExceptionAddress);
     std::fflush(stderr);
     ExitProcess(3);
 }

@@ -20,8 +20,8 @@ const wchar_t* PatternOf(conv::DateOrder order) {
 bool WritePattern(const wchar_t* pattern) {
     if (!SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, pattern)) return false;
     // Every top-level window hears it, the controls' own among them, as after a change in the regional settings.
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        2000, nullptr);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
     return true;
 }
 
