@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <tarvik/platform/headless/file_io.hpp>
+#include "ending_signals.hpp"
 #include "script_host.hpp"
 #include "script_parser.hpp"
 
@@ -135,7 +136,14 @@ int main(int argc, char** argv) {
         std::cout << "tarvik " << TARVIK_VERSION << '\n';
         return 0;
     }
+#ifndef _WIN32
+    if (word == "run") {
+        tarvik::host::RemoveTemporariesOnEndingSignals();
+        return RunCommand(rest);
+    }
+#else
     if (word == "run") return RunCommand(rest);
+#endif
 #ifndef _WIN32
     if (word == "demo") return tarvik::demo::Main(rest);
 #endif
