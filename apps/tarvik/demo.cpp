@@ -86,13 +86,15 @@ int Main(const std::vector<std::string>& args) {
         try {
             bags = ReadFormFile(*load, ControlNames());
         } catch (const FormFileError& e) {
-            std::cerr << "tarvik demo: " << e.what() << '\n';
+            // The file's own bytes reach the message: escaped and bounded, never raw on the terminal.
+            std::cerr << "tarvik demo: " << host::Printable(e.what()) << '\n';
             return 1;
         }
     }
     App app(load.value_or(std::filesystem::path(kDefaultFormFile)));
     if (!app.Start(bags, problem)) {
-        std::cerr << "tarvik demo: " << (load ? load->string() : std::string("the form")) << ": " << problem << '\n';
+        std::cerr << "tarvik demo: " << (load ? host::ShownName(load->string()) : std::string("the form")) << ": "
+                  << host::Printable(problem) << '\n';
         return 1;
     }
     InstallQuitSignals();

@@ -70,7 +70,7 @@ int Run(const std::string& file) {
     try {
         in.str(tarvik::headless::ReadFileText(file));
     } catch (const tarvik::headless::FileError& e) {
-        std::cerr << file << ": cannot read the script: " << e.what() << '\n';
+        std::cerr << tarvik::host::ShownName(file) << ": cannot read the script: " << e.what() << '\n';
         return 1;
     }
     const std::filesystem::path base = std::filesystem::path(file).parent_path();
@@ -101,6 +101,7 @@ int RunCommand(const std::vector<std::string>& rest) {
     if (rest.size() > 1)
         return Refuse("tarvik run", "one script at a time, got " + tarvik::host::Excerpt(rest[1]) + " after it",
                       "tarvik run --help");
+    if (rest[0].empty()) return Refuse("tarvik run", "the script's name is empty", "tarvik run --help");
     if (rest[0].size() > 1 && rest[0][0] == '-')
         return Refuse("tarvik run", "unknown option " + tarvik::host::Excerpt(rest[0]), "tarvik run --help");
     return Run(rest[0]);
