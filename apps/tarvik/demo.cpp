@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: tarvik demo [--load FILE]   a form with two date controls in the terminal
   --load FILE   start from a form file that the demo saved (Ctrl+S)
 Environment: TARVIK_TODAY=YYYY-MM-DD fixes today's date. F1 in the demo lists its keys;
-Ctrl+Q quits (asking first when the form has changes not saved), Ctrl+C quits at once.
+Ctrl+Q quits (asking first when the form has changes not saved), Ctrl+C quits at once
+(status 130), Ctrl+Z suspends the demo until the shell resumes it (fg).
 )";
 
 int Refuse(const std::string& problem) {
