@@ -111,7 +111,12 @@ int RunCommand(const std::vector<std::string>& rest) {
 int Help(const std::vector<std::string>& rest) {
     if (rest.empty()) {
         std::cout << kUsage << '\n' << kRunUsage;
+#ifndef _WIN32
+        std::cout << '\n';
+        return tarvik::demo::Main({"--help"});
+#else
         return 0;
+#endif
     }
     if (rest.size() == 1 && rest[0] == "run") return RunCommand({"--help"});
 #ifndef _WIN32
