@@ -99,10 +99,10 @@ private:
     std::array<Slot, kSlots> slots_{};
 };
 
-TemporaryRegistry& Registry() noexcept {
-    static TemporaryRegistry registry;
-    return registry;
-}
+// Constant-initialised: a signal handler never runs its construction.
+constinit TemporaryRegistry registry;
+
+TemporaryRegistry& Registry() noexcept { return registry; }
 
 // A file created for this save alone: a name nobody else uses, never a link followed,
 // readable by its owner only until it is complete. Removed again unless it was renamed
