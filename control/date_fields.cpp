@@ -107,20 +107,21 @@ void Tarvik::SetFormato(int32_t New_Formato) {
         ThirdField = &Text3;
     } else {
         // Formato still reads back what was stored.
-        FillEmptySlots();
+        (void)FillEmptySlots();
     }
     LayoutAll();
     site_.PropertyChanged("Formato");
 }
 
-void Tarvik::FillEmptySlots() {
+bool Tarvik::FillEmptySlots() {
     // A control whose slots were never filled (an order outside the enumeration,
     // or a load that stopped before its "Formato") could neither show nor report
     // its date: it takes day-month-year order.
-    if (FirstField != nullptr) return;
+    if (FirstField != nullptr) return false;
     FirstField = &Text1;
     SecondField = &Text2;
     ThirdField = &Text3;
+    return true;
 }
 
 std::string Tarvik::Separador() { return Label1.Caption(); }

@@ -38,8 +38,8 @@ void Tarvik::UserControl_ReadProperties(platform::PropertyBag& PropBag) {
     } catch (...) {
         // A read that stops before "Formato" leaves the slots empty, and then
         // every Text read, and the handlers that make one, would fail with 91.
-        FillEmptySlots();
-        LayoutAll();
+        // Laid out only then: a read stopped later keeps the layout its setters made.
+        if (FillEmptySlots()) LayoutAll();
         throw;
     }
 }

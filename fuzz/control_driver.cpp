@@ -118,12 +118,11 @@ std::vector<Variant> Values() {
         Variant(ObjectRef(MakeFont())),
         Variant(ObjectRef(MakeFont({.name = "Arial", .size = 100, .bold = true}))),
         Variant(ObjectRef(MakeFont({.name = "X", .size = 0.01}))),
-        // Large, but its row stays below 2^24 twips, where a single still holds every whole
-        // number. Beyond, the AutoSize exchange between frame and surface settles only at the
-        // framework's handler bound, with error 28, also when a saved bag is read
-        // (AutoSizeWithARowWiderThanASingleHoldsExactlyEnds); beyond 2^31 every right or
-        // centred alignment fails with error 6 (HugeFontStopsReadingAtTheAlignment).
         Variant(ObjectRef(MakeFont({.name = "X", .size = 1000}))),
+        Variant(ObjectRef(MakeFont({.name = "X", .size = kMaxFontSize, .bold = true}))),
+        // Beyond what the layout holds: refused with 380 where they enter.
+        Variant(ObjectRef(MakeFont({.name = "X", .size = 1e6}))),
+        Variant(ObjectRef(MakeFont({.name = "X", .size = 1e308}))),
     };
 }
 

@@ -31,9 +31,9 @@ void Font::Let(std::string_view member, const Variant& value) {
         return;
     }
     if (conv::NamesEqual(member, "Size")) {
-        // A font has no size of zero or below; the value is refused before anything changes.
+        // No size of zero or below, none the layout cannot hold: refused before anything changes.
         const double size = conv::ToDouble(value);
-        if (!(std::isfinite(size) && size > 0.0)) Raise(kInvalidPropertyValue);
+        if (!IsFontSize(size)) Raise(kInvalidPropertyValue);
         desc_.size = size;
         return;
     }

@@ -67,6 +67,19 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) noexcept {
     return c;
 }
 
+bool IsValid(std::string_view text) noexcept {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t c = NextCodePoint(text, pos);
+        const std::size_t length = pos - start;
+        if (c == 0xFFFD && text.substr(start, length) != "\xEF\xBF\xBD") return false;
+        // The shortest form only: C0 80 is not another way to write a NUL.
+        const std::size_t shortest = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (length != shortest) return false;
+    }
+    return true;
+}
+
 std::u16string Utf16(std::string_view text) {
     std::u16string out;
     for (std::size_t pos = 0; pos < text.size();) {

@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,81 @@ TEST_F(BagFiles, NamesOfUpTo255BytesAreSaved) {
         EXPECT_EQ(Names(), std::vector<std::string>{file.filename().string()});
         fs::remove(file);
     }
+}
+
+// A save stopped half-way, as a signal or kill -9 stops it: in a child whose file size limit
+// ends it inside the write. `ending` installs what the child does with the signal.
+int SaveStoppedHalfWay(const fs::path& file, void (*ending)()) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::umask(022);
+        ending();
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            WriteBagFile(file, BagWithNote(std::string(10000, 'x')));
+        } catch (...) {}
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+extern "C" void RemoveAndEnd(int signal) {
+    RemoveTemporariesInProgress();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+TEST_F(BagFiles, ATemporaryIsReadableByItsOwnerOnlyUntilItIsComplete) {
+    // Killed inside the write (SIGXFSZ's own action), the temporary stays as it was then.
+    for (const bool existing : {false, true}) {
+        const fs::path file = dir / "t1.bag";
+        fs::remove(file);
+        if (existing) {
+            std::ofstream(file) << "Dia = 5\n";
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        }
+        EXPECT_EQ(SaveStoppedHalfWay(file, [] { std::signal(SIGXFSZ, SIG_DFL); }), SIGXFSZ);
+        const std::vector<std::string> names = Names();
+        ASSERT_EQ(names.size(), existing ? 2u : 1u);
+        const std::string temporary = names.front();
+        EXPECT_TRUE(temporary.starts_with(".tarvik-") && temporary.ends_with(".tmp")) << temporary;
+        EXPECT_EQ(Permissions(dir / temporary), 0600u) << "target existing: " << existing;
+        if (existing) {
+            EXPECT_EQ(Content(file), "Dia = 5\n");
+        }
+        fs::remove(dir / temporary);
+    }
+}
+
+TEST_F(BagFiles, ASignalThatEndsTheProgramRemovesTheTemporaryOfASaveInProgress) {
+    const fs::path file = dir / "t1.bag";
+    std::ofstream(file) << "Dia = 5\n";
+    // The write past the limit raises SIGXFSZ, whose handler ends the child with SIGTERM.
+    const int signal = SaveStoppedHalfWay(file, [] {
+        std::signal(SIGTERM, RemoveAndEnd);
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGTERM); });
+    });
+    EXPECT_EQ(signal, SIGTERM);
+    EXPECT_EQ(Names(), std::vector<std::string>{"t1.bag"});
+    EXPECT_EQ(Content(file), "Dia = 5\n");
+}
+
+// The name given is replaced, as a write-and-rename editor replaces it: a link elsewhere
+// keeps the content it had.
+TEST_F(BagFiles, AHardLinkToTheFileKeepsTheOldContent) {
+    const fs::path file = dir / "t1.bag", other = dir / "other.bag";
+    std::ofstream(file) << "Dia = 5\n";
+    fs::create_hard_link(file, other);
+    WriteBagFile(file, BagWithNote("new"));
+    EXPECT_EQ(ReadBagFile(file).ReadProperty("Nota", ""), Variant("new"));
+    EXPECT_EQ(Content(other), "Dia = 5\n");
+    EXPECT_EQ(fs::hard_link_count(file), 1u);
+    EXPECT_EQ(fs::hard_link_count(other), 1u);
 }
 
 // ---- Reading

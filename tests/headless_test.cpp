@@ -2,6 +2,7 @@
 // and geometry, the keystroke and focus sequences, handler barriers, members by
 // name, the extender, and the nesting guards.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
@@ -230,11 +233,27 @@ TEST_F(HeadlessTest, ResizeHandlersRunOnlyOnARealChangeOfSize) {
     EXPECT_EQ(frame.Left(), 0);
     EXPECT_EQ(frame.Width(), 457.5f);
     EXPECT_EQ(frame.Height(), 401);
+}
 
-    // A size below zero is kept as given.
-    surface.Size(-10, -20);
-    EXPECT_EQ(surface.Width(), -10);
-    EXPECT_EQ(surface.ScaleHeight(), -20);
+// The host's size is held to what the layout's arithmetic holds: from 0 to 8,000,000 twips,
+// a NaN as 0, whatever lies between kept exactly as given.
+TEST_F(HeadlessTest, SurfaceSizesAreHeldToWhatTheLayoutHolds) {
+    platform::Surface& surface = site.UserControl();
+    constexpr Twips kInfinity = std::numeric_limits<Twips>::infinity();
+    const std::pair<Twips, Twips> cases[] = {
+        {2000.5f, 2000.5f},
+        {-10, 0},
+        {-kInfinity, 0},
+        {std::numeric_limits<Twips>::quiet_NaN(), 0},
+        {1e9f, 8'000'000},
+        {kInfinity, 8'000'000},
+        {7'999'999.5f, 7'999'999.5f},
+    };
+    for (const auto& [given, held] : cases) {
+        surface.Size(given, given);
+        EXPECT_EQ(surface.Width(), held) << given;
+        EXPECT_EQ(surface.Height(), held) << given;
+    }
 }
 
 // ---- Text boxes written by program

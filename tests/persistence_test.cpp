@@ -541,6 +541,18 @@ TEST_F(PersistenceTest, ReadStoppedBeforeFormatoStillShowsAndReportsTheDateDayFi
     }
 }
 
+// A read stopped after "Formato" has nothing to make up: the layout stays the one its
+// setters left, as a read that stopped on the last key ("Appearance") never laid out again.
+TEST_F(PersistenceTest, ReadStoppedAfterFormatoLaysNothingOutAgain) {
+    MemoryBag bag = BagOf({{"AutoSize", Variant(true)}, {"Appearance", Variant("3d")}});
+    Tarvik& t = Load(bag, "T1");
+    ASSERT_EQ(recorder.Only("Unhandled"), std::vector<std::string>{"Unhandled T1.UserControl_ReadProperties 13"});
+    EXPECT_EQ(t.AutoSize(), kTrue);
+    const headless::ControlView view = headless::View(Site("T1"));
+    EXPECT_EQ(view.width, 1965);
+    EXPECT_EQ(view.height, 855);
+}
+
 // A year box holding a year before the range in three or four digits shows no
 // date, but its number would read back as a two-digit year (2000, 2007): such a
 // save is refused. Other years the box holds while typed save the date they show.

@@ -79,6 +79,11 @@ TEST(MemoryBag, ParseNamesTheFaultyLine) {
          "Dia = 5\n",
          1, "line 1: unexpected byte-order mark"},
         {"Dia = 5\n\xEF\xBB\xBFMes = 3\n", 2, "line 2: unexpected byte-order mark"},
+        // Texts are read by the scripts' rule: UTF-8 only.
+        {"Separador = \"\xFF\xFE\"\n", 1, "line 1: a text must be UTF-8"},
+        {"Dia = 5\nText = \"\xED\xA0\x80\"\n", 2, "line 2: a text must be UTF-8"},
+        {"Separador = \"\xC0\xAF\"\n", 1, "line 1: a text must be UTF-8"},
+        {"Font = Font(\"MS \xFF\", 8.25)\n", 1, "line 1: a text must be UTF-8"},
     };
     for (const Case& c : cases) {
         try {

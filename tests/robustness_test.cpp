@@ -250,39 +250,38 @@ TEST_P(HostResize, EndsAtASizeThatHoldsTheRow) {
     EXPECT_EQ(Boxes(), "15|4|1998");
 }
 
+constexpr float kMost = 8'000'000;
+
+// What the framework holds a size to, the layout then takes: below zero (or no number) is 0,
+// from which the layout grows the control to its row; beyond the bound is the bound.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, HostResize,
     ::testing::Values(ResizeCase{false, 0, 0, kLeast, kLow}, ResizeCase{false, -1, -1, kLeast, kLow},
                       ResizeCase{false, -1000, -500, kLeast, kLow}, ResizeCase{false, -1e30f, 5, kLeast, kLow},
                       ResizeCase{false, 500, -kInfinity, kLeast, kLow}, ResizeCase{false, 5000, 3000, 5000, 3000},
-                      ResizeCase{true, 0, 0, kLeast, kLow}, ResizeCase{true, -1000, -500, kLeast, kLow},
-                      ResizeCase{true, 5000, 3000, kLeast, kLow}),
+                      ResizeCase{false, -1e9f, -1e9f, kLeast, kLow}, ResizeCase{false, kInfinity, 100, kMost, kLow},
+                      ResizeCase{false, 1965, 3.4e38f, 1965, kMost}, ResizeCase{true, 0, 0, kLeast, kLow},
+                      ResizeCase{true, -1000, -500, kLeast, kLow}, ResizeCase{true, 5000, 3000, kLeast, kLow},
+                      ResizeCase{true, 3.4e38f, 3.4e38f, kLeast, kLow}),
     [](const auto& info) { return (info.param.autoSize ? "AutoSize" : "Fixed") + std::to_string(info.index); });
 
-// Far from zero a single cannot hold the 60 twips of the border apart from the
-// width: the inset reads 32 and the control stops 4 twips larger, which is sound.
-TEST_F(MisbehavingHost, HugeNegativeSizeEndsNearTheLeastSize) {
-    Place();
-    Site().UserControl().Size(-1e9f, -1e9f);
-    const headless::ControlView v = headless::View(Site());
-    EXPECT_GE(v.width, kLeast);
-    EXPECT_LE(v.width, kLeast + 4);
-    EXPECT_GE(v.height, kLow);
-    EXPECT_THAT(Unhandled(), IsEmpty());
-}
-
-// An infinite width leaves no border inset to compute: the surface's resize
-// handler fails in its first step, as that step is allowed to, and a later
-// sound size brings the layout back.
-TEST_F(MisbehavingHost, InfiniteWidthIsReportedAndASoundSizeRecovers) {
-    Place();
-    Site().UserControl().Size(kInfinity, 100);
-    EXPECT_THAT(Unhandled(), Each(StartsWith("Unhandled T1.UserControl_Resize 6")));
+// At the largest size the placing step's arithmetic still holds: the row is aligned, and a
+// bag saved there loads back to the same control.
+TEST_F(MisbehavingHost, TheLargestSizeStillAlignsAndLoadsBack) {
+    Tarvik& t1 = Place();
+    Site().UserControl().Size(1965, 3.4e38f);
     recorder.Clear();
-    Site().UserControl().Size(0, 0);
-    EXPECT_EQ(headless::View(Site()).width, kLeast);
-    EXPECT_EQ(headless::View(Site()).height, kLow);
+    for (const int32_t alignmentV : {tvMiddle, tvBottom}) {
+        EXPECT_NO_THROW(server::PutProperty(t1, "AlignmentV", Variant(alignmentV)));
+        EXPECT_NO_THROW(server::PutProperty(t1, "Alignment", Variant(int32_t{vbCenter})));
+    }
+    const headless::ControlView v = headless::View(Site());
+    EXPECT_EQ(v.text1.top, kMost - 60 - (v.text1.height + 30));  // the frame's height less h - v, v = -30
     EXPECT_THAT(Unhandled(), IsEmpty());
+    headless::MemoryBag bag = headless::ParseBag(Saved());
+    Load(bag, "T2");
+    EXPECT_THAT(Unhandled(), IsEmpty());
+    EXPECT_EQ(Saved("T2"), Saved());
 }
 
 // A size that is not a number never equals itself, so every write of it counts
@@ -297,14 +296,47 @@ TEST_F(MisbehavingHost, HostResizeToNaNEnds) {
     ExpectSound(t1);
 }
 
-// Beyond 2^24 twips a single no longer holds every whole number: with a row that
-// wide the frame's and the surface's sizes, each one border inset from the
-// other, round differently at each exchange and never settle.
-TEST_F(MisbehavingHost, AutoSizeWithARowWiderThanASingleHoldsExactlyEnds) {
+// A font the layout cannot hold is refused where it enters, 380 before anything changes:
+// a Font write, a write of the shared font object's Size, a bag's "Font" (the read stops
+// there). What is taken, the largest size with AutoSize among it, saves and loads back.
+TEST_F(MisbehavingHost, FontsTheLayoutCannotHoldAreRefusedWhereTheyEnter) {
     Tarvik& t1 = Place();
     Put(t1, "AutoSize", Variant(true));
-    Put(t1, "Font", Variant(ObjectRef(MakeFont({.name = "X", .size = 1e6}))));
-    Site().UserControl().Size(0, 1);
+    const FontRef before = t1.Font();
+    const std::string saved = Saved();
+    for (const double size : {4096.001, 1e6, 1e30, 1e308, double(kInfinity)}) {
+        SCOPED_TRACE(size);
+        const Variant font(ObjectRef(MakeFont({.name = "X", .size = size})));
+        try {
+            server::PutProperty(t1, "Font", font);
+            ADD_FAILURE() << "taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), kInvalidPropertyValue);
+        }
+        EXPECT_EQ(t1.Font(), before);
+        try {
+            t1.Font()->Let("Size", Variant(size));
+            ADD_FAILURE() << "taken";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), kInvalidPropertyValue);
+        }
+        EXPECT_EQ(Saved(), saved);
+    }
+    headless::MemoryBag huge = headless::ParseBag("AutoSize = True\nFont = Font(\"X\", 1000000)\n");
+    recorder.Clear();
+    Load(huge, "T2");
+    EXPECT_THAT(Unhandled(), ElementsAre("Unhandled T2.UserControl_ReadProperties 380"));
+
+    Put(t1, "Font", Variant(ObjectRef(MakeFont({.name = "X", .size = kMaxFontSize, .bold = true}))));
+    Put(t1, "Alignment", Variant(int32_t{vbCenter}));
+    Put(t1, "AlignmentV", Variant(int32_t{tvBottom}));
+    recorder.Clear();
+    headless::MemoryBag largest = headless::ParseBag(Saved());
+    Load(largest, "T3");
+    EXPECT_THAT(Unhandled(), IsEmpty());
+    EXPECT_EQ(Saved("T3"), Saved());
+    const headless::ControlView a = headless::View(Site()), b = headless::View(Site("T3"));
+    EXPECT_EQ(std::tie(a.width, a.height, a.text3.left), std::tie(b.width, b.height, b.text3.left));
     ExpectSound(t1);
 }
 
@@ -410,19 +442,6 @@ TEST_F(MisbehavingHost, DigitCountsOutsideTheirEnumerationsReadBack) {
     Load(bag, "T2");
     EXPECT_THAT(Unhandled(), IsEmpty());
     EXPECT_EQ(Saved("T2"), Saved("T1"));
-}
-
-// With a font so large that the row is wider than 32 bits of twips, a centred
-// alignment fails with error 6, and so does reading a bag at "AlignmentV", which
-// aligns, after "Font". Nothing crashes and the host goes on.
-TEST_F(MisbehavingHost, HugeFontStopsReadingAtTheAlignment) {
-    Tarvik& t1 = Place();
-    Put(t1, "Alignment", Variant(int32_t{vbCenter}));
-    Put(t1, "Font", Variant(ObjectRef(MakeFont({.name = "X", .size = 1e30}))));
-    headless::MemoryBag bag = headless::ParseBag(Saved());
-    recorder.Clear();
-    Load(bag, "T2");
-    EXPECT_THAT(Unhandled(), ElementsAre("Unhandled T2.UserControl_ReadProperties 6"));
 }
 
 // A whole font size beyond 32 bits prints in digits alone, which the bag reader

@@ -34,6 +34,25 @@ TEST(Utf8, NextCodePointReadsWholeSequencesAndReplacesWhatUtf16CannotCarry) {
     for (const Case& c : cases) EXPECT_EQ(CodePoints(c.text), c.expected) << c.label;
 }
 
+TEST(Utf8, IsValidTakesWellFormedTextsOnly) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"a/1", true},
+        {"A\xC3\xB1o\xE2\x82\xAC", true},
+        {"\xF0\x9F\x93\x85", true},
+        {"\xEF\xBF\xBD", true},  // U+FFFD written as itself
+        {"\xFF\xFE", false},
+        {"\x80", false},
+        {"a\xC3", false},
+        {"\xED\xA0\x80", false},      // an encoded surrogate
+        {"\xC0\x80", false},          // an overlong NUL
+        {"\xE0\x80\xAF", false},      // an overlong "/"
+        {"\xF0\x8F\xBF\xBF", false},  // an overlong U+FFFF
+        {"\xF4\x90\x80\x80", false},  // past the last plane
+    };
+    for (const auto& [text, valid] : cases) EXPECT_EQ(IsValid(text), valid) << ::testing::PrintToString(text);
+}
+
 TEST(Utf8, Utf16WritesSurrogatePairsBeyondTheFirstPlane) {
     EXPECT_EQ(Utf16("A\xC3\xB1o"), u"Año");
     EXPECT_EQ(Utf16("\xF0\x9F\x93\x85"), std::u16string({0xD83D, 0xDCC5}));

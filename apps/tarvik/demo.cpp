@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: tarvik demo [--load FILE]   a form with two date controls in the terminal
   --load FILE   start from a form file that the demo saved (Ctrl+S)
 Environment: TARVIK_TODAY=YYYY-MM-DD fixes today's date. F1 in the demo lists its keys;
-Ctrl+Q quits (asking first when the form has changes not saved), Ctrl+C quits at once.
+Ctrl+Q quits (asking first when the form has changes not saved), Ctrl+C quits at once
+(status 130), Ctrl+Z suspends the demo until the shell resumes it (fg).
 )";
 
 int Refuse(const std::string& problem) {
@@ -86,13 +87,15 @@ int Main(const std::vector<std::string>& args) {
         try {
             bags = ReadFormFile(*load, ControlNames());
         } catch (const FormFileError& e) {
-            std::cerr << "tarvik demo: " << e.what() << '\n';
+            // The file's own bytes reach the message: escaped and bounded, never raw on the terminal.
+            std::cerr << "tarvik demo: " << host::Printable(e.what()) << '\n';
             return 1;
         }
     }
     App app(load.value_or(std::filesystem::path(kDefaultFormFile)));
     if (!app.Start(bags, problem)) {
-        std::cerr << "tarvik demo: " << (load ? load->string() : std::string("the form")) << ": " << problem << '\n';
+        std::cerr << "tarvik demo: " << (load ? host::ShownName(load->string()) : std::string("the form")) << ": "
+                  << host::Printable(problem) << '\n';
         return 1;
     }
     InstallQuitSignals();

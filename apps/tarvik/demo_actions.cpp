@@ -17,6 +17,7 @@ void App::RunCommand(Command command) {
         Begin("S-Tab");
         form_->TabBackward();
         return Finish();
+    case Command::NextPanel: return NextPanel();
     case Command::Reset: return Reset();
     case Command::About: return About();
     case Command::Save: return Save();
@@ -24,7 +25,8 @@ void App::RunCommand(Command command) {
     case Command::Help: return HelpBox([this] { Backdrop(); });
     case Command::Redraw: return RepaintAll();
     case Command::Quit: return Quit();
-    case Command::QuitNow: quit_ = true; return;
+    case Command::QuitNow: RequestQuit(); return;
+    case Command::Suspend: return Suspend();
     case Command::None: return;
     }
 }
@@ -51,6 +53,21 @@ void App::ChangeSetting(const Setting& setting) {
         log_.Add(placed.Name(), ErrorText(e));
     }
     Finish();
+}
+
+// The panel, and with it the settings keys, on the next control, focused or not: the way
+// back to a control that is not Enabled, which Tab passes.
+void App::NextPanel() {
+    const std::size_t count = form_->Controls().size();
+    current_ = (current_ + 1) % count;
+    Begin("^P panel");
+    log_.Add("", "panel " + Current().Name());
+    Finish();
+}
+
+void App::Suspend() {
+    SuspendTerminal();
+    RepaintAll();
 }
 
 void App::Reset() {

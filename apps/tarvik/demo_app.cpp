@@ -175,9 +175,12 @@ void App::Begin(std::string_view label) {
     focusBefore_ = form_->Form().Focused();
 }
 
+// The panel follows the focus when it moves into a control; otherwise it stays where it
+// was, also where Ctrl+P put it.
 void App::Finish() {
     const headless::FocusPlace now = form_->Form().Focused();
-    if (!SamePlace(now, focusBefore_)) log_.Add("", "focus " + PlaceName(now));
+    if (SamePlace(now, focusBefore_)) return;
+    log_.Add("", "focus " + PlaceName(now));
     if (const PlacedControl* focused = form_->Focused())
         current_ = static_cast<std::size_t>(focused - form_->Controls().data());
 }

@@ -60,6 +60,8 @@ private:
 
     // ---- Commands and settings (demo_actions.cpp)
     void RunCommand(Command command);
+    void NextPanel();
+    void Suspend();
     void ChangeSetting(const Setting& setting);
     void Reset();
     void About();
@@ -75,7 +77,7 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<DemoForm> form_;
     EventLog log_;
-    std::size_t current_ = 0;  // the control the panel shows
+    std::size_t current_ = 0;  // the control the panel shows, and the settings keys act on
     headless::FocusPlace focusBefore_;
     Caret caret_;
     bool terminalUp_ = false;

@@ -181,16 +181,21 @@ void HelpBox(const Backdrop& backdrop) {
     const auto draw = [&] {
         const std::span<const Setting> settings = Settings();
         const std::span<const CommandKey> commands = CommandKeys();
-        const std::vector<std::pair<std::string, std::string>> editing{
+        // The editing keys fill both columns under the others, so that the box fits 80 by 24.
+        using Items = std::vector<std::pair<std::string, std::string>>;
+        const Items editingLeft{
             {"0-9", "digits into the box"},
-            {"a-z . -", "cancelled by the control"},
-            {"Left Right", "caret; at an edge, next box"},
+            {"a-z . -", "the control cancels"},
             {"Home End", "caret to start, to end"},
+        };
+        const Items editingRight{
+            {"Left Right", "caret; at an edge, next box"},
             {"Del BkSp", "delete after, before caret"},
         };
         constexpr int kWidth = 76;
         const std::vector<std::string> notes = Wrap(kNotDone, kWidth - 2);
-        const int keyRows = static_cast<int>(std::max(settings.size(), commands.size() - 1 + editing.size()));
+        const int keyRows =
+            static_cast<int>(std::max(settings.size() + editingLeft.size(), commands.size() - 1 + editingRight.size()));
         const int rows = keyRows + 2 + static_cast<int>(notes.size()) + 2;
         const Box box = CentredBox(rows, kWidth, "tarvik demo keys");
         int below = box.row + 1 + keyRows + 1;
@@ -202,6 +207,13 @@ void HelpBox(const Backdrop& backdrop) {
             Put(row++, box.col + 6, std::string(s.property) + (s.property == kAskedSetting ? " (asks for it)" : ""),
                 kDialog, 28);
         }
+        const auto editingItems = [&](const Items& items, int col, int cells) {
+            for (const auto& [key, meaning] : items) {
+                Put(row, col, Padded(key, 10), Paint{kDialog.fg, kDialog.bg, true}, 10);
+                Put(row++, col + 11, meaning, kDialog, cells - 11);
+            }
+        };
+        editingItems(editingLeft, box.col + 1, 34);
         row = box.row + 1;
         const int right = box.col + 36;
         for (const CommandKey& c : commands) {
@@ -209,10 +221,7 @@ void HelpBox(const Backdrop& backdrop) {
             Put(row, right, Padded(c.key, 6), Paint{kDialog.fg, kDialog.bg, true}, 6);
             Put(row++, right + 7, c.meaning, kDialog, box.cols - 44);
         }
-        for (const auto& [key, meaning] : editing) {
-            Put(row, right, Padded(key, 10), Paint{kDialog.fg, kDialog.bg, true}, 10);
-            Put(row++, right + 11, meaning, kDialog, box.cols - 47);
-        }
+        editingItems(editingRight, right, box.cols - 36);
         return Caret{};
     };
     ModalLoop(backdrop, draw, [](const Key& key) { return IsEnter(key) || IsChar(key, kEsc); });

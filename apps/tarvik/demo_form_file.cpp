@@ -5,6 +5,7 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/file_io.hpp>
+#include "script_parser.hpp"
 
 namespace tarvik::demo {
 namespace {
@@ -94,13 +95,15 @@ FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> 
 }
 
 FormBags ReadFormFile(const std::filesystem::path& path, std::span<const std::string_view> controls) {
+    // Cut and escaped, so that the reason after a long name still shows.
+    const std::string name = host::ShownName(path.string());
     std::string text;
     try {
         text = headless::ReadFileText(path);
     } catch (const headless::FileError& e) {
-        throw FormFileError(path.string() + ": cannot read it: " + e.what());
+        throw FormFileError(name + ": cannot read it: " + e.what());
     }
-    return ParseFormFile(text, controls, path.string());
+    return ParseFormFile(text, controls, name);
 }
 
 void WriteFormFile(const std::filesystem::path& path, const FormBags& bags) {

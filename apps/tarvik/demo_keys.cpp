@@ -62,10 +62,11 @@ constexpr std::array<Setting, 12> kSettings{{
      [](Tarvik& c) { return YesNo(c.SelFocus()); }},
 }};
 
-constexpr std::array<CommandKey, 11> kCommands{{
+constexpr std::array<CommandKey, 13> kCommands{{
     {"Tab", "next", Command::TabForward},
     {"S-Tab", "previous", Command::TabBackward},
     {"F2-F10 ^K ^E ^F", "settings", Command::None},
+    {"^P", "panel", Command::NextPanel},
     {"^R", "Reset", Command::Reset},
     {"^A", "Acerca_De", Command::About},
     {"^S", "save", Command::Save},
@@ -74,6 +75,7 @@ constexpr std::array<CommandKey, 11> kCommands{{
     {"^L", "redraw", Command::Redraw},
     {"^Q", "quit", Command::Quit},
     {"^C", "quit now", Command::QuitNow},
+    {"^Z", "suspend", Command::Suspend},
 }};
 
 }  // namespace
@@ -100,6 +102,7 @@ Command CommandFor(const Key& key) noexcept {
     if (key.kind != Key::Kind::Char) return Command::None;
     switch (key.ch) {
     case '\t': return Command::TabForward;
+    case Ctrl('P'): return Command::NextPanel;
     case Ctrl('R'): return Command::Reset;
     case Ctrl('A'): return Command::About;
     case Ctrl('S'): return Command::Save;
@@ -107,6 +110,7 @@ Command CommandFor(const Key& key) noexcept {
     case Ctrl('L'): return Command::Redraw;
     case Ctrl('Q'): return Command::Quit;
     case Ctrl('C'): return Command::QuitNow;
+    case Ctrl('Z'): return Command::Suspend;
     default: return Command::None;
     }
 }

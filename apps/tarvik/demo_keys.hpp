@@ -25,7 +25,21 @@ std::span<const Setting> Settings() noexcept;
 const Setting* SettingFor(const Key& key) noexcept;
 inline constexpr std::string_view kAskedSetting = "Separador";
 
-enum class Command { None, TabForward, TabBackward, Reset, About, Save, Load, Help, Redraw, Quit, QuitNow };
+enum class Command {
+    None,
+    TabForward,
+    TabBackward,
+    NextPanel,
+    Reset,
+    About,
+    Save,
+    Load,
+    Help,
+    Redraw,
+    Quit,
+    QuitNow,
+    Suspend
+};
 struct CommandKey {
     std::string_view key;
     std::string_view meaning;
@@ -34,7 +48,7 @@ struct CommandKey {
 // For the help line, in its order; the settings' keys stand there as one item of no command.
 std::span<const CommandKey> CommandKeys() noexcept;
 // Quitting is Ctrl+Q, a key no field takes as a character, and asks first when the
-// form has changes not saved; Ctrl+C quits at once.
+// form has changes not saved; Ctrl+C quits at once; Ctrl+Z suspends, as full-screen programs do.
 Command CommandFor(const Key& key) noexcept;
 
 }  // namespace tarvik::demo

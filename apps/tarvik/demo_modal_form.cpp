@@ -95,8 +95,12 @@ void DrawElement(const platform::Form& form, const FormElement& e, Cell origin, 
 void RunModalForm(const Backdrop& backdrop, platform::Form& form) {
     const auto draw = [&] {
         const int cols = FormColumns(form.Width()), rows = Rows(form.Height());
-        const Cell origin{std::max(0, (ScreenRows() - rows) / 2), std::max(0, (ScreenColumns() - cols) / 2)};
-        Fill(origin.row, origin.col, rows, cols, Paint{.fg = Ink::Black, .bg = Ink::White});
+        // Inside a frame of its own, a cell from the form behind it, which would otherwise run into its edges.
+        const Cell origin{std::max(2, (ScreenRows() - rows) / 2), std::max(2, (ScreenColumns() - cols) / 2)};
+        const Paint sheet{.fg = Ink::Black, .bg = Ink::White};
+        Fill(origin.row - 2, origin.col - 2, rows + 4, cols + 4, Paint{});
+        Fill(origin.row - 1, origin.col - 1, rows + 2, cols + 2, sheet);
+        Ring(origin.row, origin.col, rows, cols, LineStyle::Double, sheet);
         for (const FormElement& e : form.Elements()) DrawElement(form, e, origin, cols);
         return Caret{};
     };

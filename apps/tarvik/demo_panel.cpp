@@ -26,7 +26,8 @@ std::string Guarded(const std::function<std::string()>& read) {
 std::string Quoted(const std::string& text) { return headless::PrintValue(Variant(text)); }
 
 std::string FocusText(const PlacedControl& placed, const headless::FocusPlace& focus) {
-    if (focus.site != placed.site) return "(last focused; the focus is on Neutral)";
+    if (focus.site == nullptr) return "(last focused; the focus is on Neutral)";
+    if (focus.site != placed.site) return "(^P; the focus is on " + focus.site->ControlName() + ")";
     if (!focus.box) return "focus on its surface";
     switch (*focus.box) {
     case platform::Box::Text1: return "focus Text1 (day)";

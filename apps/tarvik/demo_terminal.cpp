@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <stdexcept>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
@@ -95,10 +96,35 @@ void InstallQuitSignals() {
 
 bool QuitRequested() noexcept { return quitSignal != 0; }
 void RequestQuit() noexcept {
-    if (quitSignal == 0) quitSignal = -1;
+    if (quitSignal == 0) quitSignal = SIGINT;
 }
 
-int QuitSignal() noexcept { return quitSignal > 0 ? quitSignal : 0; }
+int QuitSignal() noexcept { return quitSignal; }
+
+void SuspendTerminal() {
+    def_prog_mode();
+    endwin();
+    std::fflush(stdout);
+    // Stopped by the signal's own action, whatever handler curses keeps for it.
+    struct sigaction standard {
+    }, previous{};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &previous);
+    sigset_t stop, mask;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, &mask);
+    std::raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGTSTP, &previous, nullptr);
+    reset_prog_mode();
+    // The terminal may have been resized while the demo was stopped.
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resizeterm(size.ws_row, size.ws_col);
+}
 
 Key ReadKey() {
     wint_t ch = 0;

@@ -29,9 +29,15 @@ bool ScreenTooSmall() noexcept;
 // loops that wait for keys look here and return.
 void InstallQuitSignals();
 bool QuitRequested() noexcept;
+// Ctrl+C typed: the terminal delivers no SIGINT in raw mode, so the key counts as one.
 void RequestQuit() noexcept;
-// The signal that asked the demo to end, or 0 (none, or Ctrl+C typed as a key).
+// The signal that asked the demo to end (SIGINT for Ctrl+C), or 0.
 int QuitSignal() noexcept;
+
+// Ctrl+Z: the terminal given back as it was, the process stopped as the shell's job control
+// expects, and on resuming (fg) the terminal taken again at its size now. Where nobody can
+// resume it (a process group no shell controls), it goes on at once.
+void SuspendTerminal();
 
 // ---- Keys
 struct Key {

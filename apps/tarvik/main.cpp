@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <tarvik/platform/headless/file_io.hpp>
+#include "ending_signals.hpp"
 #include "script_host.hpp"
 #include "script_parser.hpp"
 
@@ -69,7 +70,7 @@ int Run(const std::string& file) {
     try {
         in.str(tarvik::headless::ReadFileText(file));
     } catch (const tarvik::headless::FileError& e) {
-        std::cerr << file << ": cannot read the script: " << e.what() << '\n';
+        std::cerr << tarvik::host::ShownName(file) << ": cannot read the script: " << e.what() << '\n';
         return 1;
     }
     const std::filesystem::path base = std::filesystem::path(file).parent_path();
@@ -100,6 +101,7 @@ int RunCommand(const std::vector<std::string>& rest) {
     if (rest.size() > 1)
         return Refuse("tarvik run", "one script at a time, got " + tarvik::host::Excerpt(rest[1]) + " after it",
                       "tarvik run --help");
+    if (rest[0].empty()) return Refuse("tarvik run", "the script's name is empty", "tarvik run --help");
     if (rest[0].size() > 1 && rest[0][0] == '-')
         return Refuse("tarvik run", "unknown option " + tarvik::host::Excerpt(rest[0]), "tarvik run --help");
     return Run(rest[0]);
@@ -109,7 +111,12 @@ int RunCommand(const std::vector<std::string>& rest) {
 int Help(const std::vector<std::string>& rest) {
     if (rest.empty()) {
         std::cout << kUsage << '\n' << kRunUsage;
+#ifndef _WIN32
+        std::cout << '\n';
+        return tarvik::demo::Main({"--help"});
+#else
         return 0;
+#endif
     }
     if (rest.size() == 1 && rest[0] == "run") return RunCommand({"--help"});
 #ifndef _WIN32
@@ -135,7 +142,14 @@ int main(int argc, char** argv) {
         std::cout << "tarvik " << TARVIK_VERSION << '\n';
         return 0;
     }
+#ifndef _WIN32
+    if (word == "run") {
+        tarvik::host::RemoveTemporariesOnEndingSignals();
+        return RunCommand(rest);
+    }
+#else
     if (word == "run") return RunCommand(rest);
+#endif
 #ifndef _WIN32
     if (word == "demo") return tarvik::demo::Main(rest);
 #endif

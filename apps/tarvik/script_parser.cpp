@@ -37,7 +37,7 @@ std::vector<std::string> Tokens(const std::string& line) {
             token += c;
             ++i;
         }
-        if (quoted) throw ScriptError("unterminated text");
+        if (quoted) throw ScriptError("bad value " + Excerpt(token.substr(token.find('"'))) + ": unterminated text");
         out.push_back(std::move(token));
     }
     return out;
@@ -181,10 +181,18 @@ Date TodayDate(const std::string& token) {
     }
 }
 
-// A NUL would end the name where the system reads it: another file than the one written.
-const std::string& FileName(const std::string& token) {
-    Expect(token.find('\0') == std::string::npos, "a file name cannot hold a NUL: " + Excerpt(token));
-    return token;
+// A quoted name is the text inside the quotes, so that a name can hold a space. A NUL would
+// end the name where the system reads it: another file than the one written.
+std::string FileName(const std::string& token) {
+    std::string name = token;
+    if (token.starts_with('"')) {
+        const Variant v = Value(token);
+        Expect(v.text() != nullptr, "expected a file name, got " + Excerpt(token));
+        name = *v.text();
+    }
+    Expect(name.find('\0') == std::string::npos, "a file name cannot hold a NUL: " + Excerpt(name));
+    Expect(!name.empty(), "a file name cannot be empty");
+    return name;
 }
 
 std::string Lower(std::string s) {
@@ -199,6 +207,8 @@ std::string Printable(std::string_view message, int maxChars) {
     if (AppendEscaped(out, message, maxChars, 0)) out += "...";
     return out;
 }
+
+std::string ShownName(std::string_view name) { return Printable(name, kNameChars); }
 
 std::string Excerpt(std::string_view text) {
     std::string out = "\"";
@@ -266,7 +276,7 @@ Command ParseCommand(const std::string& line) {
         c.kind = Command::Kind::Get;
         std::tie(c.control, c.member) = Dotted(t[1], "property");
     } else if (verb == "call") {
-        Expect(n >= 2, "wrong number of arguments for 'call'");
+        Expect(n >= 2, "wrong number of arguments for " + Excerpt(verb));
         c.kind = Command::Kind::Call;
         std::tie(c.control, c.member) = Dotted(t[1], "method");
         for (size_t i = 2; i < n; ++i) c.values.push_back(Value(t[i]));
@@ -289,7 +299,7 @@ Command ParseCommand(const std::string& line) {
         Expect(v.text() != nullptr, "type takes a text in double quotes");
         c.text = *v.text();
     } else if (verb == "key") {
-        Expect(n >= 2, "wrong number of arguments for 'key'");
+        Expect(n >= 2, "wrong number of arguments for " + Excerpt(verb));
         c.kind = Command::Kind::Key;
         c.text = t[1];
         for (size_t i = 2; i < n; ++i) {

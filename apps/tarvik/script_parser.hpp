@@ -68,5 +68,9 @@ std::string Excerpt(std::string_view text);
 // file and value readers may quote what they read at any length.
 inline constexpr int kMessageChars = 2000;
 std::string Printable(std::string_view message, int maxChars = kMessageChars);
+// A file's name in a message: escaped, and cut well before kMessageChars so that the reason
+// after it always shows.
+inline constexpr int kNameChars = 1000;
+std::string ShownName(std::string_view name);
 
 }  // namespace tarvik::host

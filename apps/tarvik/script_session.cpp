@@ -30,6 +30,7 @@ std::optional<platform::Box> BoxNamed(std::string_view name) {
 ScriptSession::ScriptSession(std::ostream& out, std::filesystem::path base) : out_(out), base_(std::move(base)) {}
 
 int ScriptSession::Run(std::istream& in, const std::string& name, std::ostream& err) {
+    const std::string shown = ShownName(name);
     std::string line;
     int number = 0;
     int status = 0;
@@ -39,7 +40,7 @@ int ScriptSession::Run(std::istream& in, const std::string& name, std::ostream& 
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1 && line.starts_with(headless::kByteOrderMark)) line.erase(0, headless::kByteOrderMark.size());
         if (IsSkipped(line)) continue;
-        const std::string where = name + ":" + std::to_string(number);
+        const std::string where = shown + ":" + std::to_string(number);
         try {
             const Command command = ParseCommand(line);
             out_ << "> " << command.source << '\n';
@@ -68,7 +69,7 @@ int ScriptSession::Run(std::istream& in, const std::string& name, std::ostream& 
     }
     out_.flush();
     if (!out_) {
-        err << name << ": cannot write the transcript\n";
+        err << shown << ": cannot write the transcript\n";
         status = 1;
     }
     return status;
@@ -176,21 +177,28 @@ std::filesystem::path ScriptSession::Resolve(const std::string& file) const {
     return p.is_absolute() ? p : std::filesystem::path((base_ / p).generic_string());
 }
 
+// The file layer's messages are composed here, so that a long name is cut and the reason kept.
 headless::MemoryBag ScriptSession::ReadBag(const std::string& file) const {
+    const std::filesystem::path path = Resolve(file);
+    std::string text;
     try {
-        return headless::ReadBagFile(Resolve(file));
+        text = headless::ReadFileText(path);
+    } catch (const headless::FileError& e) {
+        throw Fatal{where_, "cannot read bag file '" + ShownName(path.string()) + "': " + e.what()};
+    }
+    try {
+        return headless::ParseBag(text);
     } catch (const headless::BagFormatError& e) {
-        throw Fatal{file + ":" + std::to_string(e.line), e.detail};
-    } catch (const std::exception& e) {
-        throw Fatal{where_, e.what()};
+        throw Fatal{ShownName(file) + ":" + std::to_string(e.line), e.detail};
     }
 }
 
 void ScriptSession::WriteBag(const std::string& file, const headless::MemoryBag& bag) const {
+    const std::filesystem::path path = Resolve(file);
     try {
-        headless::WriteBagFile(Resolve(file), bag);
-    } catch (const std::exception& e) {
-        throw Fatal{where_, e.what()};
+        headless::ReplaceFileText(path, headless::BagText(bag));
+    } catch (const headless::FileError& e) {
+        throw Fatal{where_, "cannot write bag file '" + ShownName(path.string()) + "': " + e.what()};
     }
 }
 

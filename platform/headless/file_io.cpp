@@ -4,11 +4,17 @@
 
 #ifndef _WIN32
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,8 +57,56 @@ private:
     int fd_;
 };
 
-// A file created for this save alone: a name nobody else uses, never a link followed.
-// Removed again unless it was renamed into place.
+// The temporaries of saves in progress, for a signal that ends the program to remove:
+// slots claimed and published through atomics, so that a handler reads only whole names.
+class TemporaryRegistry {
+public:
+    // The slot the name went into, or -1 when every slot is taken or the name is too long
+    // (the save goes on; only a signal would then leave its temporary).
+    int Publish(const char* path) noexcept {
+        const std::size_t length = std::strlen(path);
+        if (length >= PATH_MAX) return -1;
+        for (int i = 0; i < kSlots; ++i) {
+            int expected = kFree;
+            if (!slots_[i].state.compare_exchange_strong(expected, kFilling)) continue;
+            std::memcpy(slots_[i].path, path, length + 1);
+            slots_[i].state.store(kPublished);
+            return i;
+        }
+        return -1;
+    }
+    void Withdraw(int slot) noexcept {
+        if (slot < 0) return;
+        int expected = kPublished;
+        // A slot a handler is removing stays taken: the program is ending.
+        slots_[slot].state.compare_exchange_strong(expected, kFree);
+    }
+    void RemoveAll() noexcept {
+        for (Slot& slot : slots_) {
+            int expected = kPublished;
+            if (slot.state.compare_exchange_strong(expected, kRemoving)) ::unlink(slot.path);
+        }
+    }
+
+private:
+    static constexpr int kSlots = 16;
+    enum : int { kFree, kFilling, kPublished, kRemoving };
+    struct Slot {
+        std::atomic<int> state{kFree};
+        char path[PATH_MAX];
+    };
+    static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
+    std::array<Slot, kSlots> slots_{};
+};
+
+// Constant-initialised: a signal handler never runs its construction.
+constinit TemporaryRegistry registry;
+
+TemporaryRegistry& Registry() noexcept { return registry; }
+
+// A file created for this save alone: a name nobody else uses, never a link followed,
+// readable by its owner only until it is complete. Removed again unless it was renamed
+// into place.
 class Temporary {
 public:
     explicit Temporary(const std::filesystem::path& folder) {
@@ -62,10 +116,11 @@ public:
             // Short, whatever the target's name: a target of 255 bytes still gets a temporary.
             std::snprintf(name, sizeof name, ".tarvik-%016llx.tmp", static_cast<unsigned long long>(random()));
             path_ = folder / name;
-            // The creation mode goes through the umask, as a new file's would.
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            // 0600: another user who opened it now would keep a descriptor to the finished bag.
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 fd_.emplace(fd);
+                slot_ = Registry().Publish(path_.c_str());
                 return;
             }
             if (errno != EEXIST) throw SystemError(errno);
@@ -77,6 +132,7 @@ public:
     ~Temporary() {
         fd_.reset();
         if (!placed_) ::unlink(path_.c_str());
+        Registry().Withdraw(slot_);
     }
 
     Descriptor& File() noexcept { return *fd_; }
@@ -88,8 +144,23 @@ public:
 private:
     std::filesystem::path path_;
     std::optional<Descriptor> fd_;
+    int slot_ = -1;
     bool placed_ = false;
 };
+
+// The process's umask, as a new file would meet it. Linux states it in /proc; elsewhere it
+// can only be read by setting it, which a mutex keeps to one thread of this module.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
 
 // The existing target's status, or nullopt when there is none yet.
 std::optional<struct stat> ReplaceableTarget(const std::filesystem::path& target) {
@@ -157,19 +228,24 @@ void ReplaceFileText(const std::filesystem::path& path, std::string_view text) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     Temporary temporary(folder);
     const int fd = temporary.File().get();
+    WriteAll(fd, text);
+    // A file system that cannot sync at all (EINVAL) still holds what was written.
+    if (::fsync(fd) != 0 && errno != EINVAL) throw SystemError(errno);
+    // The final owner and mode only now that the content is whole: the file is still private.
+    mode_t mode = 0666 & ~CurrentUmask();
     if (existing) {
         // Best effort: only root may give the file back to its owner.
         if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())
             (void)!::fchown(fd, existing->st_uid, existing->st_gid);
-        if (::fchmod(fd, existing->st_mode & kPermissionBits) != 0) throw SystemError(errno);
+        mode = existing->st_mode & kPermissionBits;
     }
-    WriteAll(fd, text);
-    // A file system that cannot sync at all (EINVAL) still holds what was written.
-    if (::fsync(fd) != 0 && errno != EINVAL) throw SystemError(errno);
+    if (::fchmod(fd, mode) != 0) throw SystemError(errno);
     temporary.File().Close();
     temporary.RenameTo(path);
     SyncFolder(folder);
 }
+
+void RemoveTemporariesInProgress() noexcept { Registry().RemoveAll(); }
 
 }  // namespace tarvik::headless
 

@@ -2,6 +2,7 @@
 // view of the constituents, the focus and the container.
 #include <utility>
 
+#include <tarvik/platform/core/layout_bounds.hpp>
 #include "headless_internal.hpp"
 
 namespace tarvik::headless::detail {
@@ -16,6 +17,8 @@ void HeadlessSurface::Build(const platform::ControlDesign& design) {
 }
 
 void HeadlessSurface::Size(Twips width, Twips height) {
+    width = platform::core::HeldSurfaceTwips(width);
+    height = platform::core::HeldSurfaceTwips(height);
     if (SameTwips(width, width_) && SameTwips(height, height_)) return;
     width_ = width;
     height_ = height;
@@ -30,7 +33,7 @@ Twips HeadlessSurface::TextWidth(std::string_view text) {
 }
 
 void HeadlessSurface::SetFont(FontRef font) {
-    if (!font) Raise(kInvalidPropertyValue);
+    platform::core::RequireLayableFont(font);
     font_ = std::move(font);
 }
 

@@ -8,6 +8,7 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::headless {
 namespace {
@@ -93,6 +94,8 @@ private:
                 out += '"';
                 ++pos_;
             } else {
+                // What a file or a script holds is read by one rule: a text is UTF-8.
+                if (!utf8::IsValid(out)) Fail("a text must be UTF-8");
                 return out;
             }
         }

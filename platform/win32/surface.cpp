@@ -1,7 +1,10 @@
 // The control surface as the in-place window: its size in twips as written and
 // in whole pixels on screen, its border, colour, font and text metrics, and its
 // view of the constituents, the focus and the container.
+#include <algorithm>
+
 #include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/core/layout_bounds.hpp>
 #include "platform/win32/window_internal.hpp"
 
 namespace tarvik::win32::detail {
@@ -21,6 +24,8 @@ Twips WindowSurface::ScaleWidth() const { return width_ - 2 * BorderPixels() * T
 Twips WindowSurface::ScaleHeight() const { return height_ - 2 * BorderPixels() * TwipsPerPixelY(); }
 
 void WindowSurface::Size(Twips width, Twips height) {
+    width = platform::core::HeldSurfaceTwips(width);
+    height = platform::core::HeldSurfaceTwips(height);
     if (width == width_ && height == height_) return;
     const bool pixelsChanged = PixelsX(width) != PixelsX(width_) || PixelsY(height) != PixelsY(height_);
     width_ = width;
@@ -38,6 +43,9 @@ void WindowSurface::Size(Twips width, Twips height) {
 // The container's size is in pixels: a change that the pixels do not show is none.
 void WindowSurface::Sized(int widthPixels, int heightPixels) {
     if (sizing_) return;
+    // Held as a size in twips is (whole pixels): a window larger than that lays out as that.
+    widthPixels = std::clamp(widthPixels, 0, static_cast<int>(platform::core::kMaxSurfaceTwips / TwipsPerPixelX()));
+    heightPixels = std::clamp(heightPixels, 0, static_cast<int>(platform::core::kMaxSurfaceTwips / TwipsPerPixelY()));
     if (widthPixels == PixelsX(width_) && heightPixels == PixelsY(height_)) return;
     width_ = static_cast<Twips>(widthPixels) * TwipsPerPixelX();
     height_ = static_cast<Twips>(heightPixels) * TwipsPerPixelY();
@@ -69,7 +77,7 @@ void WindowSurface::SetBackColor(Colour c) {
 }
 
 void WindowSurface::SetFont(FontRef font) {
-    if (!font) Raise(kInvalidPropertyValue);
+    platform::core::RequireLayableFont(font);
     font_ = std::move(font);
 }
 

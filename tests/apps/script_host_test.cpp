@@ -75,6 +75,21 @@ TEST(ScriptHost, FileMessagesAreBoundedAndNamesHoldNoNul) {
     EXPECT_EQ(nul.err, "t.tvk:2: a file name cannot hold a NUL: \"a.bag\\x00/x\"\n");
 }
 
+// The script's own name is escaped wherever a message names it; a long bag name is cut and
+// the reason after it kept.
+TEST(ScriptHost, NamesInMessagesAreEscapedAndCutBeforeTheReason) {
+    std::istringstream in("bogus\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunScript(in, "d\x1B[2J/no\xFF.tvk", std::filesystem::temp_directory_path(), out, err), 1);
+    EXPECT_EQ(err.str(), "d\\x1B[2J/no\\xFF.tvk:1: unknown command \"bogus\"\n");
+
+    const std::string longName(5000, 'f');
+    const Outcome run = RunText("load T1 " + longName + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("...': File name too long\n"));
+    EXPECT_LT(run.err.size(), 1100u);
+}
+
 TEST(ScriptHost, AnArgumentTheEventLacksIsQuotedInItsErrorLine) {
     const Outcome run = RunText("today 1998-04-15\nnew T1\nfocus T1.Text1\non T1.KeyPress let Nada 5\ntype \"4\"\n");
     EXPECT_EQ(run.status, 0) << run.err;

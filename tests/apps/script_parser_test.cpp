@@ -110,6 +110,32 @@ TEST(ScriptParser, MessagesQuoteABoundedExcerptOfAHugeLine) {
               "bad value \"1" + std::string(59, '9') + "\"...: integer out of range");
 }
 
+// Every refusal quotes the word as "WORD", and a text left open is a bad value like any other.
+TEST(ScriptParser, RefusalsQuoteTheWordAndTheValueAsEveryCommandDoes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"call", "wrong number of arguments for \"call\""},
+        {"KEY", "wrong number of arguments for \"key\""},
+        {"get", "wrong number of arguments for \"get\""},
+        {"set T1.Text \"15/4", "bad value \"\"\"15/4\": unterminated text"},
+        {"type \"a b", "bad value \"\"\"a b\": unterminated text"},
+        {"save T1 \"\"", "a file name cannot be empty"},
+    };
+    for (const auto& [line, refusal] : cases) EXPECT_EQ(Refusal(line), refusal) << line;
+}
+
+// A quoted name is the text inside the quotes: the only way to name a file with a space.
+TEST(ScriptParser, AQuotedFileNameIsTheTextInsideTheQuotes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"save T1 \"sp ace.bag\"", "sp ace.bag"},
+        {"load T1 \"say \"\"hi\"\".bag\"", "say \"hi\".bag"},
+        {"save T1 plain.bag", "plain.bag"},
+    };
+    for (const auto& [line, name] : cases) {
+        const Command c = ParseCommand(line);
+        EXPECT_EQ(c.text, name) << line;
+    }
+}
+
 TEST(ScriptParser, AnEmbeddedNulIsShownNotCutAt) {
     const std::string message = Refusal(std::string("frob\0nicate T1", 14));
     EXPECT_EQ(message, "unknown command \"frob\\x00nicate\"");

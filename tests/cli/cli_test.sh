@@ -35,6 +35,7 @@ expect 2 'tarvik: unknown command "bogus" (tarvik --help says more)' -- bogus
 expect 2 'tarvik: unknown option "--bogus" (tarvik --help says more)' -- --bogus
 expect 2 'tarvik help: no command named "bogus" (tarvik --help says more)' -- help bogus
 expect 2 'tarvik run: expected a script FILE, or - for standard input (tarvik run --help says more)' -- run
+expect 2 "tarvik run: the script's name is empty (tarvik run --help says more)" -- run ""
 expect 2 'tarvik run: one script at a time, got "b.tvk" after it (tarvik run --help says more)' -- run a.tvk b.tvk
 expect 2 'tarvik run: unknown option "--verbose" (tarvik run --help says more)' -- run --verbose
 expect 2 'tarvik demo: unexpected argument "extra" (tarvik demo --help says more)' -- demo extra

@@ -107,9 +107,10 @@ wait_for "Date  focus Text2 (month)"
 wait_for -E "Fecha +║30/4/1998 "
 wait_for 'SQL      "#3/5/2024#"'
 
-# The About form, drawn from its elements, closes with Enter.
+# The About form, drawn from its elements in a frame of its own, closes with Enter.
 keys C-a
 wait_for "Control Tarvik para 32 bits. Versión 2.0"
+wait_for -E "║ +Tarvik +║"
 keys Enter
 wait_gone "Control Tarvik para 32 bits"
 wait_for "Form AcercaDe shown, Form AcercaDe closed"
@@ -159,6 +160,15 @@ keys Tab
 wait_for "Fecha  (last focused; the focus is on Neutral)"
 keys BTab
 wait_for "Fecha  focus Text1 (day)"
+# Ctrl+P puts the panel, and the settings keys, on the control Tab passes: ^E enables it again.
+keys C-p
+wait_for "Date  (^P; the focus is on Fecha)"
+keys C-e
+wait_for "[^E Enabled = True] Date: PropertyChanged Enabled"
+keys Tab
+wait_for "Date  focus Text1 (day)"
+keys BTab
+wait_for "Fecha  focus Text1 (day)"
 
 # The separator typed replaces the one shown; a separator wider than "/" keeps even gaps.
 keys F5
@@ -197,13 +207,28 @@ keys y
 wait_for "demo ended with status 0"
 stop_session
 
-# ---- Ctrl+C quits at once, also while a message box waits.
+# ---- Ctrl+C quits at once, also while a message box waits, with the status of an interrupt.
 start
 wait_for "Fecha  focus Text1 (day)"
 keys 4 5
 wait_for "[ Aceptar ]"
 keys C-c
-wait_for "demo ended with status 0"
+wait_for "demo ended with status 130"
+stop_session
+
+# ---- Ctrl+Z gives the terminal back to the shell and stops; fg brings the form back.
+tmx new-session -d -s demo -x 100 -y 30 -c "$work" "env PS1='$ ' bash --norc --noprofile -i"
+keys "TARVIK_TODAY=2024-03-05 '$tarvik' demo" Enter
+wait_for "Fecha  focus Text1 (day)"
+keys C-z
+wait_for "Stopped"
+keys "fg" Enter
+wait_for "Fecha  focus Text1 (day)"
+wait_for -E ">Fecha +║5/3/2024 "
+keys C-c
+wait_gone "Fecha  focus Text1 (day)"
+keys 'echo "demo ended with status $?"' Enter
+wait_for "demo ended with status 130"
 stop_session
 
 # ---- A terminal that cannot place the cursor is refused, with a message.

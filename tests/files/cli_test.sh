@@ -59,7 +59,40 @@ printf 'new T1\nsave T1 folder\n' >save_folder.tvk
 expect 1 "save_folder.tvk:2: cannot write bag file './folder': it is a folder" "$tarvik" run save_folder.tvk
 [[ -d folder ]] || fail "save T1 folder replaced the folder"
 
+# A name with a space, in quotes.
+printf 'new T1\nsave T1 "sp ace.bag"\nload T2 "sp ace.bag"\n' >spaced.tvk
+expect 0 "" "$tarvik" run spaced.tvk
+[[ -f "sp ace.bag" ]] || fail "save T1 \"sp ace.bag\" made no file of that name"
+
+# The script's own name reaches standard error escaped, in every message that names it.
+mkdir $'d\e[2J'
+printf 'bogus\n' >$'d\e[2J/e.tvk'
+expect 1 'd\x1B[2J/e.tvk:1: unknown command "bogus"' "$tarvik" run $'d\e[2J/e.tvk'
+expect 1 'no\x1B[31mfile\xFF: cannot read the script: No such file or directory' "$tarvik" run $'no\e[31mfile\xff'
+
+# An ending signal ends `tarvik run` as the signal does (the shell's 128 + N), also while it waits.
+mkfifo held
+exec 3<>held
+"$tarvik" run - <held >/dev/null 2>&1 &
+runner=$!
+sleep 0.2
+kill -TERM "$runner"
+status=0
+wait "$runner" || status=$?
+exec 3>&-
+[[ $status -eq 143 ]] || fail "tarvik run ended by SIGTERM: status $status, expected 143"
+leftover=$(find . -name '.tarvik-*.tmp')
+[[ -z $leftover ]] || fail "temporaries left behind: $leftover"
+
 if [[ -e $source_dir/apps/tarvik/demo.hpp ]]; then
+    # A form file's bytes are quoted escaped and bounded: no escape sequence reaches the terminal.
+    printf '[Fe\e[2J\e]0;PWNED\acha]\n' >hostile.bags
+    expect 1 "hostile.bags:1: no control named 'Fe\x1B[2J\x1B]0;PWNED\x07cha' on the form" "$tarvik" demo --load hostile.bags
+    err=$("$tarvik" demo --load hostile.bags 2>&1 </dev/null) || true
+    [[ $err != *$'\e'* ]] || fail "demo --load wrote an escape character on standard error"
+    { printf '[Fecha]\nDia = 1 '; head -c 3000000 /dev/zero | tr '\0' 'x'; echo; } >hugeline.bags
+    err=$("$tarvik" demo --load hugeline.bags 2>&1 </dev/null) || true
+    ((${#err} < 2200)) || fail "demo --load of a huge bad line printed ${#err} bytes"
     expect 1 "folder: cannot read it: it is a folder" "$tarvik" demo --load folder
     expect 1 "fifo: cannot read it: it is not a regular file" "$tarvik" demo --load fifo
     expect 1 "large: cannot read it: it is larger than 16 MiB" "$tarvik" demo --load large

@@ -184,7 +184,8 @@ private:
 
     // A display slot; error 91 while it is still empty.
     platform::TextBox& Slot(platform::TextBox* slot) const;
-    void FillEmptySlots();
+    // True when the slots were empty and now hold day-month-year order.
+    [[nodiscard]] bool FillEmptySlots();
 
     // ---- Persistence
     void ReadEveryKey(platform::PropertyBag& PropBag);

@@ -8,6 +8,12 @@
 
 namespace tarvik {
 
+// The largest font size, in points. A row of that font stays far inside what the layout's
+// single-precision geometry holds exactly (2^24 twips), whatever the back-end's characters.
+inline constexpr double kMaxFontSize = 4096;
+// A size a font may take: above 0 and at most kMaxFontSize (so neither infinite nor NaN).
+constexpr bool IsFontSize(double size) noexcept { return size > 0 && size <= kMaxFontSize; }
+
 struct FontDescription {
     std::string name = "MS Sans Serif";
     double size = 8.25;

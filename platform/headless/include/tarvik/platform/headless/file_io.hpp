@@ -26,9 +26,17 @@ std::string ReadFileText(const std::filesystem::path& path);
 // Replaces `path` with `text` through a temporary file of a unique name in the same folder,
 // written and synced before it is renamed over `path`: a reader sees the old file or the new
 // one, never a part. Refuses a `path` that exists and is not a regular file, or that its
-// permissions keep from being written; an existing file keeps its permission bits. The
-// temporary never outlives a failure.
+// permissions keep from being written; an existing file keeps its permission bits, a new one
+// gets 0666 less the umask. The temporary is readable by its owner only until it is complete,
+// and never outlives a failure. Another hard link to `path` keeps the old content: the name
+// given is what is replaced.
 void ReplaceFileText(const std::filesystem::path& path, std::string_view text);
+
+#ifndef _WIN32
+// Removes the temporaries of the saves in progress. Safe in a signal handler: for one that
+// ends the program (SIGINT, SIGTERM, SIGHUP), which would otherwise leave them behind.
+void RemoveTemporariesInProgress() noexcept;
+#endif
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
