@@ -194,14 +194,15 @@ void CheckDispatchConventions(IDispatch& target) {
     EXPECT_OK(target.Invoke(IdOf("PopupMenu"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &call, nullptr,
                             &exception, nullptr));
 
-    // The largest extent a container can set reads back as set, not wrapped round.
+    // The largest extent a container can set is held to the largest size the layout
+    // holds (8,000,000 twips, 14,111,111 HIMETRIC), never wrapped round.
     EXPECT_OK(control.Put(IdOf("AutoSize"), Bool(false)).hr);
     auto object = ComPtr<IDispatch>::Share(&target).As<IOleObject>(IID_IOleObject);
     SIZEL huge{0x7FFFFFFF, 0x7FFFFFFF}, read{};
     EXPECT_OK(object->SetExtent(DVASPECT_CONTENT, &huge));
     EXPECT_OK(object->GetExtent(DVASPECT_CONTENT, &read));
-    EXPECT_EQ(read.cx, 0x7FFFFFFF);
-    EXPECT_EQ(read.cy, 0x7FFFFFFF);
+    EXPECT_EQ(read.cx, 14111111);
+    EXPECT_EQ(read.cy, 14111111);
     SIZEL usual{3466, 1508};
     EXPECT_OK(object->SetExtent(DVASPECT_CONTENT, &usual));
     EXPECT_OK(object->GetExtent(DVASPECT_CONTENT, &read));

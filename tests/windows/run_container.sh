@@ -23,7 +23,8 @@ source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture "$architecture"
 
 server_dir=$build/server/win32
-require_built "$server_dir/Tarvikon.ocx" "$server_dir"/tests/tarvik-{atl,container,fault,lifetime,looks}-test.exe
+require_built "$server_dir/Tarvikon.ocx" "$server_dir"/tests/tarvik-{atl,container,fault,lifetime,looks}-test.exe \
+  "$server_dir/tests/tarvik-persistence-soak.exe"
 trap finish_prefix EXIT
 make_prefix "$work/container-prefix"
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
@@ -40,6 +41,8 @@ hold_server
 # Faults from the container: each an error result, never a crash.
 "$WINE" "$server_dir/tests/tarvik-fault-test.exe"
 "$WINE" "$server_dir/tests/tarvik-lifetime-test.exe"
+# Random streams and bags into the persistence interfaces: seed 1, 400 rounds.
+"$WINE" "$server_dir/tests/tarvik-persistence-soak.exe" 1 400
 "$WINE" "$server_dir/tests/tarvik-looks-test.exe"
 
 # The same scenario through the scripted host and through real window messages.
