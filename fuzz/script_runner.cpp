@@ -108,8 +108,7 @@ std::string ConfinedScript(std::string_view script) {
         if (!host::IsSkipped(line)) {
             try {
                 keep = Confined(host::ParseCommand(line));
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         if (keep) kept += line + '\n';
     }

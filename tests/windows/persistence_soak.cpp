@@ -40,9 +40,10 @@ HWND frameWindow = nullptr;
 constexpr RECT kPlace{10, 10, 141, 67};
 
 // The nineteen keys, a few a newer version might write, and one nobody does.
-const char* const kKeys[] = {"DigitosDiaMes", "DigitosAño", "Separador", "Formato", "Text",    "Dia",     "Mes",
-                             "Año",           "BorderStyle", "Alignment", "Font",    "ForeColor", "Enabled", "Locked",
-                             "BackColor",     "SelFocus",   "AlignmentV", "AutoSize", "Appearance", "Zona", ""};
+const char* const kKeys[] = {
+    "DigitosDiaMes", "DigitosAño",  "Separador",  "Formato",  "Text",       "Dia",     "Mes",
+    "Año",           "BorderStyle", "Alignment",  "Font",     "ForeColor",  "Enabled", "Locked",
+    "BackColor",     "SelFocus",    "AlignmentV", "AutoSize", "Appearance", "Zona",    ""};
 
 class Random {
 public:
@@ -57,8 +58,24 @@ public:
     // A length that is mostly small and now and then huge.
     std::size_t Length() { return OneIn(40) ? 1'000'000 + Below(1000) : static_cast<std::size_t>(Below(24)); }
     double Number() {
-        static const double kSpecial[] = {0,     -1,   1,       2,      31,   32,     13,      32767, 32768, -32769,
-                                          1e6,   1e30, 1e308,   -1e308, 4096, 4097,   0.0001, 2147483648.0,
+        static const double kSpecial[] = {0,
+                                          -1,
+                                          1,
+                                          2,
+                                          31,
+                                          32,
+                                          13,
+                                          32767,
+                                          32768,
+                                          -32769,
+                                          1e6,
+                                          1e30,
+                                          1e308,
+                                          -1e308,
+                                          4096,
+                                          4097,
+                                          0.0001,
+                                          2147483648.0,
                                           std::numeric_limits<double>::infinity(),
                                           std::numeric_limits<double>::quiet_NaN()};
         return OneIn(3) ? std::uniform_real_distribution<double>(-1e5, 1e5)(engine_)
@@ -188,7 +205,8 @@ VARIANT RandomVariant(Random& r) {
     case 8: {
         FONTDESC desc{sizeof desc, const_cast<LPOLESTR>(L"Arial"), {}, FW_NORMAL, ANSI_CHARSET, FALSE, FALSE, FALSE};
         const double points = std::fabs(r.Number());
-        desc.cySize.int64 = std::isfinite(points) && points < 1e14 ? static_cast<LONGLONG>(points * 10000) : 0x7FFFFFFFFFFF;
+        desc.cySize.int64 =
+            std::isfinite(points) && points < 1e14 ? static_cast<LONGLONG>(points * 10000) : 0x7FFFFFFFFFFF;
         IDispatch* font = nullptr;
         if (SUCCEEDED(OleCreateFontIndirect(&desc, IID_IDispatch, reinterpret_cast<void**>(&font)))) {
             V_VT(&v) = VT_DISPATCH;
