@@ -6,7 +6,7 @@ such difference is a rule below, listed in docs/windows.md; the comparison says
 which rules it applied, to how many lines, so nothing is skipped silently.
 
 usage: compare_transcripts.py EXPECTED ACTUAL
-exit: 0 equal, 1 different, 3 the script is one a rule skips as a whole
+exit: 0 equal, 1 different
 """
 import re
 import sys
@@ -43,15 +43,6 @@ LINE_RULES = [
     ("handler-bound", re.compile(r"^\s+Unhandled \S+ 28: "), None),
 ]
 
-# Scripts compared not at all, when the expected transcript has such a line:
-# an error that leaves one of the control's handlers goes to the debugger's
-# output on the real server, which then goes on as the framework does.
-SCRIPT_RULES = [
-    ("unhandled-error", re.compile(r"^\s+Unhandled (?!\S+ 28: )")),
-    ("unhandled-error", re.compile(r"^\s+Not saved: ")),
-]
-
-
 # Commands after which the two hosts may part for the rest of the script: when
 # the transcripts first differ in or after such a command's block of lines (in
 # either transcript), they are taken as equal up to it.
@@ -67,29 +58,9 @@ def arrow_key(left, right):
     return re.match(r"^> key (Left|Right)$", left[0], re.IGNORECASE) is not None
 
 
-def disabled_control(left, right):
-    # A disabled window takes no focus and loses the one it has.
-    return re.match(r"^> set \S+\.Enabled False$", left[0], re.IGNORECASE) is not None
-
-
-def modal_lines(block):
-    return [line.strip() for line in block[1:] if re.match(r"^(MsgBox |Form \S+ shown )", line.strip())]
-
-
-def modal_takes_focus(left, right):
-    # A message box or the About form, shown by a host call, takes the window
-    # focus: a control that had it runs its LostFocus while it is up, and is not
-    # given it back. Both hosts must have shown the same boxes.
-    if not re.match(r"^> (set|get|call) ", left[0], re.IGNORECASE):
-        return False
-    return bool(modal_lines(left)) and modal_lines(left) == modal_lines(right)
-
-
 CUT_RULES = [
     ("modifier-keys", modifier_keys),
     ("arrow-key", arrow_key),
-    ("disabled-control", disabled_control),
-    ("modal-takes-focus", modal_takes_focus),
 ]
 
 
@@ -138,10 +109,6 @@ def main():
         expected = f.read().split("\n")
     with open(sys.argv[2], encoding="utf-8") as f:
         actual = f.read().split("\n")
-    for name, pattern in SCRIPT_RULES:
-        if any(pattern.search(line) for line in expected):
-            print(f"skipped by rule {name}")
-            return 3
     applied = {}
     left = [normalised(block, applied) for block in blocks(expected)]
     right = [normalised(block, applied) for block in blocks(actual)]
