@@ -5,7 +5,9 @@ the two hosts cannot agree because the real framework owns the behaviour. Each
 such difference is a rule below, listed in docs/windows.md; the comparison says
 which rules it applied, to how many lines, so nothing is skipped silently.
 
-usage: compare_transcripts.py EXPECTED ACTUAL
+With --lines-only no command lets the hosts part: only the line rules apply.
+
+usage: compare_transcripts.py [--lines-only] EXPECTED ACTUAL
 exit: 0 equal, 1 different
 """
 import re
@@ -37,10 +39,6 @@ LINE_RULES = [
     # description: "MS Sans Serif" reads back as the face that stands in for it,
     # a size as the nearest the pixels give.
     ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
-    # A handler refused at the nesting bound (error 28) is reported to the
-    # debugger's output on the real server, as every error that leaves a handler:
-    # the refusal itself is not compared, everything the host sees around it is.
-    ("handler-bound", re.compile(r"^\s+Unhandled \S+ 28: "), None),
 ]
 
 # Commands after which the two hosts may part for the rest of the script: when
@@ -52,15 +50,8 @@ def modifier_keys(left, right):
     return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", left[0], re.IGNORECASE) is not None
 
 
-def arrow_key(left, right):
-    # Wine's EDIT moves Left and Right from the end of a selection (the
-    # headless box from its start), so the caret can end one place apart.
-    return re.match(r"^> key (Left|Right)$", left[0], re.IGNORECASE) is not None
-
-
 CUT_RULES = [
     ("modifier-keys", modifier_keys),
-    ("arrow-key", arrow_key),
 ]
 
 
@@ -102,12 +93,16 @@ def normalised(lines, applied):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    lines_only = args[:1] == ["--lines-only"]
+    if lines_only:
+        args = args[1:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as f:
+    with open(args[0], encoding="utf-8") as f:
         expected = f.read().split("\n")
-    with open(sys.argv[2], encoding="utf-8") as f:
+    with open(args[1], encoding="utf-8") as f:
         actual = f.read().split("\n")
     applied = {}
     left = [normalised(block, applied) for block in blocks(expected)]
@@ -118,14 +113,14 @@ def main():
                       if i >= len(left) or i >= len(right) or left[i] != right[i]), None)
     if differing is None:
         return 0
-    rule, at = parting_rule(left, right, differing)
+    rule, at = (None, None) if lines_only else parting_rule(left, right, differing)
     if rule is not None:
         print(f"the hosts part after command {at} ({left[at][0]}) by rule {rule}")
         return 0
     left, right = sum(left, []), sum(right, [])
     import difflib
     sys.stdout.writelines(difflib.unified_diff([l + "\n" for l in left], [l + "\n" for l in right],
-                                               sys.argv[1], sys.argv[2]))
+                                               args[0], args[1]))
     return 1
 
 
