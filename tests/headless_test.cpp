@@ -332,8 +332,8 @@ TEST_F(HeadlessTest, SurfaceFocusRunsOnlyTheSurfaceHandlersAndNoFocusRunsNothing
 }
 
 TEST_F(HeadlessTest, KeysToADisabledControlDoNothing) {
-    // The focus is on the surface when the box is disabled: the surface keeps it, and a
-    // key there runs the surface's handlers only while the surface itself is enabled.
+    // Disabling the surface that has the focus takes the focus out of the control, and a
+    // key then reaches none of its handlers.
     form.Focus(site);
     Take();
     site.UserControl().SetEnabled(false);

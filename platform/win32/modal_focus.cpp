@@ -52,9 +52,10 @@ void RestoreFocus(HWND window) noexcept {
     if (IsWindowVisible(window) && IsWindowEnabled(window)) ::SetFocus(window);
 }
 
-bool IsModalBoxFocus(HWND owned, HWND next) noexcept {
-    if (next == nullptr || ModalBoxUp()) return ModalBoxUp();
-    HWND root = GetAncestor(owned, GA_ROOT);
+bool IsModalBoxFocus(HWND window, HWND next) noexcept {
+    if (ModalBoxUp()) return true;
+    if (next == nullptr) return false;
+    HWND root = GetAncestor(window, GA_ROOT);
     return root != nullptr && GetAncestor(next, GA_ROOT) != root && !IsWindowEnabled(root);
 }
 

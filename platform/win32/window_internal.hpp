@@ -39,9 +39,9 @@ inline constexpr UINT kRestoreFocusMessage = WM_APP + 0x72;
 
 // ---- Modal boxes and the focus (modal_focus.cpp)
 void RestoreFocus(HWND window) noexcept;
-// Whether the window focus leaving `owned` for `next` goes to a modal box: one of the
-// framework's, or any other whose owner, the top-level window of `owned`, it disabled.
-bool IsModalBoxFocus(HWND owned, HWND next) noexcept;
+// Whether the window focus leaving `window` for `next` goes to a modal box: one of the
+// framework's, or any other whose owner, the top-level window of `window`, it disabled.
+bool IsModalBoxFocus(HWND window, HWND next) noexcept;
 bool IsSurfaceWindow(HWND window) noexcept;
 
 // ---- Units and colours (units.cpp)
