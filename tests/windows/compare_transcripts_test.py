@@ -63,6 +63,8 @@ class CompareTranscripts(unittest.TestCase):
             ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
             ("an error that left a handler", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
              "> save T1\n  Dia = 1\n", 1),
+            ("a resize refused at the nesting bound", "> resize T1 0 15\n  Unhandled T1.Picture1_Resize 28: Out of stack space\n",
+             "> resize T1 0 15\n", 0),
             ("a refusal at the nesting bound missing",
              "> set T1.Dia 5\n  Event T1.Change\n  Unhandled T1.Text1_Change 28: Out of stack space\n  PropertyChanged T1.Dia\n",
              "> set T1.Dia 5\n  Event T1.Change\n  PropertyChanged T1.Dia\n", 1),
