@@ -13,8 +13,7 @@ namespace tarvik::win32 {
 
 // The control's name (its ambient display name), the handler, the error's number
 // and description; the texts UTF-8 and valid only for the call.
-using UnhandledListener = void(__cdecl*)(const char* control, const char* handler, int number,
-                                         const char* description);
+using UnhandledListener = void(__cdecl*)(const char* control, const char* handler, int number, const char* description);
 
 void ListenUnhandled(UnhandledListener listener) noexcept;
 bool UnhandledHeard() noexcept;
