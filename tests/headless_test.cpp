@@ -351,15 +351,72 @@ TEST_F(HeadlessTest, SurfaceFocusRunsOnlyTheSurfaceHandlersAndNoFocusRunsNothing
 }
 
 TEST_F(HeadlessTest, KeysToADisabledControlDoNothing) {
-    form.Focus(site, Box::Text1);
+    // Disabling the surface that has the focus takes the focus out of the control, and a
+    // key then reaches none of its handlers.
+    form.Focus(site);
     Take();
     site.UserControl().SetEnabled(false);
     form.Type("4");
-    site.UserControl().SetEnabled(true);
-    Box1().SetEnabled(false);
+    EXPECT_THAT(Take(), ElementsAre("UserControl_LostFocus"));
+    EXPECT_EQ(Box1().Text(), "1");
+}
+
+// A disabled constituent takes no focus, as a window system refuses it to a
+// disabled window (or one inside a disabled window); one that has the focus
+// loses it when it is disabled, and the focus leaves the control.
+TEST_F(HeadlessTest, ADisabledConstituentTakesNoFocus) {
+    struct Case {
+        const char* name;
+        std::function<platform::Constituent*(HeadlessSite&)> disabled;  // null: the surface
+        std::optional<Box> target;
+        const char* focus;
+    };
+    const auto box = [](Box b) {
+        return [b](HeadlessSite& s) -> platform::Constituent* {
+            return b == Box::Text1 ? &s.Text1() : b == Box::Text2 ? &s.Text2() : &s.Text3();
+        };
+    };
+    const Case cases[] = {
+        {"the box itself", box(Box::Text2), Box::Text2, "none"},
+        {"another box", box(Box::Text2), Box::Text1, "Text1"},
+        {"the frame round the box", [](HeadlessSite& s) { return &s.Picture1(); }, Box::Text3, "none"},
+        {"the surface, a box", nullptr, Box::Text1, "none"},
+        {"the surface itself", nullptr, std::nullopt, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessForm f;
+        HeadlessSite& s = f.AddSite("T1");
+        std::vector<std::string> events;
+        Recorder recorder("", events);
+        s.Create(Design(), recorder);
+        if (c.disabled) c.disabled(s)->SetEnabled(false);
+        else s.UserControl().SetEnabled(false);
+        f.Focus(s, c.target);
+        if (std::string(c.focus) == "none") EXPECT_THAT(events, IsEmpty());
+        EXPECT_EQ(View(s).focus, c.focus);
+    }
+}
+
+TEST_F(HeadlessTest, DisablingWhatHasTheFocusTakesItOutOfTheControl) {
+    form.Focus(site, Box::Text2);
+    Take();
+    site.Text1().SetEnabled(false);  // another box: the focus stays
+    EXPECT_THAT(Take(), IsEmpty());
+    site.Picture1().SetEnabled(false);
+    EXPECT_THAT(Take(), ElementsAre("Text2_LostFocus", "UserControl_LostFocus"));
+    EXPECT_EQ(View(site).focus, "none");
+
+    // A box that asks for the focus back while it loses it is refused: the move goes on.
+    site.Picture1().SetEnabled(true);
+    form.Focus(site, Box::Text2);
+    Take();
+    handlers.actions["Text2_LostFocus"] = [&] { site.Text2().SetFocus(); };
+    site.UserControl().SetEnabled(false);
+    EXPECT_THAT(Take(), ElementsAre("Text2_LostFocus", "UserControl_LostFocus"));
+    EXPECT_EQ(View(site).focus, "none");
     form.Type("4");
     EXPECT_THAT(Take(), IsEmpty());
-    EXPECT_EQ(Box1().Text(), "1");
 }
 
 struct EditCase {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <tarvik/platform/headless/property_bag.hpp>
 #include "control_fixture.hpp"
 
 namespace tarvik::testing {
@@ -463,6 +464,29 @@ TEST_F(KeyboardFocusTest, AFailedHandOverIsSwallowedAndTriedAgainNextTime) {
     form.Focus(site);
     EXPECT_EQ(View(site).focus, "Text1");
     EXPECT_EQ(t->RememberedValues().FocusEntered, kTrue);
+}
+
+// A control that is not Enabled takes no focus, whether the host disabled it or it
+// was loaded so. Disabling it with the focus in a box runs that box's leaving test
+// as the focus leaves; the box's request to have the focus back is refused, so the
+// surface's leaving test runs too.
+TEST_F(KeyboardFocusTest, ADisabledControlTakesNoFocusAndLosesTheOneItHad) {
+    Tarvik& t = Place();
+    Into(Box::Text1);
+    form.Type("0");
+    const size_t mark = Mark();
+    t.SetEnabled(0);
+    EXPECT_EQ(MessagesSince(mark), (Lines{"MsgBox El día no es válido", "MsgBox La fecha no es válida"}));
+    EXPECT_EQ(Focus(), "none");
+    Into(Box::Text2);
+    form.Focus(Site());
+    EXPECT_EQ(Focus(), "none");
+
+    headless::MemoryBag bag;
+    Site().Save(bag);
+    Load(bag, "T2");
+    Into(Box::Text3, "T2");
+    EXPECT_EQ(Focus("T2"), "none");
 }
 
 }  // namespace

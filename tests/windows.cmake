@@ -65,7 +65,7 @@ if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND TARVIK_
   add_test(NAME windows.golden
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_golden.sh
       ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows $<TARGET_FILE:tarvik_app> ${TARVIK_GOLDEN_RANDOM_SCRIPTS})
-  set_tests_properties(windows.golden PROPERTIES TIMEOUT 2400 RUN_SERIAL TRUE FIXTURES_REQUIRED windows.built)
+  set_tests_properties(windows.golden PROPERTIES TIMEOUT 4800 RUN_SERIAL TRUE FIXTURES_REQUIRED windows.built)
 endif()
 
 # The comparer's rules: what they let pass and what they must not hide (no Wine needed).

@@ -21,6 +21,12 @@ void FormState::GotFocus(const FocusPlace& place) {
     platform::core::RunGotFocus(place.site->impl().Runner(), place.box);
 }
 
+bool FormState::TakesFocus(const FocusPlace& place) noexcept { return place.site->impl().AcceptsKeys(place.box); }
+
+void FormState::FocusRefusedIn(SiteState& site) {
+    if (focus.site == &site.self && !TakesFocus(focus)) MoveFocus(FocusPlace{});
+}
+
 }  // namespace detail
 
 HeadlessForm::HeadlessForm(Observer* observer) : impl_(std::make_unique<Impl>(observer)) {}

@@ -75,6 +75,7 @@ protected:
     // Throws the error a test gave for a by-name write of this member, if any.
     void BeforeLet(std::string_view member) override;
     void OnPlaced() override;
+    void OnEnabledChanged() override;
 
     SiteState& site_;
 };
@@ -193,7 +194,7 @@ public:
     FontRef Font() const override { return font_; }
     void SetFont(FontRef font) override;
     bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
+    void SetEnabled(bool enabled) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
                    const Variant& defaultMenu) override;
     platform::Constituent* ActiveControl() override;
@@ -315,6 +316,10 @@ public:
 
     // The focus machine's peer: the handlers a move raises, on the site of the place.
     static HeadlessSite* ControlOf(const FocusPlace& place) noexcept { return place.site; }
+    static bool TakesFocus(const FocusPlace& place) noexcept;
+    // A constituent of `site` was disabled: a focus there that it no longer takes
+    // leaves the control, as a window system takes it from a disabled window.
+    void FocusRefusedIn(SiteState& site);
     void LostFocus(const FocusPlace& place);
     void GotFocus(const FocusPlace& place);
     void FocusLeft() noexcept {}
@@ -376,6 +381,11 @@ void Element<Interface>::BeforeLet(std::string_view member) {
 template <class Interface>
 void Element<Interface>::OnPlaced() {
     ++site_.Form().counters.moves;
+}
+
+template <class Interface>
+void Element<Interface>::OnEnabledChanged() {
+    if (!this->enabled_) site_.Form().FocusRefusedIn(site_);
 }
 
 }  // namespace tarvik::headless::detail

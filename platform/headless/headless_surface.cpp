@@ -42,6 +42,11 @@ void HeadlessSurface::PopupMenu(const Variant& menu, const Variant& flags, const
     site_.Watcher().OnPopupMenu(site_.name, menu, flags, x, y, defaultMenu);
 }
 
+void HeadlessSurface::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) site_.Form().FocusRefusedIn(site_);
+}
+
 platform::Constituent* HeadlessSurface::ActiveControl() {
     const FocusPlace& focus = site_.Form().focus;
     if (focus.site != &site_.self || !focus.box) return nullptr;

@@ -9,6 +9,9 @@ void FocusModel::MoveTo(FocusPlace target) {
     machine_.MoveTo(target);
 }
 
+// As the window system decides for the windows: an enabled box in an enabled frame and surface.
+bool FocusModel::TakesFocus(const FocusPlace& place) const noexcept { return site_.AcceptsKeys(place.box); }
+
 void FocusModel::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(site_.Runner(), place.box); }
 
 void FocusModel::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(site_.Runner(), place.box); }
@@ -26,21 +29,23 @@ void FocusModel::Request(Box box) {
     const FocusPlace target{true, box};
     HWND window = WindowOf(target);
     const unsigned before = moves_;
-    if (!machine_.Losing() && suspended_ == 0 && !syncPending_ && IsWindowVisible(window) && IsWindowEnabled(window))
+    if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && !syncPending_ && IsWindowVisible(window) &&
+        IsWindowEnabled(window))
         ::SetFocus(window);
-    // A window that cannot take the focus (parked, hidden, disabled) still moves the control's.
+    // A window that cannot take the focus (parked, hidden) still moves the control's; a
+    // disabled one moves neither.
     // Asked for while a LostFocus handler runs, the request replaces the move in
     // progress even when it names the box being left, which is where the focus still is.
     if (moves_ == before && (machine_.Losing() || focus_ != target)) MoveTo(target);
 }
 
 void FocusModel::WindowGained(FocusPlace place) {
-    if (suspended_ != 0 || syncPending_) return;
+    if (suspended_ != 0 || syncPending_ || ModalBoxUp()) return;
     MoveTo(place);
 }
 
 void FocusModel::WindowLost(HWND next) {
-    if (suspended_ != 0 || syncPending_ || site_.Owns(next)) return;
+    if (suspended_ != 0 || syncPending_ || site_.Owns(next) || IsModalBoxFocus(site_.surface.Window(), next)) return;
     MoveTo(FocusPlace{});
 }
 

@@ -25,14 +25,23 @@ std::optional<Box> WhichOf(const WindowTextBox* box) {
 // Up and Down would move the caret of a single-line EDIT; the boxes take them as no move.
 bool BoxActsOn(int16_t code) noexcept { return code != 0 && code != VK_UP && code != VK_DOWN; }
 
+// Left or Right alone on a selection collapses it to its start or end, as on every
+// framework; the EDIT would move the caret a character on from the selection's end.
+bool CollapsedSelection(WindowTextBox& box, int16_t code, int16_t shift) {
+    if ((code != VK_LEFT && code != VK_RIGHT) || (shift & 3) != 0 || box.SelLength() == 0) return false;
+    box.SetSelStart(code == VK_LEFT ? box.SelStart() : box.SelStart() + box.SelLength());
+    return true;
+}
+
 }  // namespace
 
 void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     if (!site.AcceptsKeys(WhichOf(box))) return;
-    platform::core::PreviewKeyDown(
-        site.Runner(), WhichOf(box), static_cast<int16_t>(w), ShiftState(), [&](int16_t code) {
-            if (BoxActsOn(code)) box->Default(WM_KEYDOWN, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
-        });
+    const int16_t shift = ShiftState();
+    platform::core::PreviewKeyDown(site.Runner(), WhichOf(box), static_cast<int16_t>(w), shift, [&](int16_t code) {
+        if (!BoxActsOn(code) || CollapsedSelection(*box, code, shift)) return;
+        box->Default(WM_KEYDOWN, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
+    });
 }
 
 void PreviewChar(State& site, WPARAM w, LPARAM l) {

@@ -214,6 +214,7 @@ void RunModalForm(State& site, platform::Form& form) {
 namespace tarvik::win32 {
 
 void ShowModalForm(platform::Form& form) {
+    const ModalBoxScope modal(nullptr);
     HWND active = GetActiveWindow();
     detail::RunModalWindow(form, active != nullptr ? GetAncestor(active, GA_ROOT) : nullptr);
 }

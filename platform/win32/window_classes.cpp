@@ -22,6 +22,15 @@ LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window, message, w, l);
 }
 
+}  // namespace
+
+bool IsSurfaceWindow(HWND window) noexcept {
+    wchar_t name[32] = {};
+    return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, kSurface) == 0;
+}
+
+namespace {
+
 void Register(const wchar_t* name, WNDPROC proc, HBRUSH background) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;

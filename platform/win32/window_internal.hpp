@@ -34,6 +34,15 @@ using platform::kWindowText;
 
 // Posted to the surface: bring the window focus to where the control's focus is.
 inline constexpr UINT kSyncFocusMessage = WM_APP + 0x71;
+// Posted to a surface when a modal box closes: the window focus back to the window (WPARAM) it left.
+inline constexpr UINT kRestoreFocusMessage = WM_APP + 0x72;
+
+// ---- Modal boxes and the focus (modal_focus.cpp)
+void RestoreFocus(HWND window) noexcept;
+// Whether the window focus leaving `window` for `next` goes to a modal box: one of the
+// framework's, or any other whose owner, the top-level window of `window`, it disabled.
+bool IsModalBoxFocus(HWND window, HWND next) noexcept;
+bool IsSurfaceWindow(HWND window) noexcept;
 
 // ---- Units and colours (units.cpp)
 Twips TwipsPerPixelX() noexcept;
@@ -309,7 +318,7 @@ public:
     // The window focus moved: `gained` is ours, or `lost` went to a window outside.
     void WindowGained(FocusPlace place);
     void WindowLost(HWND next);
-    // Focus messages are not the user's while a message box or a form is up.
+    // Focus messages are not the user's while the control moves the window focus itself.
     void Suspend() noexcept { ++suspended_; }
     void Resume() noexcept { --suspended_; }
     void PostSync();
@@ -317,6 +326,7 @@ public:
 
     // The focus machine's peer: the handlers a move raises, and the host's notices.
     static bool ControlOf(const FocusPlace& place) noexcept { return place.inside; }
+    bool TakesFocus(const FocusPlace& place) const noexcept;
     void LostFocus(const FocusPlace& place);
     void GotFocus(const FocusPlace& place);
     void FocusLeft();

@@ -67,6 +67,7 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_KEYUP: PreviewKeyUp(*site, nullptr, w, l); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case kSyncFocusMessage: site->focus.Sync(); return 0;
+    case kRestoreFocusMessage: RestoreFocus(reinterpret_cast<HWND>(w)); return 0;
     default: return DefWindowProcW(window, message, w, l);
     }
 }

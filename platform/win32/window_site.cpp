@@ -159,27 +159,24 @@ void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
     state_->host.RaiseEvent(id, args);
 }
 
-// The message box takes the window focus for as long as it is up; the control's
-// focus stays where it was, and the windows are brought back to it afterwards.
+// The message box takes the window focus for as long as it is up; no control's
+// focus moves, and the windows are brought back to it afterwards.
 void WindowSite::MsgBox(std::string_view prompt) {
     HWND owner = state_->attached ? GetAncestor(state_->surface.Window(), GA_ROOT) : GetActiveWindow();
     ApplyWindowUpdates();  // the windows painted behind the box show the control as it is
-    state_->focus.Suspend();
-    MessageBoxW(owner, Widened(prompt).c_str(), Caption().c_str(), MB_OK);
-    state_->focus.Resume();
+    {
+        const ModalBoxScope modal(state_->surface.Window());
+        MessageBoxW(owner, Widened(prompt).c_str(), Caption().c_str(), MB_OK);
+    }
     state_->focus.PostSync();
 }
 
 void WindowSite::ShowModal(platform::Form& form) {
     ApplyWindowUpdates();
-    state_->focus.Suspend();
-    try {
+    {
+        const ModalBoxScope modal(state_->surface.Window());
         detail::RunModalForm(*state_, form);
-    } catch (...) {
-        state_->focus.Resume();
-        throw;
     }
-    state_->focus.Resume();
     state_->focus.PostSync();
 }
 

@@ -101,6 +101,22 @@ private:
 // Shows a form of the server's own modally, with no owner, as the windowless
 // framework's forms are shown too; returns once it has been unloaded.
 void ShowModalForm(platform::Form& form);
+
+// For as long as it lives a modal box or form is up: the window focus going to it
+// and coming back moves no control's focus (no LostFocus, GotFocus or leaving
+// test), and when the outermost one ends the window focus goes back where it was,
+// by a message posted to `notify` (at once when there is none).
+class ModalBoxScope {
+public:
+    explicit ModalBoxScope(HWND notify) noexcept;
+    ~ModalBoxScope();
+    ModalBoxScope(const ModalBoxScope&) = delete;
+    ModalBoxScope& operator=(const ModalBoxScope&) = delete;
+
+private:
+    HWND notify_;
+};
+bool ModalBoxUp() noexcept;
 // The caption of the framework's message boxes: the server's name.
 void SetMessageBoxCaption(std::wstring caption);
 // Forgets the window classes the framework registered; for the module's unload.

@@ -12,6 +12,7 @@
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/hresult_error.hpp"
 #include "server/win32/late_binding.hpp"
+#include "server/win32/unhandled_listener.hpp"
 #include "server/win32/variant_bridge.hpp"
 #include "server/win32/wide_text.hpp"
 
@@ -378,11 +379,14 @@ void TarvikObject::FocusEntered() { embedding_.FocusEntered(); }
 
 void TarvikObject::FocusLeft() { embedding_.FocusLeft(); }
 
-// A read handler that stopped at a key is the container's to hear of, in its error log.
+// A read handler that stopped at a key is the container's to hear of, in its error
+// log; every other handler's error only a test server's listener hears, besides the debugger.
 void TarvikObject::Unhandled(std::string_view handler, const Error& error) {
-    if (handler == "UserControl_ReadProperties") persistence_.ReadStopped(error);
+    const bool reading = handler == "UserControl_ReadProperties";
+    if (reading) persistence_.ReadStopped(error);
     const std::wstring text = Widened(std::string(handler) + ": " + error.Description() + "\n");
     OutputDebugStringW(text.c_str());
+    if (!reading && UnhandledHeard()) TellUnhandled(AmbientDisplayName(), handler, error);
 }
 
 }  // namespace tarvik::win32

@@ -151,9 +151,9 @@ keys q
 wait_for "[q] Fecha: KeyDown KeyCode=81 Shift=0, KeyUp KeyCode=81 Shift=0"
 wait_for -E ">Fecha +║30/4/1998 "
 
-# Tab passes a control that is not Enabled.
+# A control disabled with the focus loses it; Tab passes a control that is not Enabled.
 keys Tab C-e
-wait_for "[^E Enabled = False] Date: PropertyChanged Enabled"
+wait_for "[^E Enabled = False] Date: DataChanged, PropertyChanged Enabled, focus Neutral"
 keys BTab
 wait_for "Fecha  focus Text1 (day)"
 keys Tab

@@ -5,8 +5,10 @@ the two hosts cannot agree because the real framework owns the behaviour. Each
 such difference is a rule below, listed in docs/windows.md; the comparison says
 which rules it applied, to how many lines, so nothing is skipped silently.
 
-usage: compare_transcripts.py EXPECTED ACTUAL
-exit: 0 equal, 1 different, 3 the script is one a rule skips as a whole
+With --lines-only no command lets the hosts part: only the line rules apply.
+
+usage: compare_transcripts.py [--lines-only] EXPECTED ACTUAL
+exit: 0 equal, 1 different
 """
 import re
 import sys
@@ -37,20 +39,12 @@ LINE_RULES = [
     # description: "MS Sans Serif" reads back as the face that stands in for it,
     # a size as the nearest the pixels give.
     ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
-    # A handler refused at the nesting bound (error 28) is reported to the
-    # debugger's output on the real server, as every error that leaves a handler:
-    # the refusal itself is not compared, everything the host sees around it is.
-    ("handler-bound", re.compile(r"^\s+Unhandled \S+ 28: "), None),
+    # A resize handler refused at the nesting bound: the headless metrics make a
+    # row of a font of a million points wider than single-precision sizes hold
+    # exactly, so the frame's and the surface's resizes never settle; Wine realizes
+    # no such font, the real row fits, and the exchange ends before the bound.
+    ("resize-bound", re.compile(r"^\s+Unhandled \S+\.(Picture1|UserControl)_Resize 28: "), None),
 ]
-
-# Scripts compared not at all, when the expected transcript has such a line:
-# an error that leaves one of the control's handlers goes to the debugger's
-# output on the real server, which then goes on as the framework does.
-SCRIPT_RULES = [
-    ("unhandled-error", re.compile(r"^\s+Unhandled (?!\S+ 28: )")),
-    ("unhandled-error", re.compile(r"^\s+Not saved: ")),
-]
-
 
 # Commands after which the two hosts may part for the rest of the script: when
 # the transcripts first differ in or after such a command's block of lines (in
@@ -61,35 +55,8 @@ def modifier_keys(left, right):
     return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", left[0], re.IGNORECASE) is not None
 
 
-def arrow_key(left, right):
-    # Wine's EDIT moves Left and Right from the end of a selection (the
-    # headless box from its start), so the caret can end one place apart.
-    return re.match(r"^> key (Left|Right)$", left[0], re.IGNORECASE) is not None
-
-
-def disabled_control(left, right):
-    # A disabled window takes no focus and loses the one it has.
-    return re.match(r"^> set \S+\.Enabled False$", left[0], re.IGNORECASE) is not None
-
-
-def modal_lines(block):
-    return [line.strip() for line in block[1:] if re.match(r"^(MsgBox |Form \S+ shown )", line.strip())]
-
-
-def modal_takes_focus(left, right):
-    # A message box or the About form, shown by a host call, takes the window
-    # focus: a control that had it runs its LostFocus while it is up, and is not
-    # given it back. Both hosts must have shown the same boxes.
-    if not re.match(r"^> (set|get|call) ", left[0], re.IGNORECASE):
-        return False
-    return bool(modal_lines(left)) and modal_lines(left) == modal_lines(right)
-
-
 CUT_RULES = [
     ("modifier-keys", modifier_keys),
-    ("arrow-key", arrow_key),
-    ("disabled-control", disabled_control),
-    ("modal-takes-focus", modal_takes_focus),
 ]
 
 
@@ -131,17 +98,17 @@ def normalised(lines, applied):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    lines_only = args[:1] == ["--lines-only"]
+    if lines_only:
+        args = args[1:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    with open(sys.argv[1], encoding="utf-8") as f:
+    with open(args[0], encoding="utf-8") as f:
         expected = f.read().split("\n")
-    with open(sys.argv[2], encoding="utf-8") as f:
+    with open(args[1], encoding="utf-8") as f:
         actual = f.read().split("\n")
-    for name, pattern in SCRIPT_RULES:
-        if any(pattern.search(line) for line in expected):
-            print(f"skipped by rule {name}")
-            return 3
     applied = {}
     left = [normalised(block, applied) for block in blocks(expected)]
     right = [normalised(block, applied) for block in blocks(actual)]
@@ -151,14 +118,14 @@ def main():
                       if i >= len(left) or i >= len(right) or left[i] != right[i]), None)
     if differing is None:
         return 0
-    rule, at = parting_rule(left, right, differing)
+    rule, at = (None, None) if lines_only else parting_rule(left, right, differing)
     if rule is not None:
         print(f"the hosts part after command {at} ({left[at][0]}) by rule {rule}")
         return 0
     left, right = sum(left, []), sum(right, [])
     import difflib
     sys.stdout.writelines(difflib.unified_diff([l + "\n" for l in left], [l + "\n" for l in right],
-                                               sys.argv[1], sys.argv[2]))
+                                               args[0], args[1]))
     return 1
 
 

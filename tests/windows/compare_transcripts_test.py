@@ -28,13 +28,13 @@ REAL_SHOW = """> show T1
 """
 
 
-def compare(expected, actual):
+def compare(expected, actual, *options):
     with tempfile.TemporaryDirectory() as folder:
         paths = [os.path.join(folder, name) for name in ("expected.out", "actual.out")]
         for path, text in zip(paths, (expected, actual)):
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-        return subprocess.run([sys.executable, COMPARER, *paths], capture_output=True, text=True).returncode
+        return subprocess.run([sys.executable, COMPARER, *options, *paths], capture_output=True, text=True).returncode
 
 
 class CompareTranscripts(unittest.TestCase):
@@ -55,22 +55,29 @@ class CompareTranscripts(unittest.TestCase):
              "> key Home shift\n> get T1.SelStart\n  = 2\n", 0),
             ("a difference before a modifier key", "> get T1.Dia\n  = 1\n> key Home shift\n",
              "> get T1.Dia\n  = 2\n> key Home shift\n", 1),
-            ("a message box that a host call shows", "> set T1.Dia 32\n  MsgBox \"x\"\n  PropertyChanged T1.Dia\n",
-             "> set T1.Dia 32\n  MsgBox \"x\"\n  DataChanged T2\n  PropertyChanged T1.Dia\n", 0),
+            ("another control's leaving test under a message box",
+             "> set T1.Dia 32\n  MsgBox \"x\"\n  PropertyChanged T1.Dia\n> type \"4\"\n",
+             "> set T1.Dia 32\n  MsgBox \"x\"\n  DataChanged T2\n  PropertyChanged T1.Dia\n> type \"4\"\n", 1),
+            ("the focus after disabling a control", "> set T1.Enabled False\n> show T1\n  T1 focus=Text1\n",
+             "> set T1.Enabled False\n> show T1\n  T1 focus=none\n", 1),
             ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
-            ("an error the real server cannot report", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
-             "> save T1\n  Dia = 1\n", 3),
-            ("a refusal at the nesting bound", "> set T1.Dia 5\n  Event T1.Change\n  Unhandled T1.Text1_Change 28: Out of stack space\n  PropertyChanged T1.Dia\n",
-             "> set T1.Dia 5\n  Event T1.Change\n  PropertyChanged T1.Dia\n", 0),
-            ("an event more beside a refusal at the bound", "> set T1.Dia 5\n  Unhandled T1.Text1_Change 28: Out of stack space\n",
-             "> set T1.Dia 5\n  Event T1.Change\n", 1),
-            ("another error beside a refusal at the bound",
-             "> set T1.Dia 5\n  Unhandled T1.Text1_Change 28: Out of stack space\n  Unhandled T1.X 13: Type mismatch\n",
-             "> set T1.Dia 5\n", 3),
+            ("an error that left a handler", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
+             "> save T1\n  Dia = 1\n", 1),
+            ("a resize refused at the nesting bound", "> resize T1 0 15\n  Unhandled T1.Picture1_Resize 28: Out of stack space\n",
+             "> resize T1 0 15\n", 0),
+            ("a refusal at the nesting bound missing",
+             "> set T1.Dia 5\n  Event T1.Change\n  Unhandled T1.Text1_Change 28: Out of stack space\n  PropertyChanged T1.Dia\n",
+             "> set T1.Dia 5\n  Event T1.Change\n  PropertyChanged T1.Dia\n", 1),
         ]
         for name, expected, actual, status in cases:
             with self.subTest(name):
                 self.assertEqual(compare(expected, actual), status)
+
+    def test_lines_only(self):
+        # No command lets the hosts part; the line rules still apply.
+        self.assertEqual(compare("> key Home shift\n> get T1.SelStart\n  = 0\n",
+                                 "> key Home shift\n> get T1.SelStart\n  = 2\n", "--lines-only"), 1)
+        self.assertEqual(compare(HEADLESS_SHOW, REAL_SHOW, "--lines-only"), 0)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,12 @@
 # The real server under every transcript: tarvik.exe with the test server
 # (cross-built by build_servers.sh), in a fresh 32-bit prefix under one Xvfb display
 # runs every golden script through it, comparing each transcript with the golden
-# one; then runs COUNT generated scripts and those of tests/windows/scripts/
-# through the headless `tarvik run` and through tarvik.exe and compares the two. compare_transcripts.py says which of
-# its listed rules it applied; any other difference fails the test.
+# one; then runs COUNT generated scripts, COUNT more that press no key with a
+# modifier (compared with the line rules only: nothing lets the hosts part) and
+# those of tests/windows/scripts/ through the headless `tarvik run` and through
+# tarvik.exe and compares the two. compare_transcripts.py says which of its
+# listed rules it applied; any other difference fails the test, and no script is
+# left out of the comparison.
 # usage: run_golden.sh SOURCE_DIR WORK_DIR TARVIK [COUNT [SEED]]
 set -euo pipefail
 
@@ -51,15 +54,10 @@ transcript() {  # COMMAND... -- FOLDER SCRIPT OUT: runs COMMAND... SCRIPT in FOL
 }
 
 failures=0
-skipped=0
-check() {  # NAME EXPECTED ACTUAL
-  local result=0
-  "$compare" "$2" "$3" >"$3.compare" || result=$?
-  case $result in
-    0) ;;
-    3) skipped=$((skipped + 1)); echo "$1: $(cat "$3.compare")" ;;
-    *) failures=$((failures + 1)); echo "$1 differs:"; cat "$3.compare" ;;
-  esac
+check() {  # NAME EXPECTED ACTUAL [--lines-only]
+  if ! "$compare" ${4:-} "$2" "$3" >"$3.compare"; then
+    failures=$((failures + 1)); echo "$1 differs:"; cat "$3.compare"
+  fi
 }
 
 # ---- Every golden script against its golden transcript
@@ -77,6 +75,7 @@ echo "golden scripts: $(ls "$golden"/*.tvk | wc -l), differences: $failures"
 random=$work/random-run
 rm -rf "$random" && mkdir -p "$random/scripts" "$random/headless" "$random/real"
 python3 "$source_dir/tests/windows/script_generator.py" "$count" "$seed" "$random/scripts"
+python3 "$source_dir/tests/windows/script_generator.py" --plain "$count" "$((seed + 1))" "$random/scripts"
 # With the scenarios written for faults the comparison found.
 cp "$source_dir"/tests/windows/scripts/*.tvk "$random/scripts/"
 cp "$random"/scripts/*.tvk "$random/headless/"
@@ -86,8 +85,10 @@ for script in "$random"/scripts/*.tvk; do
   name=$(basename "$script" .tvk)
   transcript "$tarvik" run -- "$random/headless" "$name.tvk" "$random/headless/$name.out"
   transcript "$WINE" "$exe" "${run[@]}" -- "$random/real" "$name.tvk" "$random/real/$name.out"
-  check "$name" "$random/headless/$name.out" "$random/real/$name.out"
+  lines_only=
+  [[ $name == plain* ]] && lines_only=--lines-only
+  check "$name" "$random/headless/$name.out" "$random/real/$name.out" $lines_only
 done
-echo "generated scripts: $count (seed $seed) and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones," \
-     "skipped by a rule: $skipped, differences: $((failures - golden_failures))"
+echo "generated scripts: $count (seed $seed), $count without modifier keys (seed $((seed + 1)))" \
+     "and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones, differences: $((failures - golden_failures))"
 [[ $failures -eq 0 ]]

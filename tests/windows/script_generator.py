@@ -13,7 +13,11 @@ Left out, because the real server cannot follow them (see docs/windows.md):
 whole number of pixels, system colours for BackColor (the frame is read as
 painted), and texts that the system's own number conversion reads otherwise.
 
-usage: script_generator.py COUNT SEED FOLDER
+With --plain the scripts press no key with a modifier (shift, ctrl): the real
+EDIT selects and moves by words with them, after which the two hosts may part
+(docs/windows.md, `modifier-keys`), so these scripts must agree to their end.
+
+usage: script_generator.py [--plain] COUNT SEED FOLDER
 """
 import random
 import sys
@@ -53,7 +57,7 @@ LOCALES = ["dmy", "mdy", "ymd"]
 SIZES = [(1965, 855), (3000, 900), (1500, 600), (600, 300), (2400, 1200)]
 
 
-def script(rng):
+def script(rng, plain):
     lines = [f"today {rng.choice(DATES)}"]
     if rng.random() < 0.4:
         lines.append(f"locale {rng.choice(LOCALES)}")
@@ -80,7 +84,8 @@ def script(rng):
             lines.append(f'type "{rng.choice(TYPED)}"')
         elif kind == "key":
             key = rng.choice(KEYS)
-            lines.append(f"key {key}" + (rng.choice([" shift", " ctrl"]) if rng.random() < 0.15 else ""))
+            modifier = rng.choice([" shift", " ctrl"]) if rng.random() < 0.15 else ""
+            lines.append(f"key {key}" + ("" if plain else modifier))
         elif kind == "select":
             lines.append(f"select {c}.Text{rng.randint(1, 3)} {rng.randint(0, 4)}" +
                          (f" {rng.randint(0, 4)}" if rng.random() < 0.5 else ""))
@@ -110,14 +115,19 @@ def script(rng):
 
 
 def main():
-    if len(sys.argv) != 4:
+    args = sys.argv[1:]
+    plain = args[:1] == ["--plain"]
+    if plain:
+        args = args[1:]
+    if len(args) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    count, seed, folder = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    count, seed, folder = int(args[0]), int(args[1]), args[2]
+    name = "plain" if plain else "random"
     for i in range(count):
         rng = random.Random(seed * 100003 + i)
-        with open(f"{folder}/random{i:04d}.tvk", "w", encoding="utf-8") as f:
-            f.write(script(rng))
+        with open(f"{folder}/{name}{i:04d}.tvk", "w", encoding="utf-8") as f:
+            f.write(script(rng, plain))
     return 0
 
 

@@ -65,7 +65,8 @@ std::pair<int32_t, std::string> ErrorOf(HRESULT hr) {
     switch (hr) {
     case DISP_E_MEMBERNOTFOUND:
     case DISP_E_UNKNOWNNAME: number = kObjectDoesNotSupport; break;
-    case DISP_E_BADPARAMCOUNT: number = kWrongArgumentCount; break;
+    case DISP_E_BADPARAMCOUNT:
+    case DISP_E_PARAMNOTOPTIONAL: number = kWrongArgumentCount; break;
     case DISP_E_TYPEMISMATCH: number = kTypeMismatch; break;
     case DISP_E_OVERFLOW: number = kOverflow; break;
     case E_INVALIDARG: number = kInvalidProcedureCall; break;
@@ -116,6 +117,7 @@ public:
         for (auto& [name, p] : placed_) Remove(p);
         placed_.clear();
         win32::PumpUntilIdle();
+        ListenUnhandled(false);
     }
 
     void Execute(const Command& c, const std::string&) override {
@@ -147,11 +149,12 @@ public:
         case Command::Kind::Save: Save(c); break;
         case Command::Kind::Set: {
             const bool object = c.values[0].object() != nullptr;
-            Invoke(c.control, c.member, object ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, c.values, false);
+            Invoke(c.control, c.member, object ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, c.values,
+                   Result::None);
             break;
         }
-        case Command::Kind::Get: Invoke(c.control, c.member, DISPATCH_PROPERTYGET, {}, true); break;
-        case Command::Kind::Call: Invoke(c.control, c.member, DISPATCH_METHOD, c.values, true); break;
+        case Command::Kind::Get: Invoke(c.control, c.member, DISPATCH_PROPERTYGET, {}, Result::Always); break;
+        case Command::Kind::Call: Invoke(c.control, c.member, DISPATCH_METHOD, c.values, Result::UnlessEmpty); break;
         case Command::Kind::Focus: {
             Placed& p = Named(c.control);
             SetFocus(c.member.empty() ? p.windows.surface : Box(p, c.member));
@@ -215,12 +218,34 @@ private:
         if (fix != nullptr) fix(today_->year, today_->month, today_->day);
     }
 
+    // A test server also tells its container the errors that leave the control's
+    // handlers; the shipped one tells only the debugger, so there they go unseen.
+    static void __cdecl HeardUnhandled(const char* control, const char* handler, int number, const char* description) {
+        if (Listening() != nullptr)
+            Listening()->Report("Unhandled " + std::string(control) + "." + handler + " " + std::to_string(number) +
+                                ": " + description);
+    }
+    static Container*& Listening() {
+        static Container* container = nullptr;
+        return container;
+    }
+    void ListenUnhandled(bool listen) {
+        using ListenEntry = void(__cdecl*)(void(__cdecl*)(const char*, const char*, int, const char*));
+        const auto entry = server_ == nullptr ? nullptr
+                                              : reinterpret_cast<ListenEntry>(reinterpret_cast<void*>(
+                                                    GetProcAddress(server_, "TarvikTestListenUnhandled")));
+        if (entry == nullptr) return;
+        Listening() = listen ? this : nullptr;
+        entry(listen ? &HeardUnhandled : nullptr);
+    }
+
     IClassFactory& Factory() {
         if (factory_) return *factory_.Get();
         const std::wstring path = ServerFile().empty() ? DefaultServerFile() : Widened(ServerFile());
         server_ = LoadLibraryW(path.c_str());
         if (server_ == nullptr) Fail("cannot load the server " + Excerpt(Narrowed(path)));
         FixToday();
+        ListenUnhandled(true);
         using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
         const auto get =
             reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(server_, "DllGetClassObject")));
@@ -262,8 +287,20 @@ private:
         points->FindConnectionPoint(IID_IPropertyNotifySink, p.notices.Out());
         p.notices->Advise(static_cast<IPropertyNotifySink*>(p.site.Get()), &p.noticeCookie);
         auto persist = p.control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
-        if (bag != nullptr) persist->Load(bag, nullptr);
-        else persist->InitNew();
+        if (bag != nullptr) {
+            // What stopped the read reaches the container only through its error log.
+            auto log = ComPtr<win32::LoadErrorLog>::Adopt(
+                new win32::LoadErrorLog([this, name](const std::wstring&, const EXCEPINFO& error) {
+                    EXCEPINFO copy = error;
+                    copy.pfnDeferredFillIn = nullptr;
+                    const auto [number, description] = ErrorOf(copy);
+                    Report("Unhandled " + name + ".UserControl_ReadProperties " + std::to_string(number) + ": " +
+                           description);
+                }));
+            persist->Load(bag, log.Get());
+        } else {
+            persist->InitNew();
+        }
         object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(p.site.Get()), 0, form_.Window(),
                        &place);
         HWND surface = nullptr;
@@ -311,9 +348,13 @@ private:
         win32::PumpUntilIdle();
     }
 
+    // What a command prints of a call's result: a `get` prints even no value, as
+    // `= Empty`; a `call` prints a value only.
+    enum class Result { None, Always, UnlessEmpty };
+
     // A property or method by name, as a late-bound host reaches it.
     void Invoke(const std::string& control, const std::string& member, WORD flags, const std::vector<Variant>& args,
-                bool printResult) {
+                Result print) {
         Placed& p = Named(control);
         const std::wstring wide = Widened(member);
         LPOLESTR names[] = {const_cast<LPOLESTR>(wide.c_str())};
@@ -349,7 +390,7 @@ private:
             ErrorLine(error.first, error.second);
             return;
         }
-        if (printResult && V_VT(&result.value) != VT_EMPTY)
+        if (print == Result::Always || (print == Result::UnlessEmpty && V_VT(&result.value) != VT_EMPTY))
             Line("= " + headless::PrintValue(win32::FromComValue(result.value)));
     }
 

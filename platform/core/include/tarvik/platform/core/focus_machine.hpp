@@ -2,7 +2,8 @@
 // The focus machine: a move raises LostFocus of what it leaves and GotFocus of
 // what it enters. A move asked for while a LostFocus handler runs takes over:
 // the move in progress stops there, and the new one raises only the GotFocus of
-// its target.
+// its target. A place that takes no focus (a disabled constituent, as a window
+// system refuses one) is no target: a move into it does not happen.
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,7 @@ struct FocusMove {
 // `Place` has a member `std::optional<Box> box` (none: the surface) and is
 // default-constructed outside every control. `Peer` gives:
 //   static auto ControlOf(const Place&)  the control a place is in, false-like outside
+//   bool TakesFocus(const Place&)        whether a place inside a control can take the focus now
 //   void LostFocus(const Place&)         raises the box's or the surface's LostFocus
 //   void GotFocus(const Place&)          raises the box's or the surface's GotFocus
 //   void FocusLeft()                     the focus has left the control it was in
@@ -57,6 +59,7 @@ public:
 
     void MoveTo(Place target) {
         if (!Peer::ControlOf(target)) target.box.reset();
+        else if (!peer_.TakesFocus(target)) return;
         if (losing_) {
             ReplaceMove(target);
             return;
