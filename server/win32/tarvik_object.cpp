@@ -378,9 +378,11 @@ void TarvikObject::FocusEntered() { embedding_.FocusEntered(); }
 
 void TarvikObject::FocusLeft() { embedding_.FocusLeft(); }
 
-// A read handler that stopped at a key is the container's to hear of, in its error log.
+// A read handler that stopped at a key is the container's to hear of, in its error
+// log; a write handler that failed fails the save.
 void TarvikObject::Unhandled(std::string_view handler, const Error& error) {
     if (handler == "UserControl_ReadProperties") persistence_.ReadStopped(error);
+    if (handler == "UserControl_WriteProperties") persistence_.WriteStopped(error);
     const std::wstring text = Widened(std::string(handler) + ": " + error.Description() + "\n");
     OutputDebugStringW(text.c_str());
 }
