@@ -7,6 +7,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -335,6 +336,207 @@ void BrokenStreams() {
     }
 }
 
+// A bag that refuses its n-th write (counted from 1) and keeps the keys it took.
+class RefusingBag final : public Unknown<IPropertyBag> {
+public:
+    RefusingBag(int refuseAt, HRESULT refusal) : refuseAt_(refuseAt), refusal_(refusal) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IPropertyBag*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR, VARIANT*, IErrorLog*) override { return E_INVALIDARG; }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR key, VARIANT*) override {
+        if (++writes_ == refuseAt_) return refusal_;
+        keys.emplace_back(key);
+        return S_OK;
+    }
+    std::vector<std::wstring> keys;
+
+private:
+    int refuseAt_;
+    HRESULT refusal_;
+    int writes_ = 0;
+};
+
+// A memory stream that takes its first `room` bytes and refuses the rest, as a full disk does.
+class RefusingStream final : public Unknown<IStream> {
+public:
+    RefusingStream(ULONG room, HRESULT refusal) : room_(room), refusal_(refusal) {
+        CreateStreamOnHGlobal(nullptr, TRUE, inner_.Out());
+    }
+    IStream& Inner() { return *inner_.Get(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IStream && iid != IID_ISequentialStream) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IStream*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Read(void* into, ULONG size, ULONG* read) override {
+        return inner_->Read(into, size, read);
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* from, ULONG size, ULONG* written) override {
+        const ULONG taken = std::min(size, room_);
+        room_ -= taken;
+        ULONG landed = 0;
+        inner_->Write(from, taken, &landed);
+        if (written != nullptr) *written = landed;
+        return taken == size ? S_OK : refusal_;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* at) override {
+        return inner_->Seek(move, origin, at);
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override { return inner_->SetSize(size); }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override { return inner_->Stat(stat, flags); }
+    HRESULT STDMETHODCALLTYPE Clone(IStream** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    ComPtr<IStream> inner_;
+    ULONG room_;
+    HRESULT refusal_;
+};
+
+// The description of the thread's error information, "" when there is none.
+std::string ErrorDescription() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Out()) != S_OK || !info) return "";
+    Bstr text;
+    info->GetDescription(text.Out());
+    return Narrowed(text.Get());
+}
+
+HRESULT IsDirty(IUnknown& control) {
+    return ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit)->IsDirty();
+}
+
+// A save the medium refuses part way fails with the medium's code and a description,
+// and the control stays dirty; a save that succeeds afterwards gives every key.
+void RefusedSaves() {
+    ComPtr<IUnknown> control = NewControl();
+    for (const HRESULT refusal : {E_FAIL, STG_E_MEDIUMFULL}) {
+        for (const int at : {1, 3, 6, 10, 19}) {
+            std::fprintf(stderr, "bag refusing write %d with %s\n", at, Hex(refusal).c_str());
+            auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(at, refusal));
+            SetErrorInfo(0, nullptr);
+            const HRESULT hr =
+                control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
+            EXPECT_EQ(Hex(hr), Hex(refusal));
+            EXPECT_TRUE(!ErrorDescription().empty());
+            EXPECT_EQ(bag->keys.size(), static_cast<size_t>(at - 1));
+            EXPECT_EQ(Hex(IsDirty(*control.Get())), Hex(S_OK));
+        }
+        std::fprintf(stderr, "stream refusing after 100 bytes with %s\n", Hex(refusal).c_str());
+        auto stream = ComPtr<RefusingStream>::Adopt(new RefusingStream(100, refusal));
+        auto persist = control.As<IPersistStreamInit>(IID_IPersistStreamInit);
+        EXPECT_EQ(Hex(persist->Save(stream.Get(), TRUE)), Hex(refusal));
+        EXPECT_EQ(Hex(persist->IsDirty()), Hex(S_OK));
+        // What landed is cut short of its length: a load refuses it and keeps the settings.
+        ComPtr<IUnknown> reader = NewControl();
+        VARIANT date = Text("15/3/2021");
+        EXPECT_OK(Put(*reader.Get(), "Text", date));
+        VariantClear(&date);
+        const LARGE_INTEGER start{};
+        stream->Inner().Seek(start, STREAM_SEEK_SET, nullptr);
+        EXPECT_TRUE(FAILED(reader.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(&stream->Inner())));
+        EXPECT_EQ(DateOf(*reader.Get()), 44270.0);
+    }
+    auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
+    EXPECT_OK(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE));
+    EXPECT_EQ(bag->keys.size(), static_cast<size_t>(19));
+    // The stream form is longer than the room the refusing streams above had.
+    EXPECT_TRUE(StreamFormOf(*control.Get()).size() > 100);
+    EXPECT_EQ(Hex(IsDirty(*control.Get())), Hex(S_FALSE));
+}
+
+BOOL CALLBACK CollectBox(HWND window, LPARAM found) {
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (lstrcmpiW(kind, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The boxes of an active control, found among its windows by the class the system gives an edit.
+std::vector<HWND> BoxesOf(HWND surface) {
+    std::vector<HWND> boxes;
+    EnumChildWindows(surface, CollectBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// A write handler that fails (the user emptied the day box: the day is no number)
+// fails every kind of save with its error, hands the container no key at all, and
+// leaves the control dirty and the storage's old contents in place.
+void SavesTheHandlerRefuses() {
+    std::fprintf(stderr, "saves of an empty day box\n");
+    ComPtr<IUnknown> control = NewControl();
+    ComPtr<IOleClientSite> site = NewSite();
+    control.As<IOleObject>(IID_IOleObject)->SetClientSite(site.Get());
+    EXPECT_OK(Activate(*control.Get(), site.Get()));
+    VARIANT date = Text("15/3/2021");
+    EXPECT_OK(Put(*control.Get(), "Text", date));
+    VariantClear(&date);
+
+    ComPtr<ILockBytes> bytes;
+    EXPECT_OK(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()));
+    ComPtr<IStorage> storage;
+    EXPECT_OK(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Out()));
+    auto inStorage = control.As<IPersistStorage>(IID_IPersistStorage);
+    EXPECT_OK(inStorage->Save(storage.Get(), FALSE));
+    EXPECT_OK(inStorage->SaveCompleted(nullptr));
+    const std::string before = StreamFormOf(*control.Get());
+
+    HWND surface = nullptr;
+    EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));
+    HWND day = nullptr;
+    for (HWND box : BoxesOf(surface)) {
+        wchar_t text[8] = {};
+        GetWindowTextW(box, text, 8);
+        if (lstrcmpW(text, L"15") == 0) day = box;
+    }
+    EXPECT_TRUE(day != nullptr);
+    if (day == nullptr) return;
+    SetWindowTextW(day, L"");
+
+    const std::string emptyDay = Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 13));
+    auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE)), emptyDay);
+    EXPECT_EQ(ErrorDescription(), "Type mismatch");
+    EXPECT_EQ(bag->keys.size(), static_cast<size_t>(0));
+
+    ComPtr<IStream> stream = NewStream();
+    auto persist = control.As<IPersistStreamInit>(IID_IPersistStreamInit);
+    EXPECT_EQ(Hex(persist->Save(stream.Get(), TRUE)), emptyDay);
+    EXPECT_EQ(BytesOf(*stream.Get()).size(), static_cast<size_t>(0));
+    EXPECT_EQ(Hex(persist->IsDirty()), Hex(S_OK));
+    ULARGE_INTEGER max{};
+    EXPECT_EQ(Hex(persist->GetSizeMax(&max)), emptyDay);
+
+    EXPECT_EQ(Hex(inStorage->Save(storage.Get(), TRUE)), emptyDay);
+    EXPECT_OK(inStorage->SaveCompleted(nullptr));
+    EXPECT_EQ(Hex(persist->IsDirty()), Hex(S_OK));
+    ComPtr<IUnknown> copy = NewControl();
+    EXPECT_OK(copy.As<IPersistStorage>(IID_IPersistStorage)->Load(storage.Get()));
+    EXPECT_EQ(StreamFormOf(*copy.Get()), before);
+    EXPECT_OK(copy.As<IPersistStorage>(IID_IPersistStorage)->HandsOffStorage());
+
+    control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+    control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
+}
+
 // Every setting away from its first value, so that a lost one shows.
 void ChangeEverySetting(IUnknown& control) {
     auto put = [&control](const char* member, VARIANT value) {
@@ -486,6 +688,8 @@ void Run() {
     BrokenStreams();
     StreamRoundTrip();
     StorageRoundTrip();
+    RefusedSaves();
+    SavesTheHandlerRefuses();
     AfterClose();
 }
 
