@@ -464,9 +464,9 @@ TEST_F(PersistenceTest, StoredAlignmentOutsideZeroToTwoIsIgnored) {
 
 // The keys in the order the read handler asks for them.
 constexpr std::array<std::string_view, 19> kReadOrder = {
-    "DigitosDiaMes", "DigitosAño", "Separador", "Formato",   "Text",    "Dia",      "Mes",
-    "Año",           "BorderStyle", "Alignment", "Font",     "ForeColor", "Enabled", "Locked",
-    "BackColor",     "SelFocus",   "AlignmentV", "AutoSize", "Appearance"};
+    "DigitosDiaMes", "DigitosAño",  "Separador",  "Formato",  "Text",      "Dia",     "Mes",
+    "Año",           "BorderStyle", "Alignment",  "Font",     "ForeColor", "Enabled", "Locked",
+    "BackColor",     "SelFocus",    "AlignmentV", "AutoSize", "Appearance"};
 
 // The bag's keys read before `key`, as a bag that ends there.
 MemoryBag Before(const MemoryBag& bag, std::string_view key) {

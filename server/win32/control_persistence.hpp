@@ -77,7 +77,7 @@ private:
     ContainerBag* loading_ = nullptr;  // the container's bag while the control reads it
     bool saving_ = false;              // while the control's write handler runs for a save
     std::optional<Error> writeError_;  // what stopped that handler
-    bool saveFailed_ = false;  // the last save, until the next one
+    bool saveFailed_ = false;          // the last save, until the next one
     bool dirty_ = false;
 };
 

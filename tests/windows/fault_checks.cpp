@@ -431,8 +431,7 @@ void RefusedSaves() {
             std::fprintf(stderr, "bag refusing write %d with %s\n", at, Hex(refusal).c_str());
             auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(at, refusal));
             SetErrorInfo(0, nullptr);
-            const HRESULT hr =
-                control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
+            const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
             EXPECT_EQ(Hex(hr), Hex(refusal));
             EXPECT_TRUE(!ErrorDescription().empty());
             EXPECT_EQ(bag->keys.size(), static_cast<size_t>(at - 1));
