@@ -228,9 +228,9 @@ void NullSite() {
 }
 
 void WrongTypes() {
-    // A value the control cannot take stops its read at that key, as a stream's
-    // does: the settings read before it stay, the later keys are not read, and the
-    // control stays usable wherever the read stopped.
+    // A value the control cannot take ends its read at that key, as a stream's
+    // does: the settings read before it stay, that key and the later ones take their
+    // defaults, and the control stays usable wherever the read stopped.
     struct Case {
         const wchar_t* key;
         VARIANT value;
@@ -277,6 +277,10 @@ void WrongTypes() {
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), nullptr);
             std::fprintf(stderr, "  Load: %s\n", Hex(hr).c_str());
             EXPECT_OK(hr);
+            // Whatever key the read ended at, the keys after it have their defaults, not zeros.
+            const std::string form = StreamFormOf(*control.Get());
+            for (const char* line : {"Enabled = True\n", "BackColor = 16777215\n", "Appearance = 1\n"})
+                EXPECT_TRUE(form.find(line) != std::string::npos);
             ExpectUsable(*control.Get(), c.what);
             if (windowed) {
                 HWND surface = nullptr;
