@@ -251,6 +251,14 @@ void WrongTypes() {
     V_VT(&error) = VT_ERROR;
     V_ERROR(&error) = DISP_E_PARAMNOTFOUND;
     VARIANT abc = Text("abc");
+    VARIANT unknown;  // an object that answers no IDispatch: a stream
+    VariantInit(&unknown);
+    V_VT(&unknown) = VT_UNKNOWN;
+    V_UNKNOWN(&unknown) = NewStream().Detach();
+    VARIANT huge;
+    VariantInit(&huge);
+    V_VT(&huge) = VT_R8;
+    V_R8(&huge) = 1e300;
     std::vector<Case> cases = {
         {L"Formato", abc, "a BSTR \"abc\" for Formato"},
         {L"Text", abc, "a BSTR \"abc\" for Text"},
@@ -259,6 +267,8 @@ void WrongTypes() {
         {L"Font", object, "an object that is no font for Font"},
         {L"Font", nullObject, "a null object for Font"},
         {L"Separador", object, "an object for Separador"},
+        {L"Separador", unknown, "an IUnknown without IDispatch for Separador"},
+        {L"BorderStyle", huge, "1e300 for BorderStyle"},
         {L"*", empty, "VT_EMPTY for every key"},
         {L"*", error, "VT_ERROR for every key"},
         {L"*", object, "an object for every key"},
@@ -293,6 +303,7 @@ void WrongTypes() {
     }
     VariantClear(&object);
     VariantClear(&abc);
+    VariantClear(&unknown);
 
     ComPtr<IUnknown> control = NewControl();
     EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(nullptr, nullptr)), Hex(E_POINTER));
