@@ -489,9 +489,10 @@ std::vector<HWND> BoxesOf(HWND surface) {
     return boxes;
 }
 
-// A write handler that fails (the user emptied the day box: the day is no number)
-// fails every kind of save with its error, hands the container no key at all, and
-// leaves the control dirty and the storage's old contents in place.
+// A write handler that fails (the user emptied the day box: the day is no number;
+// a year box holds "0012") fails every kind of save with its error, hands the
+// container no key at all, and leaves the control dirty and the storage's old
+// contents in place.
 void SavesTheHandlerRefuses() {
     std::fprintf(stderr, "saves of an empty day box\n");
     ComPtr<IUnknown> control = NewControl();
@@ -515,13 +516,15 @@ void SavesTheHandlerRefuses() {
     HWND surface = nullptr;
     EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));
     HWND day = nullptr;
+    HWND year = nullptr;
     for (HWND box : BoxesOf(surface)) {
         wchar_t text[8] = {};
         GetWindowTextW(box, text, 8);
         if (lstrcmpW(text, L"15") == 0) day = box;
+        if (lstrcmpW(text, L"2021") == 0) year = box;
     }
-    EXPECT_TRUE(day != nullptr);
-    if (day == nullptr) return;
+    EXPECT_TRUE(day != nullptr && year != nullptr);
+    if (day == nullptr || year == nullptr) return;
     SetWindowTextW(day, L"");
 
     const std::string emptyDay = Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 13));
@@ -546,6 +549,16 @@ void SavesTheHandlerRefuses() {
     EXPECT_OK(copy.As<IPersistStorage>(IID_IPersistStorage)->Load(storage.Get()));
     EXPECT_EQ(StreamFormOf(*copy.Get()), before);
     EXPECT_OK(copy.As<IPersistStorage>(IID_IPersistStorage)->HandsOffStorage());
+
+    // A year box holding "0012" shows no date, and its number would read back as 2012.
+    SetWindowTextW(day, L"15");
+    SetWindowTextW(year, L"0012");
+    auto refused = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(refused.Get(), TRUE, TRUE)),
+              Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380)));
+    EXPECT_EQ(ErrorDescription(), "Invalid property value");
+    EXPECT_EQ(refused->keys.size(), static_cast<size_t>(0));
 
     control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
     control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
