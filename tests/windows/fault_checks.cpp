@@ -424,6 +424,68 @@ private:
     HRESULT refusal_;
 };
 
+// A storage whose new streams refuse every write after their first `room` bytes;
+// it records what is destroyed and renamed, and holds nothing else.
+class RefusingStorage final : public Unknown<IStorage> {
+public:
+    RefusingStorage(ULONG room, HRESULT refusal) : room_(room), refusal_(refusal) {}
+    std::vector<std::wstring> created, destroyed, renamed;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IStorage) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IStorage*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CreateStream(LPCOLESTR name, DWORD, DWORD, DWORD, IStream** out) override {
+        created.emplace_back(name);
+        *out = new RefusingStream(room_, refusal_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OpenStream(LPCOLESTR, void*, DWORD, DWORD, IStream** out) override {
+        *out = nullptr;
+        return STG_E_FILENOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE CreateStorage(LPCOLESTR, DWORD, DWORD, DWORD, IStorage** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE OpenStorage(LPCOLESTR, IStorage*, DWORD, SNB, DWORD, IStorage** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CopyTo(DWORD, const IID*, SNB, IStorage*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MoveElementTo(LPCOLESTR, IStorage*, LPCOLESTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DestroyElement(LPCOLESTR name) override {
+        destroyed.emplace_back(name);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RenameElement(LPCOLESTR from, LPCOLESTR) override {
+        renamed.emplace_back(from);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetElementTimes(LPCOLESTR, const FILETIME*, const FILETIME*, const FILETIME*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetClass(REFCLSID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetStateBits(DWORD, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override {
+        *stat = {};
+        stat->type = STGTY_STORAGE;
+        return S_OK;
+    }
+
+private:
+    ULONG room_;
+    HRESULT refusal_;
+};
+
 // The description of the thread's error information, "" when there is none.
 std::string ErrorDescription() {
     ComPtr<IErrorInfo> info;
@@ -467,6 +529,20 @@ void RefusedSaves() {
         EXPECT_TRUE(FAILED(reader.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(&stream->Inner())));
         EXPECT_EQ(DateOf(*reader.Get()), 44270.0);
     }
+    // A storage whose new stream fills up: the old "Contents" is neither replaced nor
+    // destroyed, and the stream written in part is.
+    std::fprintf(stderr, "storage refusing after 100 bytes\n");
+    auto storage = ComPtr<RefusingStorage>::Adopt(new RefusingStorage(100, STG_E_MEDIUMFULL));
+    auto inStorage = control.As<IPersistStorage>(IID_IPersistStorage);
+    EXPECT_EQ(Hex(inStorage->Save(storage.Get(), FALSE)), Hex(STG_E_MEDIUMFULL));
+    EXPECT_OK(inStorage->SaveCompleted(nullptr));
+    EXPECT_EQ(Hex(IsDirty(*control.Get())), Hex(S_OK));
+    EXPECT_EQ(storage->created.size(), static_cast<size_t>(1));
+    EXPECT_TRUE(storage->created.empty() || storage->created[0] != L"Contents");
+    EXPECT_TRUE(storage->destroyed == storage->created);
+    EXPECT_TRUE(storage->destroyed.empty() || storage->destroyed[0] != L"Contents");
+    EXPECT_TRUE(storage->renamed.empty());
+
     auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
     EXPECT_OK(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE));
     EXPECT_EQ(bag->keys.size(), static_cast<size_t>(19));
