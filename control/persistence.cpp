@@ -1,5 +1,7 @@
 // The design-time settings in the host's property bag: the first settings of a
 // newly placed control, reading them back in a fixed order, storing them.
+#include <exception>
+
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
@@ -36,7 +38,7 @@ void Tarvik::UserControl_ReadProperties(platform::PropertyBag& PropBag) {
     try {
         ReadEveryKey(PropBag);
     } catch (...) {
-        // A read that stops before "Formato" leaves the slots empty, and then
+        // Should a default itself fail, the slots may still be empty, and then
         // every Text read, and the handlers that make one, would fail with 91.
         // Laid out only then: a read stopped later keeps the layout its setters made.
         if (FillEmptySlots()) LayoutAll();
@@ -47,28 +49,45 @@ void Tarvik::UserControl_ReadProperties(platform::PropertyBag& PropBag) {
 void Tarvik::ReadEveryKey(platform::PropertyBag& PropBag) {
     // Each key is applied before the next is read: the digit counts pad every
     // later part, and the parts default to what the "Text" step left in their boxes.
-    auto read = [&PropBag](std::string_view key, const Variant& defaultValue) {
-        return PropBag.ReadProperty(key, defaultValue);
+    // A key that cannot be taken ends the reading of the bag, not the load: it and
+    // every later key get their read defaults, as from a bag that lacks them, so no
+    // setting is left at zero (a black, disabled control showing the design date).
+    // The first error still leaves the handler, for the container to hear of.
+    std::exception_ptr stopped;
+    auto read = [&PropBag, &stopped](std::string_view key, const Variant& defaultValue) {
+        return stopped ? defaultValue : PropBag.ReadProperty(key, defaultValue);
     };
-    state_.DigitosDiaMes = conv::ToI4(read("DigitosDiaMes", Variant(int16_t{1})));
-    state_.DigitosAño = conv::ToI4(read("DigitosAño", Variant(int16_t{4})));
-    SetSeparador(conv::ToText(read("Separador", Variant("/"))));
-    SetFormato(conv::ToI4(read("Formato", Variant(int16_t{0}))));
-    SetText(read("Text", Variant(conv::Today())));
-    SetDia(conv::ToI2(read("Dia", Variant(Text1.Text()))));
-    SetMes(conv::ToI2(read("Mes", Variant(Text2.Text()))));
-    SetAño(conv::ToI2(read("Año", Variant(Text3.Text()))));
-    SetBorderStyle(conv::ToI4(read("BorderStyle", Variant(int16_t{1}))));
-    SetAlignment(conv::ToI4(read("Alignment", Variant(int32_t{0}))));
-    SetFont(conv::ToFont(read("Font", Variant(ObjectRef(site_.AmbientFont())))));
-    SetForeColor(conv::ToI4(read("ForeColor", Variant(kWindowText))));
-    SetEnabled(conv::ToBoolean(read("Enabled", Variant(true))));
-    SetLocked(conv::ToBoolean(read("Locked", Variant(int16_t{0}))));
-    SetBackColor(conv::ToI4(read("BackColor", Variant(kWhite))));
-    state_.SelFocus = conv::ToBoolean(read("SelFocus", Variant(true)));
-    SetAlignmentV(conv::ToI4(read("AlignmentV", Variant(int16_t{0}))));
-    state_.AutoSize = conv::ToBoolean(read("AutoSize", Variant(int16_t{0})));
-    SetAppearance(conv::ToI4(read("Appearance", Variant(int16_t{1}))));
+    auto step = [&stopped](auto&& apply) {
+        if (!stopped) {
+            try {
+                apply();
+                return;
+            } catch (const Error&) {
+                stopped = std::current_exception();
+            }
+        }
+        apply();
+    };
+    step([&] { state_.DigitosDiaMes = conv::ToI4(read("DigitosDiaMes", Variant(int16_t{1}))); });
+    step([&] { state_.DigitosAño = conv::ToI4(read("DigitosAño", Variant(int16_t{4}))); });
+    step([&] { SetSeparador(conv::ToText(read("Separador", Variant("/")))); });
+    step([&] { SetFormato(conv::ToI4(read("Formato", Variant(int16_t{0})))); });
+    step([&] { SetText(read("Text", Variant(conv::Today()))); });
+    step([&] { SetDia(conv::ToI2(read("Dia", Variant(Text1.Text())))); });
+    step([&] { SetMes(conv::ToI2(read("Mes", Variant(Text2.Text())))); });
+    step([&] { SetAño(conv::ToI2(read("Año", Variant(Text3.Text())))); });
+    step([&] { SetBorderStyle(conv::ToI4(read("BorderStyle", Variant(int16_t{1})))); });
+    step([&] { SetAlignment(conv::ToI4(read("Alignment", Variant(int32_t{0})))); });
+    step([&] { SetFont(conv::ToFont(read("Font", Variant(ObjectRef(site_.AmbientFont()))))); });
+    step([&] { SetForeColor(conv::ToI4(read("ForeColor", Variant(kWindowText)))); });
+    step([&] { SetEnabled(conv::ToBoolean(read("Enabled", Variant(true)))); });
+    step([&] { SetLocked(conv::ToBoolean(read("Locked", Variant(int16_t{0})))); });
+    step([&] { SetBackColor(conv::ToI4(read("BackColor", Variant(kWhite)))); });
+    step([&] { state_.SelFocus = conv::ToBoolean(read("SelFocus", Variant(true))); });
+    step([&] { SetAlignmentV(conv::ToI4(read("AlignmentV", Variant(int16_t{0})))); });
+    step([&] { state_.AutoSize = conv::ToBoolean(read("AutoSize", Variant(int16_t{0}))); });
+    step([&] { SetAppearance(conv::ToI4(read("Appearance", Variant(int16_t{1})))); });
+    if (stopped) std::rethrow_exception(stopped);
 }
 
 void Tarvik::RefuseAYearBeforeTheRange() {

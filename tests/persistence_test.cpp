@@ -462,7 +462,21 @@ TEST_F(PersistenceTest, StoredAlignmentOutsideZeroToTwoIsIgnored) {
     }
 }
 
-TEST_F(PersistenceTest, StoredValueOfTheWrongTypeStopsTheReadAtItsKey) {
+// The keys in the order the read handler asks for them.
+constexpr std::array<std::string_view, 19> kReadOrder = {
+    "DigitosDiaMes", "DigitosAño",  "Separador",  "Formato",  "Text",      "Dia",     "Mes",
+    "Año",           "BorderStyle", "Alignment",  "Font",     "ForeColor", "Enabled", "Locked",
+    "BackColor",     "SelFocus",    "AlignmentV", "AutoSize", "Appearance"};
+
+// The bag's keys read before `key`, as a bag that ends there.
+MemoryBag Before(const MemoryBag& bag, std::string_view key) {
+    std::vector<std::string_view> later(std::find(kReadOrder.begin(), kReadOrder.end(), key), kReadOrder.end());
+    return Without(bag, later);
+}
+
+// A key that cannot be taken ends the reading of the bag; that key and every later
+// one get their read defaults, as if the bag ended before it: nothing stays at zero.
+TEST_F(PersistenceTest, StoredValueOfTheWrongTypeEndsTheReadAndTheRestTakeTheirDefaults) {
     Tarvik& saved = Place("T0");
     SetEverything(saved, tvFyy);
     MemoryBag full;
@@ -472,38 +486,43 @@ TEST_F(PersistenceTest, StoredValueOfTheWrongTypeStopsTheReadAtItsKey) {
         const char* key;
         Variant value;
         int32_t error;
-        std::size_t noticesBefore;  // how much of the full read's notices were sent
     };
     const Case cases[] = {
-        {"DigitosDiaMes", Variant("abc"), kTypeMismatch, 0},
-        {"Formato", Variant("abc"), kTypeMismatch, 1},
-        {"Dia", Variant("abc"), kTypeMismatch, 5},
-        {"Mes", Variant(int32_t{40000}), kOverflow, 6},
-        {"Font", Variant(int16_t{5}), kTypeMismatch, 10},
-        {"Enabled", Variant("quizá"), kTypeMismatch, 12},
-        {"AutoSize", Variant(ObjectRef(MakeFont())), kTypeMismatch, 16},
+        {"DigitosDiaMes", Variant("abc"), kTypeMismatch},
+        {"Formato", Variant("abc"), kTypeMismatch},
+        {"BackColor", Variant("abc"), kTypeMismatch},
+        {"Dia", Variant("abc"), kTypeMismatch},
+        {"Mes", Variant(int32_t{40000}), kOverflow},
+        {"BorderStyle", Variant(1e300), kOverflow},
+        {"Font", Variant(int16_t{5}), kTypeMismatch},
+        {"Enabled", Variant("quizá"), kTypeMismatch},
+        {"AutoSize", Variant(ObjectRef(MakeFont())), kTypeMismatch},
+        {"Appearance", Variant("abc"), kTypeMismatch},
     };
     int n = 0;
     for (const Case& c : cases) {
-        const std::string name = "T" + std::to_string(++n);
         SCOPED_TRACE(c.key);
+        const std::string name = "T" + std::to_string(++n);
+        const std::string ended = "E" + std::to_string(n);
         MemoryBag bag = full;
         bag.Set(c.key, c.value);
         recorder.Clear();
-        Load(bag, name);
+        Tarvik& t = Load(bag, name);
 
         EXPECT_EQ(
             recorder.Only("Unhandled"),
             std::vector<std::string>{"Unhandled " + name + ".UserControl_ReadProperties " + std::to_string(c.error)});
-        const auto all = FullReadNotices(name);
-        EXPECT_EQ(Notices(), std::vector<std::string>(all.begin(), all.begin() + c.noticesBefore));
+        EXPECT_EQ(Notices(), FullReadNotices(name));
+        MemoryBag shorter = Before(full, c.key);
+        Tarvik& reference = Load(shorter, ended);
+        EXPECT_EQ(Settings(t, name), Settings(reference, ended));
     }
 }
 
-TEST_F(PersistenceTest, BagFileWithAnUnconvertibleFormatoAppliesOnlyTheKeysBeforeIt) {
+TEST_F(PersistenceTest, BagFileWithAnUnconvertibleFormatoKeepsTheKeysBeforeItAndDefaultsTheRest) {
     const std::filesystem::path file = Folder() / "bad_formato.bag";
     std::ofstream(file) << "DigitosDiaMes = 2\nDigitosAño = 2\nSeparador = \"-\"\nFormato = \"abc\"\n"
-                           "Text = \"7/12/2005\"\nBackColor = 255\n";
+                           "Text = \"7/12/2005\"\nBackColor = 255\nEnabled = False\n";
     MemoryBag bag = headless::ReadBagFile(file);
 
     Tarvik& t = Load(bag, "T1");
@@ -513,14 +532,15 @@ TEST_F(PersistenceTest, BagFileWithAnUnconvertibleFormatoAppliesOnlyTheKeysBefor
     EXPECT_EQ(t.DigitosAño(), 2);
     EXPECT_EQ(t.Separador(), "-");
     EXPECT_EQ(t.Formato(), 0);
-    EXPECT_EQ(Boxes(), "1|1|1998");
-    EXPECT_EQ(t.BackColor(), 0);
-    EXPECT_EQ(Notices(), Prefixed("T1", {"Separador"}));
+    EXPECT_EQ(Boxes(), "15|04|98");  // today, not the stored date nor the design's
+    EXPECT_EQ(t.BackColor(), kWhite);
+    EXPECT_EQ(t.ForeColor(), kWindowText);
+    EXPECT_EQ(t.Enabled(), kTrue);
+    EXPECT_EQ(headless::View(Site("T1")).enabled, true);
 }
 
-// Without display slots every Text read would fail with 91: the slots are filled
-// in day-month-year order however early the read stopped.
-TEST_F(PersistenceTest, ReadStoppedBeforeFormatoStillShowsAndReportsTheDateDayFirst) {
+// However early the read ends, the control shows today day first and takes the user's typing.
+TEST_F(PersistenceTest, ReadEndedBeforeFormatoShowsTodayDayFirstAndStaysUsable) {
     int n = 0;
     for (const char* key : {"DigitosDiaMes", "DigitosAño", "Formato"}) {
         const std::string name = "T" + std::to_string(++n);
@@ -530,9 +550,9 @@ TEST_F(PersistenceTest, ReadStoppedBeforeFormatoStillShowsAndReportsTheDateDayFi
         Tarvik& t = Load(bag, name);
         ASSERT_EQ(recorder.Only("Unhandled"),
                   std::vector<std::string>{"Unhandled " + name + ".UserControl_ReadProperties 13"});
-        EXPECT_EQ(t.Text(), "1/1/1998");
+        EXPECT_EQ(t.Text(), "15/4/1998");
         t.SetDia(5);
-        EXPECT_EQ(t.Text(), "5/1/1998");
+        EXPECT_EQ(t.Text(), "5/4/1998");
         EXPECT_LT(headless::View(Site(name)).text1.left, headless::View(Site(name)).text2.left);
         form.Focus(Site(name), Box::Text1);
         form.FocusNone();

@@ -57,6 +57,19 @@ if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW AND TARVIK_TEST
     FIXTURES_REQUIRED "windows.built;windows64.built")
 endif()
 
+# windows.user-registration: both servers registered for the current user in one 64-bit
+# prefix, each in its own view, each removed on its own.
+if(TARVIK_TEST_WINE AND TARVIK_TEST_WINE64 AND TARVIK_TEST_MINGW AND TARVIK_TEST_MINGW64 AND EXISTS /usr/bin/python3
+   AND TARGET tarvik-gen)
+  add_test(NAME windows.user-registration
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_user_registration.sh
+      ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/windows-user-registration
+      ${CMAKE_CURRENT_BINARY_DIR}/windows/build ${CMAKE_CURRENT_BINARY_DIR}/windows64/build
+      $<TARGET_FILE:tarvik-gen>)
+  set_tests_properties(windows.user-registration PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
+    FIXTURES_REQUIRED "windows.built;windows64.built")
+endif()
+
 # Every golden transcript, and generated scripts, through tarvik.exe driving the
 # real server in a container under Wine and Xvfb, compared with the headless host.
 if(TARVIK_TEST_CONTAINERS AND TARVIK_TEST_WINE AND TARVIK_TEST_MINGW AND TARVIK_TEST_XVFB AND EXISTS /usr/bin/python3

@@ -83,6 +83,11 @@ void ContainerBag::NoteFailure(HRESULT code) noexcept {
 
 // Every key is written, the defaults too: the bag then holds every setting.
 void ContainerBag::WriteProperty(std::string_view key, const Variant& value, const Variant&) {
+    if (FAILED(Put(key, value)))
+        throw Error(kInvalidProcedureCall, "The container's property bag refused " + std::string(key));
+}
+
+HRESULT ContainerBag::Put(std::string_view key, const Variant& value) {
     OwnedVariant written;
     const ObjectRef* object = value.object();
     if (object != nullptr && *object != nullptr && std::dynamic_pointer_cast<Font>(*object)) {
@@ -92,8 +97,7 @@ void ContainerBag::WriteProperty(std::string_view key, const Variant& value, con
         ToVariant(value, written.Get());
     }
     const std::wstring name = Widened(key);
-    const HRESULT hr = bag_.Write(name.c_str(), written.Get());
-    if (FAILED(hr)) throw Error(kInvalidProcedureCall, "The container's property bag refused " + std::string(key));
+    return bag_.Write(name.c_str(), written.Get());
 }
 
 }  // namespace tarvik::win32

@@ -18,6 +18,8 @@ public:
     // given as it is (error 13 for one that is no value at all).
     Variant ReadProperty(std::string_view key, const Variant& defaultValue) override;
     void WriteProperty(std::string_view key, const Variant& value, const Variant& defaultValue) override;
+    // One key into the container's bag; what the bag answered.
+    HRESULT Put(std::string_view key, const Variant& value);
 
     // A load stopped at the key read last: the container's error log, if any, hears of it.
     void NoteFailure(HRESULT code) noexcept;

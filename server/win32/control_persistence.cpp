@@ -15,11 +15,38 @@ namespace {
 // The stream of a structured storage that holds the stream form.
 constexpr wchar_t kContents[] = L"Contents";
 
-// The stream form: a 32-bit length, then the keys as `KEY = VALUE` lines in UTF-8.
-std::string StreamText(ControlHolder& holder) {
-    headless::MemoryBag bag;
-    holder.Save(bag);
-    return headless::BagText(bag);
+// A stream of the storage's, made under this name and given the name "Contents"
+// only once it holds every byte: a refused write leaves the old contents in place.
+constexpr wchar_t kContentsBeingWritten[] = L"Contents being written";
+
+// The stream form: a 32-bit length, then the keys as `KEY = VALUE` lines in UTF-8,
+// handed to the stream in one write.
+std::string StreamForm(const headless::MemoryBag& bag) {
+    const std::string text = headless::BagText(bag);
+    const auto size = static_cast<uint32_t>(text.size());
+    std::string form(reinterpret_cast<const char*>(&size), sizeof size);
+    return form + text;
+}
+
+// The stream form as the storage's "Contents", replacing the old one only once it is whole.
+HRESULT WriteStream(IStorage& storage, const std::string& form) {
+    HRESULT hr = S_OK;
+    {
+        ComPtr<IStream> contents;
+        hr = storage.CreateStream(kContentsBeingWritten, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                  contents.Out());
+        if (FAILED(hr)) return hr;
+        ULONG written = 0;
+        hr = contents->Write(form.data(), static_cast<ULONG>(form.size()), &written);
+        if (SUCCEEDED(hr) && written != form.size()) hr = STG_E_MEDIUMFULL;
+    }
+    if (SUCCEEDED(hr)) {
+        const HRESULT gone = storage.DestroyElement(kContents);
+        if (FAILED(gone) && gone != STG_E_FILENOTFOUND) hr = gone;
+    }
+    if (SUCCEEDED(hr)) hr = storage.RenameElement(kContentsBeingWritten, kContents);
+    if (FAILED(hr)) storage.DestroyElement(kContentsBeingWritten);
+    return hr;
 }
 
 HRESULT ReadAll(IStream& stream, void* into, ULONG size) {
@@ -59,6 +86,39 @@ void ControlPersistence::ReadStopped(const Error& error) noexcept {
                                                  : ControlErrorCode(error.Number()));
 }
 
+void ControlPersistence::WriteStopped(const Error& error) noexcept {
+    if (saving_ && !writeError_) writeError_.emplace(error);
+}
+
+// Every key of the control's, or the error that stopped its write handler, which
+// leaves the save as the save's own error.
+headless::MemoryBag ControlPersistence::Collected() {
+    headless::MemoryBag bag;
+    writeError_.reset();
+    saving_ = true;
+    try {
+        holder_.Save(bag);
+    } catch (...) {
+        saving_ = false;
+        throw;
+    }
+    saving_ = false;
+    if (writeError_) {
+        const Error error = *writeError_;
+        writeError_.reset();
+        throw error;
+    }
+    return bag;
+}
+
+// A save that failed leaves the container without the settings: they still need saving.
+HRESULT ControlPersistence::Saved(HRESULT hr, bool clearDirty) noexcept {
+    saveFailed_ = FAILED(hr);
+    if (saveFailed_) dirty_ = true;
+    else if (clearDirty) dirty_ = false;
+    return hr;
+}
+
 HRESULT ControlPersistence::GetClassID(CLSID* clsid) {
     if (clsid == nullptr) return E_POINTER;
     *clsid = ToGuid(server::ControlClass().guid);
@@ -90,12 +150,17 @@ HRESULT ControlPersistence::Load(IPropertyBag* bag, IErrorLog* log) {
 
 HRESULT ControlPersistence::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
     if (bag == nullptr) return E_POINTER;
-    return Held([&] {
-        ContainerBag settings(*bag, nullptr);
-        holder_.Save(settings);
-        if (clearDirty) dirty_ = false;
-        return S_OK;
-    });
+    return Saved(Held([&]() -> HRESULT {
+                     const headless::MemoryBag collected = Collected();
+                     // The keys a bag took before it refused one stay there: a property
+                     // bag has no way to take them back. The container hears of the failure.
+                     ContainerBag settings(*bag, nullptr);
+                     for (const auto& [key, value] : collected.Entries())
+                         if (const HRESULT hr = settings.Put(key, value); FAILED(hr))
+                             return ReportFailure(hr, "The container's property bag refused " + key);
+                     return S_OK;
+                 }),
+                 clearDirty != FALSE);
 }
 
 HRESULT ControlPersistence::Load(LPSTREAM stream) {
@@ -125,24 +190,22 @@ HRESULT ControlPersistence::LoadFrom(IStream& stream) {
 
 HRESULT ControlPersistence::Save(LPSTREAM stream, BOOL clearDirty) {
     if (stream == nullptr) return E_POINTER;
-    return Held([&]() -> HRESULT {
-        const HRESULT hr = SaveTo(*stream);
-        if (SUCCEEDED(hr) && clearDirty) dirty_ = false;
-        return hr;
-    });
+    return Saved(Held([&] { return SaveTo(*stream); }), clearDirty != FALSE);
 }
 
 HRESULT ControlPersistence::SaveTo(IStream& stream) {
-    const std::string text = StreamText(holder_);
-    const auto size = static_cast<uint32_t>(text.size());
-    const HRESULT hr = stream.Write(&size, sizeof size, nullptr);
-    return FAILED(hr) ? hr : stream.Write(text.data(), size, nullptr);
+    const std::string form = StreamForm(Collected());
+    ULONG written = 0;
+    HRESULT hr = stream.Write(form.data(), static_cast<ULONG>(form.size()), &written);
+    if (SUCCEEDED(hr) && written != form.size()) hr = STG_E_MEDIUMFULL;
+    // What landed before the refusal is shorter than its length says, and a load refuses it.
+    return FAILED(hr) ? ReportFailure(hr, "The container's stream refused the control's settings") : S_OK;
 }
 
 HRESULT ControlPersistence::GetSizeMax(ULARGE_INTEGER* size) {
     if (size == nullptr) return E_POINTER;
     return Held([&] {
-        size->QuadPart = sizeof(uint32_t) + StreamText(holder_).size();
+        size->QuadPart = StreamForm(Collected()).size();
         return S_OK;
     });
 }
@@ -168,18 +231,20 @@ HRESULT ControlPersistence::Load(IStorage* storage) {
 
 HRESULT ControlPersistence::Save(IStorage* storage, BOOL) {
     if (storage == nullptr) return E_POINTER;
-    return Held([&]() -> HRESULT {
-        ComPtr<IStream> contents;
-        const HRESULT hr =
-            storage->CreateStream(kContents, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, contents.Out());
-        return FAILED(hr) ? hr : SaveTo(*contents.Get());
-    });
+    return Saved(Held([&]() -> HRESULT {
+                     const std::string form = StreamForm(Collected());
+                     HRESULT hr = WriteStream(*storage, form);
+                     if (FAILED(hr)) return ReportFailure(hr, "The container's storage refused the control's settings");
+                     return S_OK;
+                 }),
+                 false);
 }
 
-// The container's save is over: the object is clean, in the storage it is given, if any.
+// The container's save is over: the object is clean, in the storage it is given, if
+// any, unless the save itself failed.
 HRESULT ControlPersistence::SaveCompleted(IStorage* storage) {
     if (storage != nullptr) storage_ = ComPtr<IStorage>::Share(storage);
-    dirty_ = false;
+    if (!saveFailed_) dirty_ = false;
     return S_OK;
 }
 

@@ -2,13 +2,17 @@
 // The control's settings in the container's storage: a property bag
 // (IPersistPropertyBag), a stream of the same keys as text (IPersistStreamInit),
 // or that stream as "Contents" in a structured storage (IPersistStorage).
+// A save is all or nothing: the control's keys are collected first and handed
+// over only when its write handler stored every one of them.
 // A part of its object: it lives, and is counted, with it.
 #include <windows.h>
 #include <ocidl.h>
 
 #include <functional>
+#include <optional>
 
 #include <tarvik/platform/error.hpp>
+#include <tarvik/platform/headless/property_bag.hpp>
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/container_bag.hpp"
 #include "server/win32/control_holder.hpp"
@@ -26,6 +30,8 @@ public:
     void MarkDirty() noexcept { dirty_ = true; }
     // The control's read handler stopped at the key it read last, with this error.
     void ReadStopped(const Error& error) noexcept;
+    // The control's write handler failed with this error.
+    void WriteStopped(const Error& error) noexcept;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         return owner_.QueryInterface(iid, out);
@@ -60,13 +66,18 @@ private:
     template <class Body>
     HRESULT Held(Body&& body);
     HRESULT LoadFrom(IStream& stream);
+    headless::MemoryBag Collected();
     HRESULT SaveTo(IStream& stream);
+    HRESULT Saved(HRESULT hr, bool clearDirty) noexcept;
 
     IUnknown& owner_;
     ControlHolder& holder_;
     std::function<void()> rebuilt_;
     ComPtr<IStorage> storage_;         // the container's, held between Load or InitNew and HandsOffStorage
     ContainerBag* loading_ = nullptr;  // the container's bag while the control reads it
+    bool saving_ = false;              // while the control's write handler runs for a save
+    std::optional<Error> writeError_;  // what stopped that handler
+    bool saveFailed_ = false;          // the last save, until the next one
     bool dirty_ = false;
 };
 

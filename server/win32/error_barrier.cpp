@@ -12,11 +12,11 @@ namespace tarvik::win32 {
 
 namespace {
 
-void SetErrorInformation(const Error& error) {
+void SetErrorInformation(std::string_view text) {
     ComPtr<ICreateErrorInfo> created;
     if (FAILED(CreateErrorInfo(created.Out()))) return;
     std::wstring source = Widened(server::ProgId());
-    std::wstring description = Widened(error.Description());
+    std::wstring description = Widened(text);
     created->SetGUID(ToGuid(server::DispatchInterface().guid));
     created->SetSource(source.data());
     created->SetDescription(description.data());
@@ -37,11 +37,20 @@ HRESULT Report(const Error& error) noexcept {
     // Our own wrappers of failed system calls carry the HRESULT itself as the number.
     if (error.Number() < 0) return static_cast<HRESULT>(error.Number());
     try {
-        SetErrorInformation(error);
+        SetErrorInformation(error.Description());
     } catch (...) {
         // The code alone still tells the caller what failed.
     }
     return ControlErrorCode(error.Number());
+}
+
+HRESULT ReportFailure(HRESULT hr, std::string_view description) noexcept {
+    try {
+        SetErrorInformation(description);
+    } catch (...) {
+        // The code alone still tells the caller what failed.
+    }
+    return hr;
 }
 
 HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept {

@@ -6,6 +6,7 @@
 #include <oaidl.h>
 
 #include <new>
+#include <string_view>
 
 #include <tarvik/platform/error.hpp>
 #include "platform/win32/window_updates.hpp"
@@ -19,6 +20,8 @@ int32_t ControlErrorNumber(HRESULT hr) noexcept;
 
 // Records the error as the thread's error information and returns its code.
 HRESULT Report(const Error& error) noexcept;
+// A failure of the system's, `hr`, with a description of ours as the thread's error information.
+HRESULT ReportFailure(HRESULT hr, std::string_view description) noexcept;
 
 // For IDispatch::Invoke: the error goes into the caller's EXCEPINFO, the result is DISP_E_EXCEPTION.
 HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept;

@@ -41,8 +41,10 @@ void ToDeclared(ValueType type, const Variant& value, VARIANT* out) {
         V_DATE(out) = ToDate(conv::CDate(value));
         return;
     case ValueType::OleColor:
-        V_VT(out) = VT_UI4;
-        V_UI4(out) = static_cast<ULONG>(static_cast<uint32_t>(conv::ToI4(value)));
+        // The signed form of the same bits: a script language has no unsigned 32-bit type,
+        // and &H80000008 is the negative Long -2147483640 to it.
+        V_VT(out) = VT_I4;
+        V_I4(out) = conv::ToI4(value);
         return;
     case ValueType::Variant:
     case ValueType::Font:
@@ -85,7 +87,8 @@ ComPtr<IDispatch> DispatchArgument(const VARIANT& value) {
     }
 }
 
-// A colour is an unsigned 32-bit value to COM and a signed one to the control: the same bits.
+// A colour is an unsigned 32-bit value to the type library and a signed one to the
+// control and to scripts: either form is taken, as the same bits.
 Variant ArgumentOf(const Member& m, const VARIANT& value) {
     if (m.writeArgument.type == ValueType::OleColor) {
         const VARIANT& inner = V_VT(&value) == (VT_VARIANT | VT_BYREF) ? *V_VARIANTREF(&value) : value;

@@ -380,10 +380,12 @@ void TarvikObject::FocusEntered() { embedding_.FocusEntered(); }
 void TarvikObject::FocusLeft() { embedding_.FocusLeft(); }
 
 // A read handler that stopped at a key is the container's to hear of, in its error
-// log; every other handler's error only a test server's listener hears, besides the debugger.
+// log, and a write handler that failed fails the save; every other handler's error only a
+// test server's listener hears, besides the debugger.
 void TarvikObject::Unhandled(std::string_view handler, const Error& error) {
     const bool reading = handler == "UserControl_ReadProperties";
     if (reading) persistence_.ReadStopped(error);
+    if (handler == "UserControl_WriteProperties") persistence_.WriteStopped(error);
     const std::wstring text = Widened(std::string(handler) + ": " + error.Description() + "\n");
     OutputDebugStringW(text.c_str());
     if (!reading && UnhandledHeard()) TellUnhandled(AmbientDisplayName(), handler, error);

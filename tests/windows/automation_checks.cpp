@@ -79,20 +79,24 @@ void CheckLong(Dispatcher& control, std::string_view name, long value, bool byRe
     EXPECT_EQ(V_I4(&read.value), value);
 }
 
-// OLE_COLOR is an unsigned 32-bit type: a host passes colours as such.
+// OLE_COLOR is an unsigned 32-bit type to the type library: a host may pass colours as
+// such, or as the signed Long of the same bits, as a script does. Reads give the Long,
+// which every script language can compute with.
 void CheckColour(Dispatcher& control, std::string_view name, unsigned long value, bool byReference) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_UI4;
-    V_UI4(&v) = value;
-    VARIANT reference;
-    VariantInit(&reference);
-    V_VT(&reference) = VT_UI4 | VT_BYREF;
-    V_UI4REF(&reference) = &V_UI4(&v);
-    EXPECT_OK(control.Put(IdOf(name), byReference ? reference : v).hr);
-    const Outcome read = control.Get(IdOf(name));
-    EXPECT_EQ(V_VT(&read.value), VT_UI4);
-    EXPECT_EQ(V_UI4(&read.value), value);
+    for (const VARTYPE type : {VT_UI4, VT_I4}) {
+        VARIANT v;
+        VariantInit(&v);
+        V_VT(&v) = type;
+        V_UI4(&v) = value;
+        VARIANT reference;
+        VariantInit(&reference);
+        V_VT(&reference) = type | VT_BYREF;
+        V_UI4REF(&reference) = &V_UI4(&v);
+        EXPECT_OK(control.Put(IdOf(name), byReference ? reference : v).hr);
+        const Outcome read = control.Get(IdOf(name));
+        EXPECT_EQ(V_VT(&read.value), VT_I4);
+        EXPECT_EQ(V_I4(&read.value), static_cast<LONG>(value));
+    }
 }
 
 void CheckBoolean(Dispatcher& control, std::string_view name, bool value) {

@@ -7,6 +7,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -227,9 +228,9 @@ void NullSite() {
 }
 
 void WrongTypes() {
-    // A value the control cannot take stops its read at that key, as a stream's
-    // does: the settings read before it stay, the later keys are not read, and the
-    // control stays usable wherever the read stopped.
+    // A value the control cannot take ends its read at that key, as a stream's
+    // does: the settings read before it stay, that key and the later ones take their
+    // defaults, and the control stays usable wherever the read stopped.
     struct Case {
         const wchar_t* key;
         VARIANT value;
@@ -250,6 +251,14 @@ void WrongTypes() {
     V_VT(&error) = VT_ERROR;
     V_ERROR(&error) = DISP_E_PARAMNOTFOUND;
     VARIANT abc = Text("abc");
+    VARIANT unknown;  // an object that answers no IDispatch: a stream
+    VariantInit(&unknown);
+    V_VT(&unknown) = VT_UNKNOWN;
+    V_UNKNOWN(&unknown) = NewStream().Detach();
+    VARIANT huge;
+    VariantInit(&huge);
+    V_VT(&huge) = VT_R8;
+    V_R8(&huge) = 1e300;
     std::vector<Case> cases = {
         {L"Formato", abc, "a BSTR \"abc\" for Formato"},
         {L"Text", abc, "a BSTR \"abc\" for Text"},
@@ -258,6 +267,8 @@ void WrongTypes() {
         {L"Font", object, "an object that is no font for Font"},
         {L"Font", nullObject, "a null object for Font"},
         {L"Separador", object, "an object for Separador"},
+        {L"Separador", unknown, "an IUnknown without IDispatch for Separador"},
+        {L"BorderStyle", huge, "1e300 for BorderStyle"},
         {L"*", empty, "VT_EMPTY for every key"},
         {L"*", error, "VT_ERROR for every key"},
         {L"*", object, "an object for every key"},
@@ -276,6 +287,10 @@ void WrongTypes() {
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), nullptr);
             std::fprintf(stderr, "  Load: %s\n", Hex(hr).c_str());
             EXPECT_OK(hr);
+            // Whatever key the read ended at, the keys after it have their defaults, not zeros.
+            const std::string form = StreamFormOf(*control.Get());
+            for (const char* line : {"Enabled = True\n", "BackColor = 16777215\n", "Appearance = 1\n"})
+                EXPECT_TRUE(form.find(line) != std::string::npos);
             ExpectUsable(*control.Get(), c.what);
             if (windowed) {
                 HWND surface = nullptr;
@@ -288,6 +303,7 @@ void WrongTypes() {
     }
     VariantClear(&object);
     VariantClear(&abc);
+    VariantClear(&unknown);
 
     ComPtr<IUnknown> control = NewControl();
     EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(nullptr, nullptr)), Hex(E_POINTER));
@@ -333,6 +349,295 @@ void BrokenStreams() {
             }
         }
     }
+}
+
+// A bag that refuses its n-th write (counted from 1) and keeps the keys it took.
+class RefusingBag final : public Unknown<IPropertyBag> {
+public:
+    RefusingBag(int refuseAt, HRESULT refusal) : refuseAt_(refuseAt), refusal_(refusal) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IPropertyBag*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR, VARIANT*, IErrorLog*) override { return E_INVALIDARG; }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR key, VARIANT*) override {
+        if (++writes_ == refuseAt_) return refusal_;
+        keys.emplace_back(key);
+        return S_OK;
+    }
+    std::vector<std::wstring> keys;
+
+private:
+    int refuseAt_;
+    HRESULT refusal_;
+    int writes_ = 0;
+};
+
+// A memory stream that takes its first `room` bytes and refuses the rest, as a full disk does.
+class RefusingStream final : public Unknown<IStream> {
+public:
+    RefusingStream(ULONG room, HRESULT refusal) : room_(room), refusal_(refusal) {
+        CreateStreamOnHGlobal(nullptr, TRUE, inner_.Out());
+    }
+    IStream& Inner() { return *inner_.Get(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IStream && iid != IID_ISequentialStream) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IStream*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Read(void* into, ULONG size, ULONG* read) override {
+        return inner_->Read(into, size, read);
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* from, ULONG size, ULONG* written) override {
+        const ULONG taken = std::min(size, room_);
+        room_ -= taken;
+        ULONG landed = 0;
+        inner_->Write(from, taken, &landed);
+        if (written != nullptr) *written = landed;
+        return taken == size ? S_OK : refusal_;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* at) override {
+        return inner_->Seek(move, origin, at);
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override { return inner_->SetSize(size); }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override { return inner_->Stat(stat, flags); }
+    HRESULT STDMETHODCALLTYPE Clone(IStream** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    ComPtr<IStream> inner_;
+    ULONG room_;
+    HRESULT refusal_;
+};
+
+// A storage whose new streams refuse every write after their first `room` bytes;
+// it records what is destroyed and renamed, and holds nothing else.
+class RefusingStorage final : public Unknown<IStorage> {
+public:
+    RefusingStorage(ULONG room, HRESULT refusal) : room_(room), refusal_(refusal) {}
+    std::vector<std::wstring> created, destroyed, renamed;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IStorage) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IStorage*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CreateStream(LPCOLESTR name, DWORD, DWORD, DWORD, IStream** out) override {
+        created.emplace_back(name);
+        *out = new RefusingStream(room_, refusal_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OpenStream(LPCOLESTR, void*, DWORD, DWORD, IStream** out) override {
+        *out = nullptr;
+        return STG_E_FILENOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE CreateStorage(LPCOLESTR, DWORD, DWORD, DWORD, IStorage** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE OpenStorage(LPCOLESTR, IStorage*, DWORD, SNB, DWORD, IStorage** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE CopyTo(DWORD, const IID*, SNB, IStorage*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE MoveElementTo(LPCOLESTR, IStorage*, LPCOLESTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DestroyElement(LPCOLESTR name) override {
+        destroyed.emplace_back(name);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RenameElement(LPCOLESTR from, LPCOLESTR) override {
+        renamed.emplace_back(from);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetElementTimes(LPCOLESTR, const FILETIME*, const FILETIME*, const FILETIME*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetClass(REFCLSID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetStateBits(DWORD, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD) override {
+        *stat = {};
+        stat->type = STGTY_STORAGE;
+        return S_OK;
+    }
+
+private:
+    ULONG room_;
+    HRESULT refusal_;
+};
+
+// The description of the thread's error information, "" when there is none.
+std::string ErrorDescription() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Out()) != S_OK || !info) return "";
+    Bstr text;
+    info->GetDescription(text.Out());
+    return Narrowed(text.Get());
+}
+
+HRESULT IsDirty(IUnknown& control) {
+    return ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit)->IsDirty();
+}
+
+// A save the medium refuses part way fails with the medium's code and a description,
+// and the control stays dirty; a save that succeeds afterwards gives every key.
+void RefusedSaves() {
+    ComPtr<IUnknown> control = NewControl();
+    for (const HRESULT refusal : {E_FAIL, STG_E_MEDIUMFULL}) {
+        for (const int at : {1, 3, 6, 10, 19}) {
+            std::fprintf(stderr, "bag refusing write %d with %s\n", at, Hex(refusal).c_str());
+            auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(at, refusal));
+            SetErrorInfo(0, nullptr);
+            const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
+            EXPECT_EQ(Hex(hr), Hex(refusal));
+            EXPECT_TRUE(!ErrorDescription().empty());
+            EXPECT_EQ(bag->keys.size(), static_cast<size_t>(at - 1));
+            EXPECT_EQ(Hex(IsDirty(*control.Get())), Hex(S_OK));
+        }
+        std::fprintf(stderr, "stream refusing after 100 bytes with %s\n", Hex(refusal).c_str());
+        auto stream = ComPtr<RefusingStream>::Adopt(new RefusingStream(100, refusal));
+        auto persist = control.As<IPersistStreamInit>(IID_IPersistStreamInit);
+        EXPECT_EQ(Hex(persist->Save(stream.Get(), TRUE)), Hex(refusal));
+        EXPECT_EQ(Hex(persist->IsDirty()), Hex(S_OK));
+        // What landed is cut short of its length: a load refuses it and keeps the settings.
+        ComPtr<IUnknown> reader = NewControl();
+        VARIANT date = Text("15/3/2021");
+        EXPECT_OK(Put(*reader.Get(), "Text", date));
+        VariantClear(&date);
+        const LARGE_INTEGER start{};
+        stream->Inner().Seek(start, STREAM_SEEK_SET, nullptr);
+        EXPECT_TRUE(FAILED(reader.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(&stream->Inner())));
+        EXPECT_EQ(DateOf(*reader.Get()), 44270.0);
+    }
+    // A storage whose new stream fills up: the old "Contents" is neither replaced nor
+    // destroyed, and the stream written in part is.
+    std::fprintf(stderr, "storage refusing after 100 bytes\n");
+    auto storage = ComPtr<RefusingStorage>::Adopt(new RefusingStorage(100, STG_E_MEDIUMFULL));
+    auto inStorage = control.As<IPersistStorage>(IID_IPersistStorage);
+    EXPECT_EQ(Hex(inStorage->Save(storage.Get(), FALSE)), Hex(STG_E_MEDIUMFULL));
+    EXPECT_OK(inStorage->SaveCompleted(nullptr));
+    EXPECT_EQ(Hex(IsDirty(*control.Get())), Hex(S_OK));
+    EXPECT_EQ(storage->created.size(), static_cast<size_t>(1));
+    EXPECT_TRUE(storage->created.empty() || storage->created[0] != L"Contents");
+    EXPECT_TRUE(storage->destroyed == storage->created);
+    EXPECT_TRUE(storage->destroyed.empty() || storage->destroyed[0] != L"Contents");
+    EXPECT_TRUE(storage->renamed.empty());
+
+    auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
+    EXPECT_OK(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE));
+    EXPECT_EQ(bag->keys.size(), static_cast<size_t>(19));
+    // The stream form is longer than the room the refusing streams above had.
+    EXPECT_TRUE(StreamFormOf(*control.Get()).size() > 100);
+    EXPECT_EQ(Hex(IsDirty(*control.Get())), Hex(S_FALSE));
+}
+
+BOOL CALLBACK CollectBox(HWND window, LPARAM found) {
+    wchar_t kind[16] = {};
+    GetClassNameW(window, kind, 16);
+    if (lstrcmpiW(kind, L"Edit") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The boxes of an active control, found among its windows by the class the system gives an edit.
+std::vector<HWND> BoxesOf(HWND surface) {
+    std::vector<HWND> boxes;
+    EnumChildWindows(surface, CollectBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// A write handler that fails (the user emptied the day box: the day is no number;
+// a year box holds "0012") fails every kind of save with its error, hands the
+// container no key at all, and leaves the control dirty and the storage's old
+// contents in place.
+void SavesTheHandlerRefuses() {
+    std::fprintf(stderr, "saves of an empty day box\n");
+    ComPtr<IUnknown> control = NewControl();
+    ComPtr<IOleClientSite> site = NewSite();
+    control.As<IOleObject>(IID_IOleObject)->SetClientSite(site.Get());
+    EXPECT_OK(Activate(*control.Get(), site.Get()));
+    VARIANT date = Text("15/3/2021");
+    EXPECT_OK(Put(*control.Get(), "Text", date));
+    VariantClear(&date);
+
+    ComPtr<ILockBytes> bytes;
+    EXPECT_OK(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()));
+    ComPtr<IStorage> storage;
+    EXPECT_OK(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                           storage.Out()));
+    auto inStorage = control.As<IPersistStorage>(IID_IPersistStorage);
+    EXPECT_OK(inStorage->Save(storage.Get(), FALSE));
+    EXPECT_OK(inStorage->SaveCompleted(nullptr));
+    const std::string before = StreamFormOf(*control.Get());
+
+    HWND surface = nullptr;
+    EXPECT_OK(control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface));
+    HWND day = nullptr;
+    HWND year = nullptr;
+    for (HWND box : BoxesOf(surface)) {
+        wchar_t text[8] = {};
+        GetWindowTextW(box, text, 8);
+        if (lstrcmpW(text, L"15") == 0) day = box;
+        if (lstrcmpW(text, L"2021") == 0) year = box;
+    }
+    EXPECT_TRUE(day != nullptr && year != nullptr);
+    if (day == nullptr || year == nullptr) return;
+    SetWindowTextW(day, L"");
+
+    const std::string emptyDay = Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 13));
+    auto bag = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE)), emptyDay);
+    EXPECT_EQ(ErrorDescription(), "Type mismatch");
+    EXPECT_EQ(bag->keys.size(), static_cast<size_t>(0));
+
+    ComPtr<IStream> stream = NewStream();
+    auto persist = control.As<IPersistStreamInit>(IID_IPersistStreamInit);
+    EXPECT_EQ(Hex(persist->Save(stream.Get(), TRUE)), emptyDay);
+    EXPECT_EQ(BytesOf(*stream.Get()).size(), static_cast<size_t>(0));
+    EXPECT_EQ(Hex(persist->IsDirty()), Hex(S_OK));
+    ULARGE_INTEGER max{};
+    EXPECT_EQ(Hex(persist->GetSizeMax(&max)), emptyDay);
+
+    EXPECT_EQ(Hex(inStorage->Save(storage.Get(), TRUE)), emptyDay);
+    EXPECT_OK(inStorage->SaveCompleted(nullptr));
+    EXPECT_EQ(Hex(persist->IsDirty()), Hex(S_OK));
+    ComPtr<IUnknown> copy = NewControl();
+    EXPECT_OK(copy.As<IPersistStorage>(IID_IPersistStorage)->Load(storage.Get()));
+    EXPECT_EQ(StreamFormOf(*copy.Get()), before);
+    EXPECT_OK(copy.As<IPersistStorage>(IID_IPersistStorage)->HandsOffStorage());
+
+    // A year box holding "0012" shows no date, and its number would read back as 2012.
+    SetWindowTextW(day, L"15");
+    SetWindowTextW(year, L"0012");
+    auto refused = ComPtr<RefusingBag>::Adopt(new RefusingBag(0, S_OK));
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(Hex(control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(refused.Get(), TRUE, TRUE)),
+              Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 380)));
+    EXPECT_EQ(ErrorDescription(), "Invalid property value");
+    EXPECT_EQ(refused->keys.size(), static_cast<size_t>(0));
+
+    control.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE);
+    control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
 }
 
 // Every setting away from its first value, so that a lost one shows.
@@ -486,6 +791,8 @@ void Run() {
     BrokenStreams();
     StreamRoundTrip();
     StorageRoundTrip();
+    RefusedSaves();
+    SavesTheHandlerRefuses();
     AfterClose();
 }
 

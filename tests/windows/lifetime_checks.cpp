@@ -364,9 +364,10 @@ void QuickActivation() {
     control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
 }
 
-// A bag value the control cannot take stops the read at its key, as a stream of
-// the same settings does: the two leave the same settings. The container's log
-// hears of the key; the load itself succeeds, as it does from a stream.
+// A bag value the control cannot take ends the read at its key, as a stream of
+// the same settings does: the two leave the same settings, the later keys at their
+// defaults. The container's log hears of the key; the load itself succeeds, as it
+// does from a stream.
 void BagStopsAtKey() {
     struct Case {
         const wchar_t* key;
@@ -416,6 +417,11 @@ void BagStopsAtKey() {
             stream->Seek(start, STREAM_SEEK_SET, nullptr);
             EXPECT_OK(streamed.As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(stream.Get()));
             EXPECT_EQ(StreamFormOf(*control.Get()), StreamFormOf(*streamed.Get()));
+            // The key it stopped at and the later ones have their defaults, not zeros.
+            const std::string form = StreamFormOf(*control.Get());
+            for (const char* line : {"BackColor = 16777215\n", "ForeColor = -2147483640\n", "Enabled = True\n",
+                                     "BorderStyle = 1\n", "Appearance = 1\n"})
+                EXPECT_TRUE(form.find(line) != std::string::npos);
             ExpectUsable(*control.Get());
             ExpectUsable(*streamed.Get());
             if (windowed) {

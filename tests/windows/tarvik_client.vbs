@@ -125,6 +125,23 @@ t.Formato = 0
 t.Text = "25/12/1998"
 ExpectEqual t.DText, DateSerial(1998, 12, 25), "DText of a day above 12, " & order
 
+' Colours: the first ones read as the Longs a script writes for them, any colour is
+' written, a system colour's negative Long included, and what is read computes.
+ExpectEqual t.ForeColor, &H80000008, "ForeColor at first"
+ExpectEqual t.BackColor, &HFFFFFF, "BackColor at first"
+ExpectEqual TypeName(t.ForeColor), "Long", "ForeColor's type"
+ExpectEqual t.ForeColor + 0, -2147483640, "ForeColor in a sum"
+Dim colour
+For Each colour In Array(0, &HFF, &HC0C0C0, &HFFFFFF, &H80000000, &H80000005, &H80000008, &H8000000F, &H80000018)
+    t.ForeColor = colour
+    ExpectEqual t.ForeColor, colour, "ForeColor " & Hex(colour)
+    t.BackColor = colour
+    ExpectEqual t.BackColor + 0, colour, "BackColor " & Hex(colour)
+    ExpectEqual t.BackColor And &HFFFFFF, colour And &HFFFFFF, "BackColor's low bits " & Hex(colour)
+Next
+t.ForeColor = &H80000008
+t.BackColor = &HFFFFFF
+
 ' Errors, by number.
 On Error Resume Next
 Dim unused
