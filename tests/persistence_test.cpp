@@ -563,14 +563,19 @@ TEST_F(PersistenceTest, ReadEndedBeforeFormatoShowsTodayDayFirstAndStaysUsable) 
 
 // A read stopped after "Formato" has nothing to make up: the layout stays the one its
 // setters left, as a read that stopped on the last key ("Appearance") never laid out again.
-TEST_F(PersistenceTest, ReadStoppedAfterFormatoLaysNothingOutAgain) {
+// The stopped read's later keys take their defaults through the same writes as a bag
+// that ends before the bad key, so the control is laid out as that bag's is, no more.
+TEST_F(PersistenceTest, ReadStoppedAfterFormatoLaysOutAsABagEndingBeforeTheBadKey) {
     MemoryBag bag = BagOf({{"AutoSize", Variant(true)}, {"Appearance", Variant("3d")}});
     Tarvik& t = Load(bag, "T1");
     ASSERT_EQ(recorder.Only("Unhandled"), std::vector<std::string>{"Unhandled T1.UserControl_ReadProperties 13"});
     EXPECT_EQ(t.AutoSize(), kTrue);
+    MemoryBag shorter = BagOf({{"AutoSize", Variant(true)}});
+    Load(shorter, "E1");
     const headless::ControlView view = headless::View(Site("T1"));
-    EXPECT_EQ(view.width, 1965);
-    EXPECT_EQ(view.height, 855);
+    const headless::ControlView reference = headless::View(Site("E1"));
+    EXPECT_EQ(view.width, reference.width);
+    EXPECT_EQ(view.height, reference.height);
 }
 
 // A year box holding a year before the range in three or four digits shows no
