@@ -39,11 +39,6 @@ LINE_RULES = [
     # description: "MS Sans Serif" reads back as the face that stands in for it,
     # a size as the nearest the pixels give.
     ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
-    # A resize handler refused at the nesting bound: the headless metrics make a
-    # row of a font of a million points wider than single-precision sizes hold
-    # exactly, so the frame's and the surface's resizes never settle; Wine realizes
-    # no such font, the real row fits, and the exchange ends before the bound.
-    ("resize-bound", re.compile(r"^\s+Unhandled \S+\.(Picture1|UserControl)_Resize 28: "), None),
 ]
 
 # Commands after which the two hosts may part for the rest of the script: when
