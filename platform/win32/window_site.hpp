@@ -103,6 +103,8 @@ private:
 void ShowModalForm(platform::Form& form);
 // The caption of the framework's message boxes: the server's name.
 void SetMessageBoxCaption(std::wstring caption);
+// Whether a screen reader's client still holds an accessible object of the framework's.
+bool AccessibleObjectsInUse() noexcept;
 // Forgets the window classes the framework registered; for the module's unload.
 void UnregisterWindowClasses() noexcept;
 

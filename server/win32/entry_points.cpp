@@ -23,7 +23,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-STDAPI DllCanUnloadNow() { return ServerInUse() ? S_FALSE : S_OK; }
+STDAPI DllCanUnloadNow() { return ServerInUse() || AccessibleObjectsInUse() ? S_FALSE : S_OK; }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out) {
     if (out == nullptr) return E_POINTER;

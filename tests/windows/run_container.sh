@@ -41,6 +41,12 @@ hold_server
 "$WINE" "$server_dir/tests/tarvik-fault-test.exe"
 "$WINE" "$server_dir/tests/tarvik-lifetime-test.exe"
 "$WINE" "$server_dir/tests/tarvik-looks-test.exe"
+# What a screen reader's client gets. Wine's 64-bit oleacc makes no object for any
+# window (CreateStdAccessibleObject gives E_NOINTERFACE), so only the 32-bit prefix asks.
+if [[ $architecture == x86 ]]; then
+  require_built "$server_dir/tests/tarvik-accessibility-test.exe"
+  "$WINE" "$server_dir/tests/tarvik-accessibility-test.exe"
+fi
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.
