@@ -49,6 +49,8 @@ Twips ScreenHeightTwips() noexcept;
 HFONT FontHandle(const FontDescription& font);
 // The width of a text in a font, in twips: measured once on a memory DC, then remembered.
 Twips MeasureText(const FontDescription& font, std::string_view text);
+// Deletes the fonts and the memory DC, for the module's unload.
+void ReleaseFontHandles() noexcept;
 
 // ---- Window classes (window_classes.cpp)
 HINSTANCE FrameworkModule() noexcept;

@@ -107,5 +107,8 @@ void SetMessageBoxCaption(std::wstring caption);
 bool AccessibleObjectsInUse() noexcept;
 // Forgets the window classes the framework registered; for the module's unload.
 void UnregisterWindowClasses() noexcept;
+// Deletes the GDI objects the framework keeps for the module's life (its fonts and
+// memory DC); for an unload while the process goes on (a container freeing unused libraries).
+void ReleaseGdiObjects() noexcept;
 
 }  // namespace tarvik::win32

@@ -41,6 +41,9 @@ hold_server
 "$WINE" "$server_dir/tests/tarvik-fault-test.exe"
 "$WINE" "$server_dir/tests/tarvik-lifetime-test.exe"
 "$WINE" "$server_dir/tests/tarvik-looks-test.exe"
+# A long day of create, activate, type, destroy: windows, GDI objects and heaps level off.
+require_built "$server_dir/tests/tarvik-memory-test.exe"
+"$WINE" "$server_dir/tests/tarvik-memory-test.exe"
 # What a screen reader's client gets. Wine's 64-bit oleacc makes no object for any
 # window (CreateStdAccessibleObject gives E_NOINTERFACE), so only the 32-bit prefix asks.
 if [[ $architecture == x86 ]]; then
