@@ -210,17 +210,26 @@ bool AccessibleObjectsInUse() noexcept { return liveObjects > 0; }
 
 namespace detail {
 
+// A window procedure lets no exception out: without memory for a name, the system's object answers.
 std::optional<LRESULT> SurfaceAccessibleObject(State& site, WPARAM w, LPARAM l) {
     if (!AsksForClient(l)) return std::nullopt;
-    std::wstring name = ContainerLabel(site.surface.Window());
-    if (name.empty()) name = Widened(site.host.AmbientDisplayName());
-    if (name.empty()) return std::nullopt;
-    return NamedClientObject(site.surface.Window(), w, std::move(name));
+    try {
+        std::wstring name = ContainerLabel(site.surface.Window());
+        if (name.empty()) name = Widened(site.host.AmbientDisplayName());
+        if (name.empty()) return std::nullopt;
+        return NamedClientObject(site.surface.Window(), w, std::move(name));
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 std::optional<LRESULT> BoxAccessibleObject(const WindowTextBox& box, WPARAM w, LPARAM l) {
     if (!AsksForClient(l)) return std::nullopt;
-    return NamedClientObject(box.Window(), w, PartName(box.Which()));
+    try {
+        return NamedClientObject(box.Window(), w, PartName(box.Which()));
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // A reader walks a window's children in their z-order; the boxes are made day,
