@@ -60,6 +60,21 @@ Measurer& TheMeasurer() {
 
 }  // namespace
 
+void ReleaseFontHandles() noexcept {
+    FontTable& table = Table();
+    {
+        const std::lock_guard<std::mutex> guard(table.lock);
+        for (const auto& [key, font] : table.fonts) DeleteObject(font);  // a stock font ignores it
+        table.fonts.clear();
+    }
+    Measurer& m = TheMeasurer();
+    const std::lock_guard<std::mutex> guard(m.lock);
+    if (m.dc) DeleteDC(m.dc);
+    m.dc = nullptr;
+    m.selected = nullptr;
+    m.widths.clear();
+}
+
 HFONT FontHandle(const FontDescription& font) {
     FontTable& table = Table();
     const std::lock_guard<std::mutex> guard(table.lock);

@@ -96,6 +96,8 @@ HWND CreateParking() {
 
 }  // namespace detail
 
+void ReleaseGdiObjects() noexcept { detail::ReleaseFontHandles(); }
+
 void UnregisterWindowClasses() noexcept {
     for (const wchar_t* name : {detail::kSurface, detail::kFrame, detail::kParking, detail::kForm})
         UnregisterClassW(name, detail::FrameworkModule());

@@ -58,6 +58,8 @@ Twips ScreenHeightTwips() noexcept;
 HFONT FontHandle(const FontDescription& font);
 // The width of a text in a font, in twips: measured once on a memory DC, then remembered.
 Twips MeasureText(const FontDescription& font, std::string_view text);
+// Deletes the fonts and the memory DC, for the module's unload.
+void ReleaseFontHandles() noexcept;
 
 // ---- Window classes (window_classes.cpp)
 HINSTANCE FrameworkModule() noexcept;
@@ -372,6 +374,12 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l);
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l);
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l);
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM w, LPARAM l);  // modal_form.cpp
+
+// Accessibility (accessibility.cpp): WM_GETOBJECT's answer for the surface and a
+// box, none when the system's own will do; the boxes' z-order as on screen.
+std::optional<LRESULT> SurfaceAccessibleObject(State& site, WPARAM w, LPARAM l);
+std::optional<LRESULT> BoxAccessibleObject(const WindowTextBox& box, WPARAM w, LPARAM l);
+void ApplyReadingOrder(State& site) noexcept;
 
 // Key preview (key_preview.cpp): the surface's handlers before the focused box's.
 void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l);

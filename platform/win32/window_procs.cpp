@@ -68,6 +68,9 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case kSyncFocusMessage: site->focus.Sync(); return 0;
     case kRestoreFocusMessage: RestoreFocus(reinterpret_cast<HWND>(w)); return 0;
+    case WM_GETOBJECT:
+        if (auto object = SurfaceAccessibleObject(*site, w, l)) return *object;
+        return DefWindowProcW(window, message, w, l);
     default: return DefWindowProcW(window, message, w, l);
     }
 }
@@ -118,6 +121,9 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         return r;
     }
     case WM_GETDLGCODE: return box->Default(message, w, l) | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETOBJECT:
+        if (auto object = BoxAccessibleObject(*box, w, l)) return *object;
+        return box->Default(message, w, l);
     default: return box->Default(message, w, l);
     }
 }

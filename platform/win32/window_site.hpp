@@ -119,7 +119,12 @@ private:
 bool ModalBoxUp() noexcept;
 // The caption of the framework's message boxes: the server's name.
 void SetMessageBoxCaption(std::wstring caption);
+// Whether a screen reader's client still holds an accessible object of the framework's.
+bool AccessibleObjectsInUse() noexcept;
 // Forgets the window classes the framework registered; for the module's unload.
 void UnregisterWindowClasses() noexcept;
+// Deletes the GDI objects the framework keeps for the module's life (its fonts and
+// memory DC); for an unload while the process goes on (a container freeing unused libraries).
+void ReleaseGdiObjects() noexcept;
 
 }  // namespace tarvik::win32

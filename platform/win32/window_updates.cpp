@@ -79,6 +79,7 @@ void PendingUpdates::Apply() noexcept {
     if (!site_.handlers) return;
     site_.picture1.ApplyPlace();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
+    ApplyReadingOrder(site_);
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplySelection();
     site_.label1.ApplyPaint();
     site_.label2.ApplyPaint();

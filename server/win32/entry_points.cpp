@@ -12,18 +12,29 @@
 
 using namespace tarvik::win32;
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+// The C++ runtime's reserve for exceptions, allocated at each load and otherwise never freed.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         SetServerModule(module);
         DisableThreadLibraryCalls(module);
     } else if (reason == DLL_PROCESS_DETACH) {
         // A later load of the module registers its window classes afresh.
         tarvik::win32::UnregisterWindowClasses();
+        // Unloaded while the process goes on (a container freeing unused libraries):
+        // what the module kept for its life would stay behind with each load.
+        if (reserved == nullptr) {
+            tarvik::win32::ReleaseGdiObjects();
+            __gnu_cxx::__freeres();
+        }
     }
     return TRUE;
 }
 
-STDAPI DllCanUnloadNow() { return ServerInUse() ? S_FALSE : S_OK; }
+STDAPI DllCanUnloadNow() { return ServerInUse() || AccessibleObjectsInUse() ? S_FALSE : S_OK; }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out) {
     if (out == nullptr) return E_POINTER;

@@ -13,7 +13,7 @@ import pefile
 
 # What Windows itself provides: the server may depend on nothing else.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "oleaut32.dll", "ole32.dll", "msvcrt.dll",
-               "gdi32.dll"}
+               "gdi32.dll", "oleacc.dll"}
 
 # The machine field and the optional header's magic of each architecture.
 MACHINES = {"x86": (0x14C, 0x10B), "x64": (0x8664, 0x20B)}

@@ -44,6 +44,15 @@ hold_server
 # Random streams and bags into the persistence interfaces: seed 1, 400 rounds.
 "$WINE" "$server_dir/tests/tarvik-persistence-soak.exe" 1 400
 "$WINE" "$server_dir/tests/tarvik-looks-test.exe"
+# A long day of create, activate, type, destroy: windows, GDI objects and heaps level off.
+require_built "$server_dir/tests/tarvik-memory-test.exe"
+"$WINE" "$server_dir/tests/tarvik-memory-test.exe"
+# What a screen reader's client gets. Wine's 64-bit oleacc makes no object for any
+# window (CreateStdAccessibleObject gives E_NOINTERFACE), so only the 32-bit prefix asks.
+if [[ $architecture == x86 ]]; then
+  require_built "$server_dir/tests/tarvik-accessibility-test.exe"
+  "$WINE" "$server_dir/tests/tarvik-accessibility-test.exe"
+fi
 
 # The same scenario through the scripted host and through real window messages.
 # A copy, since the scripted host saves its files next to the script.
