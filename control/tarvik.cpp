@@ -57,7 +57,6 @@ platform::Surface& CreateOn(platform::Site& site, platform::ControlHandlers& han
 
 }  // namespace
 
-const platform::ControlDesign& TarvikDesign() noexcept { return kDesign; }
 
 Tarvik::Tarvik(platform::Site& site)
     : site_(site),

@@ -9,17 +9,6 @@ void Object::Let(std::string_view, const Variant&) { Raise(kObjectDoesNotSupport
 Variant Object::Call(std::string_view, std::span<const Variant>) { Raise(kObjectDoesNotSupport); }
 Variant Object::DefaultValue() { Raise(kObjectDoesNotSupport); }
 
-bool Variant::IsNumeric() const noexcept {
-    switch (type()) {
-    case Type::Boolean:
-    case Type::I2:
-    case Type::I4:
-    case Type::R4:
-    case Type::R8: return true;
-    default: return false;
-    }
-}
-
 const char* TypeNameOf(Variant::Type type) noexcept {
     switch (type) {
     case Variant::Type::Empty: return "Empty";

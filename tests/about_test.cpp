@@ -110,12 +110,6 @@ TEST(AcercaDeDesign, BorderlessFormNotLoadedAtItsDesignPlace) {
     EXPECT_EQ(form.Top(), 1935);
     EXPECT_EQ(form.Width(), 5160);
     EXPECT_EQ(form.Height(), 3105);
-    const AcercaDe::WindowStyle style = form.Style();
-    EXPECT_FALSE(style.border);
-    EXPECT_FALSE(style.minButton);
-    EXPECT_FALSE(style.maxButton);
-    EXPECT_FALSE(style.showInTaskbar);
-    EXPECT_TRUE(style.autoRedraw);
 }
 
 TEST(AcercaDeDesign, UnknownElementIsError5) {

@@ -51,7 +51,6 @@ protected:
     void ErrorLine(int32_t number, std::string_view description);
     [[noreturn]] void Fail(std::string message) const { throw Fatal{where_, std::move(message)}; }
     // A failure inside a host handler waits for the command that raised the event.
-    bool Pending() const noexcept { return pending_.has_value(); }
 
     // The control raised an event: its line, then the host's handlers for it in order.
     // `args` are the event's by-reference arguments, which `let` changes.

@@ -101,7 +101,6 @@ public:
     void SetFocus() override;
 
     Box Which() const noexcept { return box_; }
-    int32_t MaxLength() const noexcept { return maxLength_; }
     // The user's actions on the box (headless_text_box.cpp).
     void Select(int32_t start, int32_t length) noexcept;
     void TypeChar(int16_t keyAscii);

@@ -99,7 +99,6 @@ void WindowSite::Park() {
     state_->attached = false;
 }
 
-bool WindowSite::Attached() const noexcept { return state_->attached; }
 
 void WindowSite::SetBounds(const RECT& bounds) {
     SetWindowPos(state_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,

@@ -56,7 +56,6 @@ public:
     // parent's client area), or goes back to the parking window, hidden.
     void Attach(HWND parent, const RECT& bounds);
     void Park();
-    bool Attached() const noexcept;
     // The container moves or sizes the control; Resize runs when the size changes.
     void SetBounds(const RECT& bounds);
     HWND SurfaceWindow() const noexcept;

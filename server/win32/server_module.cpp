@@ -12,7 +12,6 @@ std::atomic<long> references_{0};
 }  // namespace
 
 void SetServerModule(HINSTANCE module) noexcept { module_ = module; }
-HINSTANCE ServerModule() noexcept { return module_; }
 
 std::wstring ServerPath() {
     std::wstring path(MAX_PATH, L'\0');

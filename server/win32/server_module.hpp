@@ -8,7 +8,6 @@
 namespace tarvik::win32 {
 
 void SetServerModule(HINSTANCE module) noexcept;
-HINSTANCE ServerModule() noexcept;
 // The full path of Tarvikon.ocx as loaded.
 std::wstring ServerPath();
 

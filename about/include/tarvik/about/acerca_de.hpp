@@ -22,16 +22,6 @@ std::string_view ContactAddress();
 
 class AcercaDe final : public platform::Form {
 public:
-    // How the window is drawn. Without a border it has no title bar and no
-    // system buttons; Label2 stands in for the title bar.
-    struct WindowStyle {
-        bool border = false;
-        bool minButton = false;
-        bool maxButton = false;
-        bool showInTaskbar = false;
-        bool autoRedraw = true;
-    };
-
     // The thread's shared instance.
     static AcercaDe& Instance();
 
@@ -49,7 +39,6 @@ public:
     void KeyPress(int16_t keyAscii) override;
     void Click(std::string_view button) override;
 
-    WindowStyle Style() const noexcept { return {}; }
     // The user-defined scale: origin 0,0 and one unit a twip. Borderless, the
     // form's scale area is its whole size.
     Twips ScaleLeft() const noexcept { return 0; }

@@ -31,7 +31,6 @@ using platform::kWindowText;
 inline constexpr platform::Colour kWhite = 0x00FFFFFF;
 
 // The constituents as the design places them, before any layout.
-const platform::ControlDesign& TarvikDesign() noexcept;
 
 class Tarvik final : private platform::ControlHandlers {
 public:

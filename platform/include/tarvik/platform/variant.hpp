@@ -78,8 +78,6 @@ public:
     Type type() const noexcept { return static_cast<Type>(value_.index()); }
     bool IsEmpty() const noexcept { return type() == Type::Empty; }
     bool IsMissing() const noexcept { return type() == Type::Missing; }
-    bool IsNull() const noexcept { return type() == Type::Null; }
-    bool IsNumeric() const noexcept;  // Boolean, I2, I4, R4 or R8
 
     template <class T>
     const T* get_if() const noexcept {

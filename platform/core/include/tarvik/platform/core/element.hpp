@@ -23,8 +23,6 @@ inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b
 
 class ElementBase {
 public:
-    std::string_view ElementName() const noexcept { return name_; }
-    const FontRef& FontObject() const noexcept { return font_; }
 
 protected:
     void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);

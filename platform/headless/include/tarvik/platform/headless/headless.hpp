@@ -58,7 +58,6 @@ public:
     ~HeadlessSite() override;
 
     const std::string& ControlName() const noexcept;
-    HeadlessForm& OwnerForm() noexcept;
 
     // The host connects to the control's events (several sinks, called in order).
     void Advise(EventSink sink);
