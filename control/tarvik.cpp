@@ -57,7 +57,6 @@ platform::Surface& CreateOn(platform::Site& site, platform::ControlHandlers& han
 
 }  // namespace
 
-
 Tarvik::Tarvik(platform::Site& site)
     : site_(site),
       UserControl_(CreateOn(site, *this)),

@@ -49,7 +49,6 @@ HeadlessSite::~HeadlessSite() = default;
 
 const std::string& HeadlessSite::ControlName() const noexcept { return impl_->name; }
 
-
 void HeadlessSite::Advise(EventSink sink) { impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink))); }
 
 void HeadlessSite::InitNew() { platform::core::InitNew(impl_->handlers, impl_->Runner()); }

@@ -99,7 +99,6 @@ void WindowSite::Park() {
     state_->attached = false;
 }
 
-
 void WindowSite::SetBounds(const RECT& bounds) {
     SetWindowPos(state_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);

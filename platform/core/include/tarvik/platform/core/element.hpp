@@ -23,7 +23,6 @@ inline bool SameTwips(Twips a, Twips b) noexcept { return a == b || (a != a && b
 
 class ElementBase {
 public:
-
 protected:
     void SetGeometry(std::string_view name, Twips left, Twips top, Twips width, Twips height);
     // Changes only the values given; returns whether the size changed. The values come
