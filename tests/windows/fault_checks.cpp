@@ -31,31 +31,9 @@ using win32::ComPtr;
 using win32::Narrowed;
 using win32::Widened;
 
-using testing::InPlaceSite;
+using testing::Nothing;
 using testing::Unknown;
-
-// An object with no members at all: what a wrong VT_DISPATCH in a bag points to.
-class Nothing final : public Unknown<IDispatch> {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-};
+using Site = testing::PlainSite;
 
 // A bag that answers one key with a value of the caller's choosing and lacks every other.
 class WrongBag final : public Unknown<IPropertyBag> {
@@ -81,20 +59,6 @@ public:
 private:
     std::wstring key_;
     VARIANT value_;
-};
-
-// The least site that lets the control activate in place in a window.
-class Site final : public InPlaceSite<> {
-public:
-    using InPlaceSite::InPlaceSite;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
 };
 
 HWND frameWindow = nullptr;

@@ -34,7 +34,7 @@ using win32::ComPtr;
 using win32::Narrowed;
 using win32::Widened;
 
-using testing::InPlaceSite;
+using Site = testing::PlainSite;
 using testing::Unknown;
 
 constexpr RECT kPlace{10, 10, 141, 67};
@@ -56,19 +56,6 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
-};
-
-class Site final : public InPlaceSite<> {
-public:
-    using InPlaceSite::InPlaceSite;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
 };
 
 // A bag that notes each key read and answers the keys it holds.

@@ -33,8 +33,9 @@ namespace {
 using win32::ComPtr;
 using win32::Widened;
 
-using testing::InPlaceSite;
+using testing::Nothing;
 using testing::Unknown;
+using Site = testing::PlainSite;
 
 HWND frameWindow = nullptr;
 constexpr RECT kPlace{10, 10, 141, 67};
@@ -142,29 +143,6 @@ ComPtr<IStream> StreamOf(const std::string& bytes) {
 
 // ---- Property bags: each key answered by a plan drawn once, so a read is repeatable
 
-// An object with no members: what a wrong VT_DISPATCH points to.
-class Nothing final : public Unknown<IDispatch> {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-};
-
 struct Answer {
     HRESULT result = S_OK;  // a failing read answers this and no value
     VARIANT value;
@@ -266,19 +244,6 @@ private:
 };
 
 // ---- The control
-
-class Site final : public InPlaceSite<> {
-public:
-    using InPlaceSite::InPlaceSite;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-};
 
 ComPtr<IUnknown> NewControl() {
     ComPtr<IUnknown> control;

@@ -1,7 +1,7 @@
 #pragma once
 // What the test containers share: a reference-counted base for their COM
-// objects, and the client and in-place site that lets a control activate in
-// place in a window.
+// objects, the client and in-place site that lets a control activate in place
+// in a window, and an object with no members.
 #include <windows.h>
 #include <ocidl.h>
 
@@ -59,6 +59,43 @@ public:
 private:
     HWND window_;
     RECT place_;
+};
+
+// An object with no members at all: what a wrong VT_DISPATCH in a bag points to.
+class Nothing final : public Unknown<IDispatch> {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+        AddRef();
+        *out = static_cast<IDispatch*>(this);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+// The least site that lets the control activate in place in a window.
+class PlainSite final : public InPlaceSite<> {
+public:
+    using InPlaceSite<>::InPlaceSite;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
+        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
+        else return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
 };
 
 }  // namespace tarvik::testing
