@@ -30,8 +30,6 @@ using platform::kWindowBackground;
 using platform::kWindowText;
 inline constexpr platform::Colour kWhite = 0x00FFFFFF;
 
-// The constituents as the design places them, before any layout.
-
 class Tarvik final : private platform::ControlHandlers {
 public:
     // Builds the constituents on the site; the site then delivers InitProperties or ReadProperties.
