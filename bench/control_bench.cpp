@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
@@ -237,7 +239,8 @@ void BM_InstanceMemory(benchmark::State& state) {
 
 // A form of 1,000 controls, loaded from and saved to bag files.
 void BM_ThousandControls(benchmark::State& state, bool load) {
-    const auto folder = std::filesystem::temp_directory_path() / "tarvik-bench-form";
+    // A folder of this process's own: two runs at once must not empty each other's.
+    const auto folder = std::filesystem::temp_directory_path() / ("tarvik-bench-form-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     constexpr int kControls = 1000;
     {
