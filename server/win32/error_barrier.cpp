@@ -2,21 +2,22 @@
 
 #include <oleauto.h>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 
 namespace {
 
 void SetErrorInformation(std::string_view text) {
-    ComPtr<ICreateErrorInfo> created;
+    com::ComPtr<ICreateErrorInfo> created;
     if (FAILED(CreateErrorInfo(created.Out()))) return;
-    std::wstring source = Widened(server::ProgId());
-    std::wstring description = Widened(text);
+    std::wstring source = com::Widened(server::ProgId());
+    std::wstring description = com::Widened(text);
     created->SetGUID(ToGuid(server::DispatchInterface().guid));
     created->SetSource(source.data());
     created->SetDescription(description.data());
@@ -59,8 +60,8 @@ HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept {
         *exception = {};
         exception->scode = ControlErrorCode(error.Number());
         try {
-            exception->bstrSource = Bstr(server::ProgId()).Detach();
-            exception->bstrDescription = Bstr(std::string_view(error.Description())).Detach();
+            exception->bstrSource = com::Bstr(server::ProgId()).Detach();
+            exception->bstrDescription = com::Bstr(std::string_view(error.Description())).Detach();
         } catch (...) {
             // The code alone still tells the caller what failed.
         }

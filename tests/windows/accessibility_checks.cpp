@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -23,8 +23,8 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
-using win32::Narrowed;
+using com::ComPtr;
+using com::Narrowed;
 
 using AxWinInit = BOOL(WINAPI*)();
 using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);

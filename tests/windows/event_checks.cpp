@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
@@ -16,7 +16,7 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -26,10 +26,10 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::Bstr;
-using win32::ComPtr;
-using win32::Narrowed;
-using win32::Widened;
+using com::Bstr;
+using com::ComPtr;
+using com::Narrowed;
+using com::Widened;
 
 using testing::Nothing;
 using testing::Unknown;
@@ -93,7 +93,7 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &put, 1, 1};
-    win32::OwnedExceptionInfo exception;
+    com::OwnedExceptionInfo exception;
     return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
                             nullptr, exception.Get(), nullptr);
 }
@@ -102,7 +102,7 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
 std::string TextOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    win32::OwnedVariant result;
+    com::OwnedVariant result;
     VARIANT* r = result.Get();
     const HRESULT hr =
         dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, r, nullptr, nullptr);
@@ -115,7 +115,7 @@ std::string TextOf(IUnknown& control) {
 double DateOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    win32::OwnedVariant result;
+    com::OwnedVariant result;
     const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), "DText"), IID_NULL, LOCALE_USER_DEFAULT,
                                         DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr);
     return SUCCEEDED(hr) && V_VT(result.Get()) == VT_DATE ? V_DATE(result.Get()) : -1.0;

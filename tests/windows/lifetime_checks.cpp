@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -29,10 +29,10 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::Bstr;
-using win32::ComPtr;
-using win32::Narrowed;
-using win32::Widened;
+using com::Bstr;
+using com::ComPtr;
+using com::Narrowed;
+using com::Widened;
 
 using Site = testing::PlainSite;
 using testing::Unknown;
@@ -125,7 +125,7 @@ HRESULT Put(IUnknown& control, DISPID id, VARIANT value) {
 
 std::string TextOf(IUnknown& control) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    win32::OwnedVariant result;
+    com::OwnedVariant result;
     const HRESULT hr =
         ComPtr<IUnknown>::Share(&control)
             .As<IDispatch>(IID_IDispatch)

@@ -5,12 +5,12 @@
 #include <windows.h>
 #include <ocidl.h>
 
-#include "server/win32/com_object.hpp"
+#include <tarvik/com/com_object.hpp>
 
 namespace tarvik::testing {
 
 template <class... Interfaces>
-using Unknown = win32::ComObject<Interfaces...>;
+using Unknown = com::ComObject<Interfaces...>;
 
 // The client site and in-place site of a control placed at `place` in `window`;
 // a container adds its own interfaces and QueryInterface.

@@ -18,18 +18,18 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/site_objects.hpp"
 
-using tarvik::win32::Bstr;
-using tarvik::win32::ComPtr;
-using tarvik::win32::Narrowed;
-using tarvik::win32::Widened;
+using tarvik::com::Bstr;
+using tarvik::com::ComPtr;
+using tarvik::com::Narrowed;
+using tarvik::com::Widened;
 
 namespace {
 
@@ -411,8 +411,8 @@ void Container::Invoke(Placed& p, const std::string& member, WORD flags, VARIANT
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{value, flags == DISPATCH_PROPERTYPUT ? &put : nullptr, value ? 1u : 0u,
                       flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-    tarvik::win32::OwnedVariant result;
-    tarvik::win32::OwnedExceptionInfo exception;
+    tarvik::com::OwnedVariant result;
+    tarvik::com::OwnedExceptionInfo exception;
     const HRESULT hr =
         p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                            flags == DISPATCH_PROPERTYGET ? result.Get() : nullptr, exception.Get(), nullptr);

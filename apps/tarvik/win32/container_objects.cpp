@@ -1,15 +1,16 @@
 #include "apps/tarvik/win32/container_objects.hpp"
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
 #include "apps/tarvik/win32/com_values.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
 
-using tarvik::win32::Bstr;
-using tarvik::win32::Narrowed;
-using tarvik::win32::Widened;
+using tarvik::com::Bstr;
+using tarvik::com::Narrowed;
+using tarvik::com::Widened;
 
 namespace {
 

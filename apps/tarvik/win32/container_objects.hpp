@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include <tarvik/com/com_object.hpp>
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
-#include "server/win32/com_object.hpp"
-#include "server/win32/com_ptr.hpp"
 
 namespace tarvik::host::win32 {
 
-using tarvik::win32::ComObject;
-using tarvik::win32::ComPtr;
+using tarvik::com::ComObject;
+using tarvik::com::ComPtr;
 
 // An IDispatch whose members are a table of names and one handler; `also` is one
 // more interface it answers as (the event interface of a sink).

@@ -4,7 +4,7 @@
 // count themselves, since they also hold the module loaded.
 #include <windows.h>
 
-namespace tarvik::win32 {
+namespace tarvik::com {
 
 template <class... Interfaces>
 class ComObject : public Interfaces... {
@@ -21,4 +21,4 @@ private:
     ULONG count_ = 1;
 };
 
-}  // namespace tarvik::win32
+}  // namespace tarvik::com
