@@ -1,7 +1,7 @@
 #pragma once
-// A COM object of a container (a site, a sink, a bag): counted references, made
-// with one reference and deleted at the last Release. The server's own objects
-// count themselves, since they also hold the module loaded.
+// A COM object of a container, a test or a tool (a site, a sink, a bag): counted
+// references, made with one reference and deleted at the last Release. The
+// server's own objects count themselves, since they also hold the module loaded.
 #include <windows.h>
 
 namespace tarvik::com {
@@ -15,6 +15,15 @@ public:
         const ULONG left = --count_;
         if (left == 0) delete this;
         return left;
+    }
+
+protected:
+    // For QueryInterface: hands out this object as `Interface`, with a reference.
+    template <class Interface>
+    HRESULT AnswerAs(void** out) noexcept {
+        *out = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
     }
 
 private:
