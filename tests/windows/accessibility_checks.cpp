@@ -13,11 +13,11 @@
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 
@@ -188,7 +188,7 @@ void InTheAtlContainer() {
 }
 
 // A site whose ambient display name is the only name the container gives.
-class NamingSite final : public testing::InPlaceSite<IDispatch> {
+class NamingSite final : public com::InPlaceSite<IDispatch> {
 public:
     NamingSite(HWND window, RECT place, std::wstring name) : InPlaceSite(window, place), name_(std::move(name)) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {

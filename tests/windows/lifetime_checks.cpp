@@ -16,6 +16,7 @@
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "server/win32/guid_conversion.hpp"
@@ -23,7 +24,6 @@
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
 #include "tests/windows/event_sink.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 
@@ -34,14 +34,14 @@ using com::ComPtr;
 using com::Narrowed;
 using com::Widened;
 
-using Site = testing::PlainSite;
-using testing::Unknown;
+using Site = com::InPlaceSite<>;
+using com::ComObject;
 
 constexpr RECT kPlace{10, 10, 141, 67};
 HWND frameWindow = nullptr;
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
 
-class NoticeSink final : public Unknown<IPropertyNotifySink> {
+class NoticeSink final : public ComObject<IPropertyNotifySink> {
 public:
     std::vector<DISPID> changed;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -59,7 +59,7 @@ public:
 };
 
 // A bag that notes each key read and answers the keys it holds.
-class Bag final : public Unknown<IPropertyBag> {
+class Bag final : public ComObject<IPropertyBag> {
 public:
     std::vector<std::wstring> asked;
     std::vector<std::pair<std::wstring, VARIANT>> held;
@@ -82,7 +82,7 @@ public:
     HRESULT STDMETHODCALLTYPE Write(LPCOLESTR, VARIANT*) override { return S_OK; }
 };
 
-class ErrorLog final : public Unknown<IErrorLog> {
+class ErrorLog final : public ComObject<IErrorLog> {
 public:
     std::vector<std::wstring> keys;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {

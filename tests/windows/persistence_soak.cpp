@@ -20,12 +20,13 @@
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "server/win32/guid_conversion.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 namespace {
@@ -33,9 +34,8 @@ namespace {
 using com::ComPtr;
 using com::Widened;
 
-using testing::Nothing;
-using testing::Unknown;
-using Site = testing::PlainSite;
+using com::ComObject;
+using Site = com::InPlaceSite<>;
 
 HWND frameWindow = nullptr;
 constexpr RECT kPlace{10, 10, 141, 67};
@@ -194,7 +194,7 @@ VARIANT RandomVariant(Random& r) {
     }
     case 9:
         V_VT(&v) = VT_DISPATCH;
-        V_DISPATCH(&v) = r.OneIn(2) ? new Nothing() : nullptr;
+        V_DISPATCH(&v) = r.OneIn(2) ? new com::NamedDispatch({}, nullptr) : nullptr;  // no members at all
         break;
     case 10:
         V_VT(&v) = VT_ERROR;
@@ -208,7 +208,7 @@ VARIANT RandomVariant(Random& r) {
     return v;
 }
 
-class RandomBag final : public Unknown<IPropertyBag> {
+class RandomBag final : public ComObject<IPropertyBag> {
 public:
     explicit RandomBag(Random& r) {
         for (const char* key : kKeys) {

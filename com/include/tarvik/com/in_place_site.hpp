@@ -6,8 +6,8 @@
 #include <windows.h>
 #include <ocidl.h>
 
-#include <tarvik/com/com_object.hpp>
 #include <utility>
+#include <tarvik/com/com_object.hpp>
 
 #include <tarvik/com/com_ptr.hpp>
 
