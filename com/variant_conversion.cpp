@@ -38,8 +38,9 @@ Variant FromVariant(const VARIANT& value, const ObjectCrossing& objects) {
     case VT_R4: return Variant(byRef ? *V_R4REF(&value) : V_R4(&value));
     case VT_R8: return Variant(byRef ? *V_R8REF(&value) : V_R8(&value));
     case VT_DATE: {
+        // The whole part is the day, before the epoch too: -1.25 is 6:00 on the day -1.
         const DATE date = byRef ? *V_DATEREF(&value) : V_DATE(&value);
-        return Variant(Date{static_cast<int32_t>(std::floor(date))});
+        return Variant(Date{static_cast<int32_t>(std::trunc(date))});
     }
     case VT_BSTR: return Variant(Narrowed(byRef ? *V_BSTRREF(&value) : V_BSTR(&value)));
     case VT_DISPATCH: return FromObject(byRef ? *V_DISPATCHREF(&value) : V_DISPATCH(&value), objects);
