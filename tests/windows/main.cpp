@@ -18,6 +18,8 @@ namespace tarvik::wintest {
 namespace {
 
 void Run() {
+    CheckComSupport();
+
     CLSID clsid{};
     EXPECT_OK(CLSIDFromProgID(com::Widened(server::ProgId()).c_str(), &clsid));
     EXPECT_TRUE(clsid == win32::ToGuid(server::ControlClass().guid));
