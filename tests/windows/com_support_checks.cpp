@@ -74,21 +74,35 @@ void CheckValuesIn() {
     static VARIANT inner;
     V_VT(&inner) = VT_I4;
     V_I4(&inner) = 70000;
-    add("empty", VT_EMPTY, [](VARIANT&) {}, Variant());
-    add("null", VT_NULL, [](VARIANT&) {}, Variant::Null());
-    add("left-out argument", VT_ERROR, [](VARIANT& v) { V_ERROR(&v) = DISP_E_PARAMNOTFOUND; }, Variant::Missing());
-    add("true", VT_BOOL, [](VARIANT& v) { V_BOOL(&v) = VARIANT_TRUE; }, Variant(true));
-    add("integer by reference", VT_I2 | VT_BYREF, [](VARIANT& v) { V_I2REF(&v) = &referred; }, Variant(int16_t{7}));
-    add("variant by reference", VT_VARIANT | VT_BYREF, [](VARIANT& v) { V_VARIANTREF(&v) = &inner; },
+    add(
+        "empty", VT_EMPTY, [](VARIANT&) {}, Variant());
+    add(
+        "null", VT_NULL, [](VARIANT&) {}, Variant::Null());
+    add(
+        "left-out argument", VT_ERROR, [](VARIANT& v) { V_ERROR(&v) = DISP_E_PARAMNOTFOUND; }, Variant::Missing());
+    add(
+        "true", VT_BOOL, [](VARIANT& v) { V_BOOL(&v) = VARIANT_TRUE; }, Variant(true));
+    add(
+        "integer by reference", VT_I2 | VT_BYREF, [](VARIANT& v) { V_I2REF(&v) = &referred; }, Variant(int16_t{7}));
+    add(
+        "variant by reference", VT_VARIANT | VT_BYREF, [](VARIANT& v) { V_VARIANTREF(&v) = &inner; },
         Variant(int32_t{70000}));
-    add("byte", VT_UI1, [](VARIANT& v) { V_UI1(&v) = 200; }, Variant(200.0));
-    add("unsigned long", VT_UI4, [](VARIANT& v) { V_UI4(&v) = 3000000000u; }, Variant(3000000000.0));
-    add("currency", VT_CY, [](VARIANT& v) { V_CY(&v).int64 = 15000; }, Variant(1.5));
-    add("date with a time", VT_DATE, [](VARIANT& v) { V_DATE(&v) = 35000.75; }, Variant(Date{35000}));
-    add("date before the epoch", VT_DATE, [](VARIANT& v) { V_DATE(&v) = -1.25; }, Variant(Date{-1}));
-    add("null text", VT_BSTR, [](VARIANT& v) { V_BSTR(&v) = nullptr; }, Variant(std::string()));
-    add("Nothing", VT_DISPATCH, [](VARIANT& v) { V_DISPATCH(&v) = nullptr; }, Variant(ObjectRef()));
-    add("no unknown", VT_UNKNOWN, [](VARIANT& v) { V_UNKNOWN(&v) = nullptr; }, Variant(ObjectRef()));
+    add(
+        "byte", VT_UI1, [](VARIANT& v) { V_UI1(&v) = 200; }, Variant(200.0));
+    add(
+        "unsigned long", VT_UI4, [](VARIANT& v) { V_UI4(&v) = 3000000000u; }, Variant(3000000000.0));
+    add(
+        "currency", VT_CY, [](VARIANT& v) { V_CY(&v).int64 = 15000; }, Variant(1.5));
+    add(
+        "date with a time", VT_DATE, [](VARIANT& v) { V_DATE(&v) = 35000.75; }, Variant(Date{35000}));
+    add(
+        "date before the epoch", VT_DATE, [](VARIANT& v) { V_DATE(&v) = -1.25; }, Variant(Date{-1}));
+    add(
+        "null text", VT_BSTR, [](VARIANT& v) { V_BSTR(&v) = nullptr; }, Variant(std::string()));
+    add(
+        "Nothing", VT_DISPATCH, [](VARIANT& v) { V_DISPATCH(&v) = nullptr; }, Variant(ObjectRef()));
+    add(
+        "no unknown", VT_UNKNOWN, [](VARIANT& v) { V_UNKNOWN(&v) = nullptr; }, Variant(ObjectRef()));
     for (Case& c : cases) {
         Variant got;
         try {
@@ -195,22 +209,21 @@ void CheckNamedDispatch() {
     EXPECT_EQ(ids[2], 1L);
 
     // A call without parameters reaches the handler with none.
-    EXPECT_OK(object->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr,
-                             nullptr));
+    EXPECT_OK(
+        object->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(called.size(), 1ul);
     EXPECT_EQ(argumentsSeen, 0u);
 
     ComPtr<IUnknown> answered;
     EXPECT_OK(object->QueryInterface(events, reinterpret_cast<void**>(answered.Out())));
-    EXPECT_EQ(Hex(object->QueryInterface(IID_IStream, reinterpret_cast<void**>(answered.Out()))),
-              Hex(E_NOINTERFACE));
+    EXPECT_EQ(Hex(object->QueryInterface(IID_IStream, reinterpret_cast<void**>(answered.Out()))), Hex(E_NOINTERFACE));
     EXPECT_TRUE(!answered);
 
     // Without a handler, and without another interface, it is an object with no members.
     const auto nothing = ComPtr<IDispatch>::Adopt(new com::NamedDispatch({}, nullptr));
-    EXPECT_EQ(Hex(nothing->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, nullptr, nullptr, nullptr,
-                                  nullptr)),
-              Hex(DISP_E_MEMBERNOTFOUND));
+    EXPECT_EQ(
+        Hex(nothing->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr)),
+        Hex(DISP_E_MEMBERNOTFOUND));
     EXPECT_EQ(Hex(nothing->QueryInterface(IID_NULL, reinterpret_cast<void**>(answered.Out()))), Hex(E_NOINTERFACE));
 }
 
