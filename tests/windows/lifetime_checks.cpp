@@ -24,6 +24,7 @@
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
 #include "tests/windows/event_sink.hpp"
+#include "tests/windows/variant_bag.hpp"
 
 namespace tarvik::wintest {
 
@@ -56,30 +57,6 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
-};
-
-// A bag that notes each key read and answers the keys it holds.
-class Bag final : public ComObject<IPropertyBag> {
-public:
-    std::vector<std::wstring> asked;
-    std::vector<std::pair<std::wstring, VARIANT>> held;
-    ~Bag() override {
-        for (auto& [key, value] : held) VariantClear(&value);
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IPropertyBag*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override {
-        asked.emplace_back(key);
-        for (auto& [k, v] : held)
-            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(value, &v);
-        return E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR, VARIANT*) override { return S_OK; }
 };
 
 class ErrorLog final : public ComObject<IErrorLog> {
@@ -382,10 +359,8 @@ void BagStopsAtKey() {
                 control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
             }
             const HWND before = surface;
-            const auto bag = ComPtr<Bag>::Adopt(new Bag());
-            bag->held.emplace_back(c.key, VARIANT{});
-            VariantInit(&bag->held.back().second);
-            VariantCopy(&bag->held.back().second, const_cast<VARIANT*>(&c.value));
+            const auto bag = ComPtr<VariantBag>::Adopt(new VariantBag());
+            bag->Write(c.key, const_cast<VARIANT*>(&c.value));
             const auto log = ComPtr<ErrorLog>::Adopt(new ErrorLog());
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), log.Get());
             EXPECT_OK(hr);

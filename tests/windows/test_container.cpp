@@ -27,6 +27,7 @@
 #include "apps/tarvik/win32/container_objects.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "tests/windows/container_support.hpp"
+#include "tests/windows/variant_bag.hpp"
 
 using tarvik::com::Bstr;
 using tarvik::com::ComPtr;
@@ -36,39 +37,6 @@ using tarvik::com::Widened;
 namespace {
 
 void Line(const std::string& text) { std::printf("%s\n", text.c_str()); }
-
-// ---- The property bag: every key in the order written
-
-class Bag final : public tarvik::com::ComObject<IPropertyBag> {
-public:
-    ~Bag() override {
-        for (auto& [key, value] : entries_) VariantClear(&value);
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IPropertyBag*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override {
-        for (auto& [k, v] : entries_)
-            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(value, &v);
-        return E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR key, VARIANT* value) override {
-        for (auto& [k, v] : entries_) {
-            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(&v, value);
-        }
-        entries_.emplace_back(key, VARIANT{});
-        VariantInit(&entries_.back().second);
-        return VariantCopy(&entries_.back().second, value);
-    }
-    size_t Size() const { return entries_.size(); }
-
-private:
-    std::vector<std::pair<std::wstring, VARIANT>> entries_;
-};
 
 // ---- Values as the transcript prints them
 
@@ -227,7 +195,7 @@ private:
     HWND window_ = nullptr;
     HWND neutral_ = nullptr;
     std::map<std::string, Placed> placed_;
-    std::map<std::string, ComPtr<Bag>> files_;
+    std::map<std::string, ComPtr<tarvik::wintest::VariantBag>> files_;
     int next_ = 0;
 };
 
@@ -317,7 +285,7 @@ void Container::Run(const std::string& line) {
         Place(target, files_.at(rest).Get());
     } else if (command == "save") {
         Placed& p = Control(target);
-        auto bag = ComPtr<Bag>::Adopt(new Bag());
+        auto bag = ComPtr<tarvik::wintest::VariantBag>::Adopt(new tarvik::wintest::VariantBag());
         p.control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
         files_[rest] = bag;
         Pump();
