@@ -13,13 +13,6 @@ namespace {
 
 int64_t& Count() noexcept { return ++ContainerCalls(); }
 
-template <class Interface, class Self>
-HRESULT Answer(Self* self, void** out) {
-    *out = static_cast<Interface*>(self);
-    self->AddRef();
-    return S_OK;
-}
-
 // An object handed back in `value` goes behind a counting dispatch.
 void WrapResult(VARIANT* value) {
     if (value == nullptr || V_VT(value) != VT_DISPATCH || V_DISPATCH(value) == nullptr) return;
@@ -39,12 +32,12 @@ HRESULT CountedDispatch::QueryInterface(REFIID iid, void** out) {
     Count();
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) return Answer<IDispatch>(this, out);
+    if (iid == IID_IUnknown || iid == IID_IDispatch) return AnswerAs<IDispatch>(out);
     ComPtr<IUnknown> other;
     if (FAILED(inner_->QueryInterface(iid, reinterpret_cast<void**>(other.Out()))) || !other) return E_NOINTERFACE;
     // The inner object's IDispatch under another name (an event interface) is answered
     // here; any other interface is the inner object's own, and its calls go uncounted.
-    if (other.Get() == static_cast<IUnknown*>(inner_.Get())) return Answer<IDispatch>(this, out);
+    if (other.Get() == static_cast<IUnknown*>(inner_.Get())) return AnswerAs<IDispatch>(out);
     *out = other.Detach();
     return S_OK;
 }
@@ -82,11 +75,11 @@ HRESULT CountedSite::QueryInterface(REFIID iid, void** out) {
     Count();
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite) return Answer<IOleClientSite>(this, out);
-    if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) return Answer<IOleInPlaceSite>(this, out);
-    if (iid == IID_IOleControlSite) return Answer<IOleControlSite>(this, out);
-    if (iid == IID_IPropertyNotifySink) return Answer<IPropertyNotifySink>(this, out);
-    if (iid == IID_IDispatch) return Answer<IDispatch>(this, out);
+    if (iid == IID_IUnknown || iid == IID_IOleClientSite) return AnswerAs<IOleClientSite>(out);
+    if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) return AnswerAs<IOleInPlaceSite>(out);
+    if (iid == IID_IOleControlSite) return AnswerAs<IOleControlSite>(out);
+    if (iid == IID_IPropertyNotifySink) return AnswerAs<IPropertyNotifySink>(out);
+    if (iid == IID_IDispatch) return AnswerAs<IDispatch>(out);
     return E_NOINTERFACE;
 }
 

@@ -14,8 +14,8 @@
 
 namespace tarvik::winbench {
 
-using host::win32::ComObject;
-using host::win32::ComPtr;
+using com::ComObject;
+using com::ComPtr;
 using host::win32::ControlSite;
 
 // Calls from the control into the container's objects, since the start of the run.

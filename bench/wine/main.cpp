@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/wide_text.hpp>
 #include "apps/tarvik/win32/form_window.hpp"
 #include "bench/wine/bench_scene.hpp"
 #include "bench/wine/message_census.hpp"
 #include "bench/wine/posted_keys.hpp"
 #include "bench/wine/system_call_census.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::winbench {
 
@@ -105,7 +105,7 @@ void TimedBatch(HWND box, const KeyVariant& variant, int keys, std::vector<doubl
 std::string TextOf(HWND box) {
     wchar_t text[64] = {};
     GetWindowTextW(box, text, 64);
-    return win32::Narrowed(std::wstring_view(text));
+    return com::Narrowed(std::wstring_view(text));
 }
 
 struct Counted {
@@ -264,7 +264,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         if (std::strcmp(name, "--keys") == 0) options.keys = std::atoi(value);
         else if (std::strcmp(name, "--batches") == 0) options.batches = std::atoi(value);
         else if (std::strcmp(name, "--census") == 0) options.census = std::atoi(value);
-        else if (std::strcmp(name, "--server") == 0) options.server = win32::Widened(value);
+        else if (std::strcmp(name, "--server") == 0) options.server = com::Widened(value);
         else if (std::strcmp(name, "--trace") == 0) options.trace = std::atoi(value);
         else return false;
     }

@@ -215,7 +215,7 @@ std::optional<LRESULT> SurfaceAccessibleObject(State& site, WPARAM w, LPARAM l) 
     if (!AsksForClient(l)) return std::nullopt;
     try {
         std::wstring name = ContainerLabel(site.surface.Window());
-        if (name.empty()) name = Widened(site.host.AmbientDisplayName());
+        if (name.empty()) name = com::Widened(site.host.AmbientDisplayName());
         if (name.empty()) return std::nullopt;
         return NamedClientObject(site.surface.Window(), w, std::move(name));
     } catch (...) {

@@ -37,7 +37,7 @@ HFONT Make(const FontDescription& f) {
     lf.lfUnderline = f.underline;
     lf.lfStrikeOut = f.strikethrough;
     lf.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = Widened(f.name).substr(0, LF_FACESIZE - 1);
+    const std::wstring face = com::Widened(f.name).substr(0, LF_FACESIZE - 1);
     face.copy(lf.lfFaceName, face.size());
     HFONT font = CreateFontIndirectW(&lf);
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -98,7 +98,7 @@ Twips MeasureText(const FontDescription& font, std::string_view text) {
         SelectObject(m.dc, handle);
         m.selected = handle;
     }
-    const std::wstring wide = Widened(text);
+    const std::wstring wide = com::Widened(text);
     SIZE size{};
     GetTextExtentPoint32W(m.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     const Twips width = static_cast<Twips>(size.cx) * TwipsPerPixelX();

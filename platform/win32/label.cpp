@@ -53,7 +53,7 @@ void WindowLabel::Paint(HDC dc) const {
     const HGDIOBJ old = font_ ? SelectObject(dc, FontHandle(font_->Description())) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorRefOf(foreColor_));
-    const std::wstring text = Widened(caption_);
+    const std::wstring text = com::Widened(caption_);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
     if (old) SelectObject(dc, old);
 }

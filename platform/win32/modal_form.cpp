@@ -105,7 +105,7 @@ void PaintElement(HDC dc, const platform::Form& form, const platform::FormElemen
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorRefOf(e.foreColor));
         const UINT align = e.alignment == 1 ? DT_RIGHT : e.alignment == 2 ? DT_CENTER : DT_LEFT;
-        const std::wstring text = Widened(e.caption);
+        const std::wstring text = com::Widened(e.caption);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(dc, old);
         return;
@@ -129,7 +129,7 @@ void CreateButtons(HWND window, ModalForm& modal) {
         if (e.kind != platform::FormElement::Kind::CommandButton) continue;
         const RECT r = Bounds(modal.form, e);
         HWND button =
-            CreateWindowExW(0, L"BUTTON", Widened(e.caption).c_str(),
+            CreateWindowExW(0, L"BUTTON", com::Widened(e.caption).c_str(),
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (e.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                             r.left, r.top, r.right - r.left, r.bottom - r.top, window,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), FrameworkModule(), nullptr);
@@ -174,7 +174,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     form.Load(ScreenWidthTwips(), ScreenHeightTwips());
     ModalForm modal{form, {}};
     // No owner, no frame of any kind; a tool window, so no task-bar button either.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, FormClass(), Widened(form.Name()).c_str(), WS_POPUP,
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, FormClass(), com::Widened(form.Name()).c_str(), WS_POPUP,
                                   PixelsX(form.Left()), PixelsY(form.Top()), PixelsX(form.Width()),
                                   PixelsY(form.Height()), nullptr, nullptr, FrameworkModule(), &modal);
     if (!window) {

@@ -98,7 +98,7 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     const RECT r = PixelRect();
     placed_ = r;
     window_ = CreateWindowExW(
-        0, L"EDIT", Widened(text_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
+        0, L"EDIT", com::Widened(text_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
         r.top, r.right - r.left, r.bottom - r.top, frame,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(box_) + 1)), FrameworkModule(), nullptr);
     if (!window_) Raise(kInvalidProcedureCall);
@@ -130,7 +130,7 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
 // box's change handler runs only when the text differs.
 void WindowTextBox::OnEditChanged() {
     if (writing_) return;
-    std::string now = Narrowed(WindowText(window_));
+    std::string now = com::Narrowed(WindowText(window_));
     if (now == text_) return;
     text_ = std::move(now);
     site_.Run(BoxHandlerName(box_, BoxEvent::Change),
@@ -141,7 +141,7 @@ void WindowTextBox::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);
     writing_ = true;
-    SetWindowTextW(window_, Widened(text_).c_str());
+    SetWindowTextW(window_, com::Widened(text_).c_str());
     writing_ = false;
     Select(0, 0);
     site_.Run(BoxHandlerName(box_, BoxEvent::Change),

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
-#include "platform/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -19,7 +19,7 @@ std::optional<std::wstring> LocaleInfo(LCTYPE type) {
 
 std::optional<conv::DateOrder> UserDateOrder() {
     if (const auto pattern = LocaleInfo(LOCALE_SSHORTDATE)) {
-        if (const auto order = conv::DateOrderOfPattern(Narrowed(*pattern))) return order;
+        if (const auto order = conv::DateOrderOfPattern(com::Narrowed(*pattern))) return order;
     }
     if (const auto idate = LocaleInfo(LOCALE_IDATE)) {
         if (*idate == L"0") return conv::DateOrder::MonthDayYear;

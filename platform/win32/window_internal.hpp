@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/constituent_members.hpp>
 #include <tarvik/platform/core/barrier.hpp>
 #include <tarvik/platform/core/element.hpp>
@@ -21,7 +22,6 @@
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/system_colours.hpp>
-#include "platform/win32/wide_text.hpp"
 #include "platform/win32/window_site.hpp"
 #include "platform/win32/window_updates.hpp"
 

@@ -164,7 +164,7 @@ void WindowSite::MsgBox(std::string_view prompt) {
     ApplyWindowUpdates();  // the windows painted behind the box show the control as it is
     {
         const ModalBoxScope modal(state_->surface.Window());
-        MessageBoxW(owner, Widened(prompt).c_str(), Caption().c_str(), MB_OK);
+        MessageBoxW(owner, com::Widened(prompt).c_str(), Caption().c_str(), MB_OK);
     }
     state_->focus.PostSync();
 }

@@ -2,20 +2,20 @@
 
 #include <olectl.h>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/container_bag.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {
 
 // The ambient value, or VT_EMPTY when the container has no such property.
-OwnedVariant Ambient(IOleClientSite* site, DISPID id) {
-    OwnedVariant value;
+com::OwnedVariant Ambient(IOleClientSite* site, DISPID id) {
+    com::OwnedVariant value;
     if (site == nullptr) return value;
-    ComPtr<IDispatch> ambient = ComPtr<IOleClientSite>::Share(site).As<IDispatch>(IID_IDispatch);
+    com::ComPtr<IDispatch> ambient = com::ComPtr<IOleClientSite>::Share(site).As<IDispatch>(IID_IDispatch);
     if (!ambient) return value;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     if (FAILED(ambient->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(), nullptr,
@@ -27,23 +27,23 @@ OwnedVariant Ambient(IOleClientSite* site, DISPID id) {
 }  // namespace
 
 bool AmbientUserMode(IOleClientSite* site) {
-    OwnedVariant value = Ambient(site, DISPID_AMBIENT_USERMODE);
+    com::OwnedVariant value = Ambient(site, DISPID_AMBIENT_USERMODE);
     VARIANT* v = value.Get();
     if (V_VT(v) != VT_EMPTY && SUCCEEDED(VariantChangeType(v, v, 0, VT_BOOL))) return V_BOOL(v) != VARIANT_FALSE;
     return true;
 }
 
 std::string AmbientDisplayName(IOleClientSite* site, std::string_view fallback) {
-    const OwnedVariant value = Ambient(site, DISPID_AMBIENT_DISPLAYNAME);
-    return V_VT(value.Get()) == VT_BSTR ? Narrowed(V_BSTR(value.Get())) : std::string(fallback);
+    const com::OwnedVariant value = Ambient(site, DISPID_AMBIENT_DISPLAYNAME);
+    return V_VT(value.Get()) == VT_BSTR ? com::Narrowed(V_BSTR(value.Get())) : std::string(fallback);
 }
 
 FontRef AmbientFont(IOleClientSite* site) {
-    const OwnedVariant value = Ambient(site, DISPID_AMBIENT_FONT);
+    const com::OwnedVariant value = Ambient(site, DISPID_AMBIENT_FONT);
     const VARIANT* v = value.Get();
     FontRef font;
     if ((V_VT(v) == VT_DISPATCH || V_VT(v) == VT_UNKNOWN) && V_UNKNOWN(v) != nullptr) {
-        ComPtr<IDispatch> dispatch;
+        com::ComPtr<IDispatch> dispatch;
         V_UNKNOWN(v)->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Out()));
         try {
             if (dispatch) font = FontFromDispatch(*dispatch.Get());

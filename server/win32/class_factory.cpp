@@ -41,7 +41,7 @@ public:
             // A control that never gets windows (a script's) hears no settings broadcast:
             // each new control reads the user's date order as it stands.
             ReadUserDateOrder();
-            const ComPtr<ITarvik> object = TarvikObject::Create();
+            const com::ComPtr<ITarvik> object = TarvikObject::Create();
             return object->QueryInterface(iid, out);
         });
     }

@@ -7,12 +7,12 @@ namespace tarvik::win32 {
 namespace {
 
 CONNECTDATA Handed(const Connection& connection) {
-    return CONNECTDATA{ComPtr<IUnknown>(connection.sink).Detach(), connection.cookie};
+    return CONNECTDATA{com::ComPtr<IUnknown>(connection.sink).Detach(), connection.cookie};
 }
 
 }  // namespace
 
-ComPtr<IEnumConnections> NewConnectionEnumerator(std::vector<Connection> connections) {
+com::ComPtr<IEnumConnections> NewConnectionEnumerator(std::vector<Connection> connections) {
     return ListEnumerator<IEnumConnections, IID_IEnumConnections, Connection, CONNECTDATA, &Handed>::New(
         std::move(connections));
 }

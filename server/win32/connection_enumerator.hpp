@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
+#include <tarvik/com/com_ptr.hpp>
 
 namespace tarvik::win32 {
 
 struct Connection {
     DWORD cookie;
-    ComPtr<IUnknown> sink;
+    com::ComPtr<IUnknown> sink;
 };
 
-ComPtr<IEnumConnections> NewConnectionEnumerator(std::vector<Connection> connections);
+com::ComPtr<IEnumConnections> NewConnectionEnumerator(std::vector<Connection> connections);
 
 }  // namespace tarvik::win32

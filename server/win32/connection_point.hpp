@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
+#include <tarvik/com/com_ptr.hpp>
 #include "server/win32/connection_enumerator.hpp"
 #include "server/win32/error_barrier.hpp"
 
@@ -52,8 +52,8 @@ public:
             if (cookie == nullptr) return E_POINTER;
             *cookie = 0;
             if (sink == nullptr) return E_POINTER;
-            const auto unknown = ComPtr<IUnknown>::Share(sink);
-            ComPtr<Sink> held = unknown.template As<Sink>(iid_);
+            const auto unknown = com::ComPtr<IUnknown>::Share(sink);
+            com::ComPtr<Sink> held = unknown.template As<Sink>(iid_);
             if (!held && alternative_ != IID_NULL) held = unknown.template As<Sink>(alternative_);
             if (!held) return CONNECT_E_CANNOTCONNECT;
             sinks_.push_back({++lastCookie_, std::move(held)});
@@ -85,7 +85,7 @@ protected:
     // reference: the object outlives the calls.
     template <class F>
     void ForEachSink(F&& call) {
-        const KeepAlive alive(owner_);
+        const com::KeepAlive alive(owner_);
         const std::vector<Held> sinks = sinks_;
         for (const Held& s : sinks) call(*s.sink.Get());
     }
@@ -93,7 +93,7 @@ protected:
 private:
     struct Held {
         DWORD cookie;
-        ComPtr<Sink> sink;
+        com::ComPtr<Sink> sink;
     };
 
     IConnectionPointContainer& owner_;

@@ -6,13 +6,15 @@ namespace tarvik::win32 {
 
 namespace {
 
-IConnectionPoint* Handed(const ComPtr<IConnectionPoint>& point) { return ComPtr<IConnectionPoint>(point).Detach(); }
+IConnectionPoint* Handed(const com::ComPtr<IConnectionPoint>& point) {
+    return com::ComPtr<IConnectionPoint>(point).Detach();
+}
 
 }  // namespace
 
-ComPtr<IEnumConnectionPoints> NewConnectionPointEnumerator(std::vector<ComPtr<IConnectionPoint>> points) {
-    return ListEnumerator<IEnumConnectionPoints, IID_IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*,
-                          &Handed>::New(std::move(points));
+com::ComPtr<IEnumConnectionPoints> NewConnectionPointEnumerator(std::vector<com::ComPtr<IConnectionPoint>> points) {
+    return ListEnumerator<IEnumConnectionPoints, IID_IEnumConnectionPoints, com::ComPtr<IConnectionPoint>,
+                          IConnectionPoint*, &Handed>::New(std::move(points));
 }
 
 }  // namespace tarvik::win32

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
+#include <tarvik/com/com_ptr.hpp>
 
 namespace tarvik::win32 {
 
-ComPtr<IEnumConnectionPoints> NewConnectionPointEnumerator(std::vector<ComPtr<IConnectionPoint>> points);
+com::ComPtr<IEnumConnectionPoints> NewConnectionPointEnumerator(std::vector<com::ComPtr<IConnectionPoint>> points);
 
 }  // namespace tarvik::win32

@@ -3,14 +3,14 @@
 #include <olectl.h>
 
 #include <array>
-#include <cmath>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/system_font.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/com_owners.hpp"
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -20,40 +20,23 @@ constexpr std::array<std::string_view, 6> kFontMembers = {"Name",   "Size",     
 
 }  // namespace
 
-ComPtr<IDispatch> StandardFont(const Font& font) {
-    const FontDescription& d = font.Description();
-    const std::wstring name = Widened(d.name);
-    FONTDESC desc{};
-    desc.cbSizeofstruct = sizeof desc;
-    desc.lpstrName = const_cast<LPOLESTR>(name.c_str());
-    desc.cySize.int64 = static_cast<LONGLONG>(std::llround(d.size * 10000.0));
-    desc.sWeight = static_cast<SHORT>(d.bold ? FW_BOLD : FW_NORMAL);
-    desc.sCharset = DEFAULT_CHARSET;
-    desc.fItalic = d.italic;
-    desc.fUnderline = d.underline;
-    desc.fStrikethrough = d.strikethrough;
-    ComPtr<IDispatch> out;
-    if (FAILED(OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(out.Out())))) Raise(7);
-    return out;
-}
-
 FontRef FontFromDispatch(IDispatch& font) {
-    DispatchObject source(ComPtr<IDispatch>::Share(&font));
+    DispatchObject source(com::ComPtr<IDispatch>::Share(&font));
     const FontRef copy = MakeFont();
     for (const std::string_view member : kFontMembers) copy->Let(member, source.Get(member));
     return copy;
 }
 
 Variant ContainerBag::BagValue(std::string_view key, const Variant& defaultValue) {
-    OwnedVariant read;
-    const std::wstring name = Widened(key);
+    com::OwnedVariant read;
+    const std::wstring name = com::Widened(key);
     if (FAILED(bag_.Read(name.c_str(), read.Get(), log_))) return defaultValue;
     if (V_VT(read.Get()) == VT_DISPATCH || V_VT(read.Get()) == VT_UNKNOWN) {
         if (V_UNKNOWN(read.Get()) == nullptr) return Variant(ObjectRef());
-        ComPtr<IDispatch> object;
+        com::ComPtr<IDispatch> object;
         V_UNKNOWN(read.Get())->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.Out()));
         if (!object) Raise(kTypeMismatch);
-        if (ComPtr<IDispatch> font = object.As<IDispatch>(IID_IFontDisp))
+        if (com::ComPtr<IDispatch> font = object.As<IDispatch>(IID_IFontDisp))
             return Variant(ObjectRef(FontFromDispatch(*font.Get())));
         return Variant(FromDispatch(object.Get()));
     }
@@ -74,7 +57,7 @@ void ContainerBag::NoteFailure(HRESULT code) noexcept {
     try {
         EXCEPINFO problem{};
         problem.scode = code;
-        const std::wstring name = Widened(lastKey_);
+        const std::wstring name = com::Widened(lastKey_);
         log_->AddError(name.c_str(), &problem);
     } catch (...) {
         // The load's own result still tells the container.
@@ -88,15 +71,17 @@ void ContainerBag::WriteProperty(std::string_view key, const Variant& value, con
 }
 
 HRESULT ContainerBag::Put(std::string_view key, const Variant& value) {
-    OwnedVariant written;
+    com::OwnedVariant written;
     const ObjectRef* object = value.object();
     if (object != nullptr && *object != nullptr && std::dynamic_pointer_cast<Font>(*object)) {
+        com::ComPtr<IDispatch> font = com::NewSystemFont(std::dynamic_pointer_cast<Font>(*object)->Description());
+        if (!font) Raise(7);
         V_VT(written.Get()) = VT_DISPATCH;
-        V_DISPATCH(written.Get()) = StandardFont(*std::dynamic_pointer_cast<Font>(*object)).Detach();
+        V_DISPATCH(written.Get()) = font.Detach();
     } else {
         ToVariant(value, written.Get());
     }
-    const std::wstring name = Widened(key);
+    const std::wstring name = com::Widened(key);
     return bag_.Write(name.c_str(), written.Get());
 }
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/framework.hpp>
-#include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {
 
@@ -32,8 +32,6 @@ private:
     std::string lastKey_;
 };
 
-// A font object of the system's (IFontDisp), made from the control's font.
-ComPtr<IDispatch> StandardFont(const Font& font);
 // The control's font from any font object that answers by name.
 FontRef FontFromDispatch(IDispatch& font);
 

@@ -32,7 +32,7 @@ std::string StreamForm(const headless::MemoryBag& bag) {
 HRESULT WriteStream(IStorage& storage, const std::string& form) {
     HRESULT hr = S_OK;
     {
-        ComPtr<IStream> contents;
+        com::ComPtr<IStream> contents;
         hr = storage.CreateStream(kContentsBeingWritten, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                                   contents.Out());
         if (FAILED(hr)) return hr;
@@ -62,7 +62,7 @@ HRESULT ReadAll(IStream& stream, void* into, ULONG size) {
 // same: its windows take the old ones' place whether or not the load succeeded.
 template <class Body>
 HRESULT ControlPersistence::Renewing(Body&& body) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     const unsigned before = holder_.Generation();
     const HRESULT hr = Held(std::forward<Body>(body));
     if (SUCCEEDED(hr)) dirty_ = false;
@@ -74,7 +74,7 @@ HRESULT ControlPersistence::Renewing(Body&& body) {
 // outlives whatever the container does from those calls.
 template <class Body>
 HRESULT ControlPersistence::Held(Body&& body) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded(std::forward<Body>(body));
 }
 
@@ -215,17 +215,17 @@ HRESULT ControlPersistence::GetSizeMax(ULARGE_INTEGER* size) {
 HRESULT ControlPersistence::InitNew(IStorage* storage) {
     if (storage == nullptr) return E_POINTER;
     const HRESULT hr = InitNew();
-    if (SUCCEEDED(hr)) storage_ = ComPtr<IStorage>::Share(storage);
+    if (SUCCEEDED(hr)) storage_ = com::ComPtr<IStorage>::Share(storage);
     return hr;
 }
 
 HRESULT ControlPersistence::Load(IStorage* storage) {
     if (storage == nullptr) return E_POINTER;
-    ComPtr<IStream> contents;
+    com::ComPtr<IStream> contents;
     HRESULT hr = storage->OpenStream(kContents, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Out());
     if (FAILED(hr)) return hr;
     hr = Renewing([&] { return LoadFrom(*contents.Get()); });
-    if (SUCCEEDED(hr)) storage_ = ComPtr<IStorage>::Share(storage);
+    if (SUCCEEDED(hr)) storage_ = com::ComPtr<IStorage>::Share(storage);
     return hr;
 }
 
@@ -243,7 +243,7 @@ HRESULT ControlPersistence::Save(IStorage* storage, BOOL) {
 // The container's save is over: the object is clean, in the storage it is given, if
 // any, unless the save itself failed.
 HRESULT ControlPersistence::SaveCompleted(IStorage* storage) {
-    if (storage != nullptr) storage_ = ComPtr<IStorage>::Share(storage);
+    if (storage != nullptr) storage_ = com::ComPtr<IStorage>::Share(storage);
     if (!saveFailed_) dirty_ = false;
     return S_OK;
 }

@@ -11,9 +11,9 @@
 #include <functional>
 #include <optional>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/container_bag.hpp"
 #include "server/win32/control_holder.hpp"
 
@@ -73,7 +73,7 @@ private:
     IUnknown& owner_;
     ControlHolder& holder_;
     std::function<void()> rebuilt_;
-    ComPtr<IStorage> storage_;         // the container's, held between Load or InitNew and HandsOffStorage
+    com::ComPtr<IStorage> storage_;    // the container's, held between Load or InitNew and HandsOffStorage
     ContainerBag* loading_ = nullptr;  // the container's bag while the control reads it
     bool saving_ = false;              // while the control's write handler runs for a save
     std::optional<Error> writeError_;  // what stopped that handler

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/com_owners.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 
@@ -32,10 +32,10 @@ private:
     std::vector<VARIANT> values_;
 };
 
-[[noreturn]] void RaiseFrom(HRESULT hr, OwnedExceptionInfo& exception) {
+[[noreturn]] void RaiseFrom(HRESULT hr, com::OwnedExceptionInfo& exception) {
     exception.Complete();
     const HRESULT code = exception->scode != 0 ? exception->scode : static_cast<HRESULT>(exception->wCode);
-    std::string description = Narrowed(exception->bstrDescription);
+    std::string description = com::Narrowed(exception->bstrDescription);
     if (hr != DISP_E_EXCEPTION) {
         if (hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME) Raise(kObjectDoesNotSupport);
         if (hr == DISP_E_BADPARAMCOUNT) Raise(kWrongArgumentCount);
@@ -52,7 +52,7 @@ private:
 }  // namespace
 
 DISPID DispatchObject::IdOf(std::string_view member) {
-    std::wstring name = Widened(member);
+    std::wstring name = com::Widened(member);
     LPOLESTR names[] = {name.data()};
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) Raise(kObjectDoesNotSupport);
@@ -67,8 +67,8 @@ Variant DispatchObject::Invoke(DISPID id, WORD flags, std::span<const Variant> a
         params.rgdispidNamedArgs = &named;
         params.cNamedArgs = 1;
     }
-    OwnedVariant result;
-    OwnedExceptionInfo exception;
+    com::OwnedVariant result;
+    com::OwnedExceptionInfo exception;
     const HRESULT hr =
         dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.Get(), exception.Get(), nullptr);
     if (FAILED(hr)) RaiseFrom(hr, exception);

@@ -4,14 +4,14 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/variant.hpp>
-#include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {
 
 class DispatchObject final : public Object {
 public:
-    explicit DispatchObject(ComPtr<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
+    explicit DispatchObject(com::ComPtr<IDispatch> dispatch) : dispatch_(std::move(dispatch)) {}
 
     std::string_view TypeName() const override { return "Object"; }
     Variant Get(std::string_view member) override;
@@ -25,7 +25,7 @@ private:
     DISPID IdOf(std::string_view member);
     Variant Invoke(DISPID id, WORD flags, std::span<const Variant> args);
 
-    ComPtr<IDispatch> dispatch_;
+    com::ComPtr<IDispatch> dispatch_;
 };
 
 }  // namespace tarvik::win32

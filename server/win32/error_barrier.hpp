@@ -1,57 +1,42 @@
 #pragma once
-// The edge of every COM method: no C++ exception crosses it. The control's errors
-// leave as FACILITY_CONTROL codes with their number and description as error
-// information; failures of the system keep their HRESULT.
+// The edge of every COM method of the server: no C++ exception crosses it, the
+// errors leave as tarvik/com/error_report.hpp says, in the control's name, and
+// what the call changed reaches the windows once, as it returns.
 #include <windows.h>
 #include <oaidl.h>
 
-#include <new>
 #include <string_view>
 
+#include <tarvik/com/error_report.hpp>
 #include <tarvik/platform/error.hpp>
 #include "platform/win32/window_updates.hpp"
 
 namespace tarvik::win32 {
 
-// MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number) for a control error.
-HRESULT ControlErrorCode(int32_t number) noexcept;
-// The control error a FACILITY_CONTROL code stands for; 0 for any other code.
-int32_t ControlErrorNumber(HRESULT hr) noexcept;
+using com::ControlErrorCode;
+using com::ControlErrorNumber;
 
-// Records the error as the thread's error information and returns its code.
-HRESULT Report(const Error& error) noexcept;
-// A failure of the system's, `hr`, with a description of ours as the thread's error information.
-HRESULT ReportFailure(HRESULT hr, std::string_view description) noexcept;
+// The control's ProgID and its dispatch interface.
+const com::ErrorSource& ServerErrorSource() noexcept;
 
-// For IDispatch::Invoke: the error goes into the caller's EXCEPINFO, the result is DISP_E_EXCEPTION.
-HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept;
+inline HRESULT Report(const Error& error) noexcept { return com::Report(error, ServerErrorSource()); }
+inline HRESULT ReportFailure(HRESULT hr, std::string_view description) noexcept {
+    return com::ReportFailure(hr, description, ServerErrorSource());
+}
+inline HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcept {
+    return com::ReportException(error, ServerErrorSource(), exception);
+}
 
 template <class Body>
 HRESULT GuardedDispatch(EXCEPINFO* exception, Body&& body) noexcept {
-    const UpdateScope updates;  // what the call changed reaches the windows once, as it returns
-    try {
-        return body();
-    } catch (const Error& error) {
-        return ReportException(error, exception);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    const UpdateScope updates;
+    return com::GuardedDispatch(ServerErrorSource(), exception, std::forward<Body>(body));
 }
 
 template <class Body>
 HRESULT Guarded(Body&& body) noexcept {
     const UpdateScope updates;
-    try {
-        return body();
-    } catch (const Error& error) {
-        return Report(error);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    return com::Guarded(ServerErrorSource(), std::forward<Body>(body));
 }
 
 }  // namespace tarvik::win32

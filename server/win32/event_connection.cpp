@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
 #include "server/win32/guid_conversion.hpp"
 
 namespace tarvik::win32 {
@@ -23,7 +23,7 @@ void EventConnection::Fire(platform::EventId id, std::span<int16_t> args) {
     }
     DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
     ForEachSink([&](IDispatch& sink) {
-        OwnedExceptionInfo exception;
+        com::OwnedExceptionInfo exception;
         sink.Invoke(static_cast<DISPID>(id), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
                     exception.Get(), nullptr);
     });

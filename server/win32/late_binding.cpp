@@ -3,13 +3,15 @@
 #include <optional>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/variant_conversion.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -33,12 +35,12 @@ void ToDeclared(ValueType type, const Variant& value, VARIANT* out) {
         V_BOOL(out) = conv::ToBoolean(value);
         return;
     case ValueType::Text:
-        V_BSTR(out) = Bstr(conv::ToText(value)).Detach();
+        V_BSTR(out) = com::Bstr(conv::ToText(value)).Detach();
         V_VT(out) = VT_BSTR;
         return;
     case ValueType::Date:
         V_VT(out) = VT_DATE;
-        V_DATE(out) = ToDate(conv::CDate(value));
+        V_DATE(out) = com::ToDate(conv::CDate(value));
         return;
     case ValueType::OleColor:
         // The signed form of the same bits: a script language has no unsigned 32-bit type,
@@ -59,26 +61,26 @@ void ToDeclared(ValueType type, const Variant& value, VARIANT* out) {
 // A failed vtable call as IDispatch reports it: the control's errors as exceptions.
 HRESULT AsInvokeResult(HRESULT hr, EXCEPINFO* exception) {
     if (SUCCEEDED(hr) || HRESULT_FACILITY(hr) != FACILITY_CONTROL) return hr;
-    ComPtr<IErrorInfo> info;
+    com::ComPtr<IErrorInfo> info;
     std::string description;
     if (GetErrorInfo(0, info.Out()) == S_OK && info) {
-        Bstr text;
-        if (SUCCEEDED(info->GetDescription(text.Out()))) description = Narrowed(text.Get());
+        com::Bstr text;
+        if (SUCCEEDED(info->GetDescription(text.Out()))) description = com::Narrowed(text.Get());
     }
     return ReportException(
         description.empty() ? Error(ControlErrorNumber(hr)) : Error(ControlErrorNumber(hr), description), exception);
 }
 
 // The object an argument carries, as Font's write takes it.
-ComPtr<IDispatch> DispatchArgument(const VARIANT& value) {
+com::ComPtr<IDispatch> DispatchArgument(const VARIANT& value) {
     if (V_VT(&value) == (VT_VARIANT | VT_BYREF)) return DispatchArgument(*V_VARIANTREF(&value));
     const bool byRef = (V_VT(&value) & VT_BYREF) != 0;
     switch (V_VT(&value) & ~VT_BYREF) {
-    case VT_DISPATCH: return ComPtr<IDispatch>::Share(byRef ? *V_DISPATCHREF(&value) : V_DISPATCH(&value));
+    case VT_DISPATCH: return com::ComPtr<IDispatch>::Share(byRef ? *V_DISPATCHREF(&value) : V_DISPATCH(&value));
     case VT_UNKNOWN: {
         IUnknown* unknown = byRef ? *V_UNKNOWNREF(&value) : V_UNKNOWN(&value);
         if (unknown == nullptr) return {};
-        ComPtr<IDispatch> dispatch = ComPtr<IUnknown>::Share(unknown).As<IDispatch>(IID_IDispatch);
+        com::ComPtr<IDispatch> dispatch = com::ComPtr<IUnknown>::Share(unknown).As<IDispatch>(IID_IDispatch);
         if (!dispatch) Raise(kTypeMismatch);
         return dispatch;
     }
@@ -202,12 +204,12 @@ HRESULT MemberIds(LPOLESTR* names, UINT count, DISPID* ids) noexcept {
         if (count == 0) return S_OK;
         for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
         // Only the control's members: IUnknown's and IDispatch's functions are no members of it.
-        const Member* m = server::MemberNamed(Narrowed(std::wstring_view(names[0])));
+        const Member* m = server::MemberNamed(com::Narrowed(std::wstring_view(names[0])));
         if (m == nullptr) return DISP_E_UNKNOWNNAME;
         ids[0] = m->dispid;
         HRESULT hr = S_OK;
         for (UINT i = 1; i < count; ++i) {
-            const std::string name = Narrowed(std::wstring_view(names[i]));
+            const std::string name = com::Narrowed(std::wstring_view(names[i]));
             for (std::size_t at = 0; at < m->arguments.size(); ++at)
                 if (conv::NamesEqual(m->arguments[at].name, name)) ids[i] = static_cast<DISPID>(at);
             if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;

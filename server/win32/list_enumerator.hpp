@@ -9,7 +9,7 @@
 #include <atomic>
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
+#include <tarvik/com/com_ptr.hpp>
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/server_module.hpp"
 
@@ -19,8 +19,8 @@ namespace tarvik::win32 {
 template <class Interface, const IID& kIid, class Item, class Out, Out (*hand)(const Item&)>
 class ListEnumerator final : public Interface {
 public:
-    static ComPtr<Interface> New(std::vector<Item> items) {
-        return ComPtr<Interface>::Adopt(new ListEnumerator(std::move(items), 0));
+    static com::ComPtr<Interface> New(std::vector<Item> items) {
+        return com::ComPtr<Interface>::Adopt(new ListEnumerator(std::move(items), 0));
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {

@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "platform/win32/window_site.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 
 void MessageBoxObserver::OnMsgBox(std::string_view, std::string_view text) {
     // No caption of the control's own: the project's name stands, as the framework's default.
-    const std::wstring caption = Widened(server::TypeLibrary().name);
-    MessageBoxW(GetActiveWindow(), Widened(text).c_str(), caption.c_str(), MB_OK);
+    const std::wstring caption = com::Widened(server::TypeLibrary().name);
+    MessageBoxW(GetActiveWindow(), com::Widened(text).c_str(), caption.c_str(), MB_OK);
 }
 
 }  // namespace tarvik::win32

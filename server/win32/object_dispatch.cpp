@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/late_binding.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 
@@ -57,7 +57,7 @@ public:
         return Guarded([&] {
             if (count == 0) return S_OK;
             for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-            ids[0] = IdOf(Narrowed(std::wstring_view(names[0])));
+            ids[0] = IdOf(com::Narrowed(std::wstring_view(names[0])));
             return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
         });
     }
@@ -111,8 +111,8 @@ private:
 
 }  // namespace
 
-ComPtr<IDispatch> NewObjectDispatch(ObjectRef object, const IID& alsoAnswers) {
-    return ComPtr<IDispatch>::Adopt(new ObjectDispatch(std::move(object), alsoAnswers));
+com::ComPtr<IDispatch> NewObjectDispatch(ObjectRef object, const IID& alsoAnswers) {
+    return com::ComPtr<IDispatch>::Adopt(new ObjectDispatch(std::move(object), alsoAnswers));
 }
 
 ObjectRef WrappedObject(IDispatch* dispatch) {

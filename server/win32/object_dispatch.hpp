@@ -4,13 +4,13 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/variant.hpp>
-#include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {
 
 // `alsoAnswers`: the dispatch interface the object stands for (the standard font's), if any.
-ComPtr<IDispatch> NewObjectDispatch(ObjectRef object, const IID& alsoAnswers = IID_IDispatch);
+com::ComPtr<IDispatch> NewObjectDispatch(ObjectRef object, const IID& alsoAnswers = IID_IDispatch);
 // The object inside one of our wrappers; null for any other IDispatch.
 ObjectRef WrappedObject(IDispatch* dispatch);
 

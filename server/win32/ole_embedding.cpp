@@ -3,11 +3,11 @@
 #include <climits>
 #include <cmath>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -38,9 +38,9 @@ OleEmbedding::~OleEmbedding() = default;
 // ---- IOleObject
 
 HRESULT OleEmbedding::SetClientSite(IOleClientSite* site) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded([&] {
-        clientSite_ = ComPtr<IOleClientSite>::Share(site);
+        clientSite_ = com::ComPtr<IOleClientSite>::Share(site);
         // A container that gives a site shows the control: it moves onto its windows.
         if (site != nullptr) holder_.UseWindows();
         return S_OK;
@@ -49,21 +49,21 @@ HRESULT OleEmbedding::SetClientSite(IOleClientSite* site) {
 
 HRESULT OleEmbedding::GetClientSite(IOleClientSite** site) {
     if (site == nullptr) return E_POINTER;
-    *site = ComPtr<IOleClientSite>(clientSite_).Detach();
+    *site = com::ComPtr<IOleClientSite>(clientSite_).Detach();
     return S_OK;
 }
 
 // Each call out may have the container release the object or call it back: the
 // object stays alive until the call returns, and what it calls is held locally.
 HRESULT OleEmbedding::Close(DWORD saveOption) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded([&] {
         closed_ = true;
         if (inPlaceSite_) InPlaceDeactivate();
         if (saveOption == OLECLOSE_SAVEIFDIRTY) {
-            if (const ComPtr<IOleClientSite> site = clientSite_) site->SaveObject();
+            if (const com::ComPtr<IOleClientSite> site = clientSite_) site->SaveObject();
         }
-        if (const ComPtr<IOleAdviseHolder> holder = adviseHolder_) holder->SendOnClose();
+        if (const com::ComPtr<IOleAdviseHolder> holder = adviseHolder_) holder->SendOnClose();
         return S_OK;
     });
 }
@@ -79,10 +79,10 @@ HRESULT OleEmbedding::GetClipboardData(DWORD, IDataObject** data) {
 }
 
 HRESULT OleEmbedding::DoVerb(LONG verb, LPMSG, IOleClientSite* activeSite, LONG, HWND, LPCRECT) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded([&]() -> HRESULT {
-        const ComPtr<IOleClientSite> site =
-            ComPtr<IOleClientSite>::Share(activeSite != nullptr ? activeSite : clientSite_.Get());
+        const com::ComPtr<IOleClientSite> site =
+            com::ComPtr<IOleClientSite>::Share(activeSite != nullptr ? activeSite : clientSite_.Get());
         switch (verb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
@@ -103,7 +103,8 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
     if (closed_) return E_UNEXPECTED;
     if (site == nullptr && !inPlaceSite_) return E_INVALIDARG;
     if (!inPlaceSite_) {
-        ComPtr<IOleInPlaceSite> inPlace = ComPtr<IOleClientSite>::Share(site).As<IOleInPlaceSite>(IID_IOleInPlaceSite);
+        com::ComPtr<IOleInPlaceSite> inPlace =
+            com::ComPtr<IOleClientSite>::Share(site).As<IOleInPlaceSite>(IID_IOleInPlaceSite);
         if (!inPlace) return E_NOINTERFACE;
         if (inPlace->CanInPlaceActivate() != S_OK) return E_FAIL;
         HWND parent = nullptr;
@@ -111,8 +112,8 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
         OLEINPLACEFRAMEINFO frameInfo{};
         frameInfo.cb = sizeof frameInfo;
         RECT position{}, clip{};
-        ComPtr<IOleInPlaceFrame> frame;
-        ComPtr<IOleInPlaceUIWindow> document;
+        com::ComPtr<IOleInPlaceFrame> frame;
+        com::ComPtr<IOleInPlaceUIWindow> document;
         if (FAILED(inPlace->GetWindowContext(frame.Out(), document.Out(), &position, &clip, &frameInfo))) return E_FAIL;
         holder_.UseWindows();
         inPlaceSite_ = inPlace;
@@ -134,13 +135,13 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
 void OleEmbedding::ActivateUi() {
     if (uiActive_ || !inPlaceSite_) return;
     uiActive_ = true;
-    const ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    const com::ComPtr<IOleInPlaceSite> site = inPlaceSite_;
     site->OnUIActivate();
     if (!uiActive_) return;  // deactivated from the notice
-    const std::wstring name = Widened(server::ControlClass().name);
+    const std::wstring name = com::Widened(server::ControlClass().name);
     auto* active = static_cast<IOleInPlaceActiveObject*>(this);
-    if (const ComPtr<IOleInPlaceFrame> frame = frame_) frame->SetActiveObject(active, name.c_str());
-    if (const ComPtr<IOleInPlaceUIWindow> document = document_) document->SetActiveObject(active, name.c_str());
+    if (const com::ComPtr<IOleInPlaceFrame> frame = frame_) frame->SetActiveObject(active, name.c_str());
+    if (const com::ComPtr<IOleInPlaceUIWindow> document = document_) document->SetActiveObject(active, name.c_str());
 }
 
 void OleEmbedding::Reattach() {
@@ -151,7 +152,7 @@ void OleEmbedding::Reattach() {
 }
 
 void OleEmbedding::SizeRequested(SIZE pixels) {
-    const ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    const com::ComPtr<IOleInPlaceSite> site = inPlaceSite_;
     if (!site) return;
     RECT wanted{position_.left, position_.top, position_.left + pixels.cx, position_.top + pixels.cy};
     site->OnPosRectChange(&wanted);
@@ -183,7 +184,7 @@ HRESULT OleEmbedding::GetUserType(DWORD, LPOLESTR* type) {
 }
 
 HRESULT OleEmbedding::SetExtent(DWORD aspect, SIZEL* size) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded([&] {
         if (size == nullptr) return E_POINTER;
         if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
@@ -235,12 +236,12 @@ HRESULT OleEmbedding::GetWindow(HWND* window) {
 // ---- IOleInPlaceObject
 
 HRESULT OleEmbedding::InPlaceDeactivate() {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded([&] {
         if (!inPlaceSite_) return S_OK;
         UIDeactivate();
         // The container may have deactivated the object from the notice already.
-        const ComPtr<IOleInPlaceSite> site = std::move(inPlaceSite_);
+        const com::ComPtr<IOleInPlaceSite> site = std::move(inPlaceSite_);
         if (!site) return S_OK;
         if (WindowSite* windows = holder_.Windows()) windows->Park();
         frame_.Reset();
@@ -252,11 +253,11 @@ HRESULT OleEmbedding::InPlaceDeactivate() {
 
 HRESULT OleEmbedding::UIDeactivate() {
     if (!uiActive_) return S_OK;
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     uiActive_ = false;
-    const ComPtr<IOleInPlaceFrame> frame = frame_;
-    const ComPtr<IOleInPlaceUIWindow> document = document_;
-    const ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    const com::ComPtr<IOleInPlaceFrame> frame = frame_;
+    const com::ComPtr<IOleInPlaceUIWindow> document = document_;
+    const com::ComPtr<IOleInPlaceSite> site = inPlaceSite_;
     if (frame) frame->SetActiveObject(nullptr, nullptr);
     if (document) document->SetActiveObject(nullptr, nullptr);
     if (site) site->OnUIDeactivate(FALSE);
@@ -264,7 +265,7 @@ HRESULT OleEmbedding::UIDeactivate() {
 }
 
 HRESULT OleEmbedding::SetObjectRects(LPCRECT position, LPCRECT) {
-    const KeepAlive alive(owner_);
+    const com::KeepAlive alive(owner_);
     return Guarded([&] {
         if (position == nullptr) return E_POINTER;
         position_ = *position;
@@ -323,14 +324,14 @@ HRESULT OleEmbedding::GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGP
 HRESULT OleEmbedding::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) {
     viewAspects_ = aspects;
     viewFlags_ = flags;
-    viewSink_ = ComPtr<IAdviseSink>::Share(sink);
+    viewSink_ = com::ComPtr<IAdviseSink>::Share(sink);
     return S_OK;
 }
 
 HRESULT OleEmbedding::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) {
     if (aspects != nullptr) *aspects = viewAspects_;
     if (flags != nullptr) *flags = viewFlags_;
-    if (sink != nullptr) *sink = ComPtr<IAdviseSink>(viewSink_).Detach();
+    if (sink != nullptr) *sink = com::ComPtr<IAdviseSink>(viewSink_).Detach();
     return S_OK;
 }
 

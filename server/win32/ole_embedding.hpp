@@ -7,7 +7,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
-#include "server/win32/com_ptr.hpp"
+#include <tarvik/com/com_ptr.hpp>
 #include "server/win32/control_holder.hpp"
 
 namespace tarvik::win32 {
@@ -102,13 +102,13 @@ private:
 
     IUnknown& owner_;
     ControlHolder& holder_;
-    ComPtr<IOleClientSite> clientSite_;
-    ComPtr<IOleAdviseHolder> adviseHolder_;
-    ComPtr<IAdviseSink> viewSink_;
+    com::ComPtr<IOleClientSite> clientSite_;
+    com::ComPtr<IOleAdviseHolder> adviseHolder_;
+    com::ComPtr<IAdviseSink> viewSink_;
     DWORD viewAspects_ = 0, viewFlags_ = 0;
-    ComPtr<IOleInPlaceSite> inPlaceSite_;
-    ComPtr<IOleInPlaceFrame> frame_;
-    ComPtr<IOleInPlaceUIWindow> document_;
+    com::ComPtr<IOleInPlaceSite> inPlaceSite_;
+    com::ComPtr<IOleInPlaceFrame> frame_;
+    com::ComPtr<IOleInPlaceUIWindow> document_;
     RECT position_{};
     bool uiActive_ = false;
     bool closed_ = false;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 
 namespace tarvik::win32 {
@@ -13,13 +13,13 @@ namespace {
 constexpr ULONG kLeastContainerSize = offsetof(QACONTAINER, dwAmbientFlags);
 
 template <class T>
-ComPtr<T> Interface(IUnknown& owner, REFIID iid) {
-    return ComPtr<IUnknown>::Share(&owner).As<T>(iid);
+com::ComPtr<T> Interface(IUnknown& owner, REFIID iid) {
+    return com::ComPtr<IUnknown>::Share(&owner).As<T>(iid);
 }
 
 DWORD Connect(IUnknown& owner, REFIID point, IUnknown* sink) {
     if (sink == nullptr) return 0;
-    ComPtr<IConnectionPoint> connection;
+    com::ComPtr<IConnectionPoint> connection;
     if (FAILED(Interface<IConnectionPointContainer>(owner, IID_IConnectionPointContainer)
                    ->FindConnectionPoint(point, connection.Out())))
         return 0;
@@ -32,8 +32,8 @@ DWORD Connect(IUnknown& owner, REFIID point, IUnknown* sink) {
 HRESULT QuickActivation::QuickActivate(QACONTAINER* container, QACONTROL* control) {
     if (container == nullptr || control == nullptr) return E_POINTER;
     if (container->cbSize < kLeastContainerSize || control->cbSize < sizeof(QACONTROL)) return E_INVALIDARG;
-    const KeepAlive alive(owner_);
-    const ComPtr<IOleObject> object = Interface<IOleObject>(owner_, IID_IOleObject);
+    const com::KeepAlive alive(owner_);
+    const com::ComPtr<IOleObject> object = Interface<IOleObject>(owner_, IID_IOleObject);
     const HRESULT hr = object->SetClientSite(container->pClientSite);
     if (FAILED(hr)) return hr;
     if (container->pAdviseSink != nullptr)

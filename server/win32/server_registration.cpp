@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/hresult_error.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/hresult_error.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/target_system.hpp"
-#include "server/win32/wide_text.hpp"
 
 // oleaut32 exports the per-user type-library registration; mingw-w64's oleauto.h does not declare it.
 extern "C" {
@@ -30,7 +30,7 @@ namespace tarvik::win32 {
 namespace {
 
 void CheckRegistry(LSTATUS status, std::string_view call) {
-    if (status != ERROR_SUCCESS) RaiseFailure(HRESULT_FROM_WIN32(status), call);
+    if (status != ERROR_SUCCESS) com::RaiseFailure(HRESULT_FROM_WIN32(status), call);
 }
 
 class RegistryKey {
@@ -45,8 +45,8 @@ public:
     ~RegistryKey() { RegCloseKey(key_); }
 
     void Set(const server::RegistryValue& value) {
-        const std::wstring name = Widened(value.name);
-        const std::wstring data = Widened(value.data);
+        const std::wstring name = com::Widened(value.name);
+        const std::wstring data = com::Widened(value.data);
         CheckRegistry(RegSetValueExW(key_, name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
                                      reinterpret_cast<const BYTE*>(data.c_str()),
                                      static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
@@ -119,8 +119,8 @@ public:
     // A key of the description as this scope and bitness keep it: the key under Base(),
     // opened with View().
     std::wstring PathOf(std::string_view path) const {
-        if (!user_) return Widened(path);
-        return L"Software\\Classes\\" + (PerBitness(path) ? views_.own : std::wstring()) + Widened(path);
+        if (!user_) return com::Widened(path);
+        return L"Software\\Classes\\" + (PerBitness(path) ? views_.own : std::wstring()) + com::Widened(path);
     }
     HKEY Base() const noexcept { return user_ ? HKEY_CURRENT_USER : HKEY_CLASSES_ROOT; }
     REGSAM View() const noexcept { return user_ ? KEY_WOW64_64KEY : 0; }
@@ -128,14 +128,14 @@ public:
     // The other bitness's server, registered for this user too: the shared keys are also its.
     bool OtherBitnessRegistered() const {
         if (!user_ || !views_.other) return false;
-        const std::wstring clsid = Widened("CLSID\\" + server::GuidText(server::ControlClass().guid));
+        const std::wstring clsid = com::Widened("CLSID\\" + server::GuidText(server::ControlClass().guid));
         return KeyExists(HKEY_CURRENT_USER, L"Software\\Classes\\" + *views_.other + clsid + L"\\InprocServer32",
                          KEY_WOW64_64KEY);
     }
     // The user's classes of the other bitness, "Software\Classes\..." for a key of the description.
     std::optional<std::wstring> OtherPathOf(std::string_view path) const {
         if (!user_ || !views_.other) return std::nullopt;
-        return L"Software\\Classes\\" + *views_.other + Widened(path);
+        return L"Software\\Classes\\" + *views_.other + com::Widened(path);
     }
 
 private:
@@ -175,11 +175,11 @@ private:
     bool active_;
 };
 
-std::vector<server::RegistryKey> Keys() { return server::RegistrationKeys(Narrowed(ServerPath())); }
+std::vector<server::RegistryKey> Keys() { return server::RegistrationKeys(com::Narrowed(ServerPath())); }
 
-ComPtr<ITypeLib> OwnLibrary() {
-    ComPtr<ITypeLib> library;
-    Check(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.Out()), "LoadTypeLibEx");
+com::ComPtr<ITypeLib> OwnLibrary() {
+    com::ComPtr<ITypeLib> library;
+    com::Check(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.Out()), "LoadTypeLibEx");
     return library;
 }
 
@@ -234,7 +234,7 @@ private:
     static std::vector<std::wstring> Paths() {
         std::vector<std::wstring> paths;
         for (const server::TypeDescription* described : {&server::DispatchInterface(), &server::EventInterface()})
-            paths.push_back(L"Software\\Classes\\Interface\\" + Widened(server::GuidText(described->guid)));
+            paths.push_back(L"Software\\Classes\\Interface\\" + com::Widened(server::GuidText(described->guid)));
         return paths;
     }
 
@@ -268,13 +268,13 @@ void RegisterLibrary(const ClassesRoot& root) {
         const OtherViewInterfaceKeys other(root);
         {
             const ClassesRootOverride override(root);
-            Check(RegisterTypeLibForUser(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLibForUser");
+            com::Check(RegisterTypeLibForUser(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLibForUser");
         }
         machine.RemoveAdded();
         other.RemoveAdded();
         return;
     }
-    Check(RegisterTypeLib(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLib");
+    com::Check(RegisterTypeLib(OwnLibrary().Get(), path.data(), nullptr), "RegisterTypeLib");
 }
 
 // The library's entries of this bitness only, in every locale it registers: the
@@ -325,7 +325,7 @@ void RemoveEmptyParents(const ClassesRoot& root) {
 void WriteAll(const ClassesRoot& root) {
     RegisterLibrary(root);
     RegistryKey(root.Base(), root.PathOf(NeutralLocaleKey()), KEY_SET_VALUE | root.View())
-        .Set({"", Narrowed(ServerPath())});
+        .Set({"", com::Narrowed(ServerPath())});
     for (const server::RegistryKey& key : Keys()) {
         RegistryKey written(root.Base(), root.PathOf(key.path), KEY_SET_VALUE | root.View());
         for (const server::RegistryValue& value : key.values) written.Set(value);

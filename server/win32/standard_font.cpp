@@ -2,9 +2,11 @@
 
 #include <atomic>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/system_font.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
 #include "server/win32/container_bag.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 
@@ -12,8 +14,8 @@ namespace {
 
 FontDescription DescriptionOf(IFont& font) {
     FontDescription d;
-    Bstr name;
-    if (SUCCEEDED(font.get_Name(name.Out()))) d.name = Narrowed(name.Get());
+    com::Bstr name;
+    if (SUCCEEDED(font.get_Name(name.Out()))) d.name = com::Narrowed(name.Get());
     CY size{};
     if (SUCCEEDED(font.get_Size(&size)) && size.int64 > 0) d.size = static_cast<double>(size.int64) / 10000.0;
     BOOL flag = FALSE;
@@ -24,7 +26,11 @@ FontDescription DescriptionOf(IFont& font) {
     return d;
 }
 
-ComPtr<IFont> StandardObjectOf(const Font& font) { return StandardFont(font).As<IFont>(IID_IFont); }
+com::ComPtr<IFont> StandardObjectOf(const Font& font) {
+    const com::ComPtr<IDispatch> object = com::NewSystemFont(font.Description());
+    if (!object) Raise(7);
+    return object.As<IFont>(IID_IFont);
+}
 
 }  // namespace
 
@@ -67,7 +73,7 @@ StandardFontLink::~StandardFontLink() { Unlink(); }
 
 StandardFontLink::Assigned StandardFontLink::FromHost(IDispatch* object) {
     if (object == nullptr) return {};
-    if (ComPtr<IFont> standard = ComPtr<IDispatch>::Share(object).As<IFont>(IID_IFont))
+    if (com::ComPtr<IFont> standard = com::ComPtr<IDispatch>::Share(object).As<IFont>(IID_IFont))
         return {MakeFont(DescriptionOf(*standard.Get())), standard};
     const FontRef copy = FontFromDispatch(*object);
     return {copy, StandardObjectOf(*copy)};
@@ -82,7 +88,7 @@ void StandardFontLink::Link(const Assigned& assigned) {
     // A font object without notices still serves; it only cannot be followed.
     auto points = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
     if (!points || FAILED(points->FindConnectionPoint(IID_IPropertyNotifySink, point_.Out())) || !point_) return;
-    sink_ = ComPtr<Sink>::Adopt(new Sink(*this));
+    sink_ = com::ComPtr<Sink>::Adopt(new Sink(*this));
     if (FAILED(point_->Advise(sink_.Get(), &cookie_))) {
         sink_->Forget();
         sink_.Reset();
@@ -90,7 +96,7 @@ void StandardFontLink::Link(const Assigned& assigned) {
     }
 }
 
-ComPtr<IDispatch> StandardFontLink::ObjectFor(const FontRef& font) {
+com::ComPtr<IDispatch> StandardFontLink::ObjectFor(const FontRef& font) {
     if (!font) return {};
     if (font != font_ || !object_) Link({font, StandardObjectOf(*font)});
     return object_.As<IDispatch>(IID_IFontDisp);

@@ -11,8 +11,8 @@
 
 #include <functional>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/font.hpp>
-#include "server/win32/com_ptr.hpp"
 
 namespace tarvik::win32 {
 
@@ -24,7 +24,7 @@ public:
     // What a host assigns: the control's font for it, and the standard object to link it with.
     struct Assigned {
         FontRef font;
-        ComPtr<IFont> object;
+        com::ComPtr<IFont> object;
     };
 
     explicit StandardFontLink(Changed changed);
@@ -39,7 +39,7 @@ public:
     void Link(const Assigned& assigned);
     // The standard object of the control's current font: the linked one, or a new
     // one made from its description (and linked) when the control's font is another.
-    ComPtr<IDispatch> ObjectFor(const FontRef& font);
+    com::ComPtr<IDispatch> ObjectFor(const FontRef& font);
 
 private:
     class Sink;
@@ -48,9 +48,9 @@ private:
 
     Changed changed_;
     FontRef font_;
-    ComPtr<IFont> object_;
-    ComPtr<IConnectionPoint> point_;
-    ComPtr<Sink> sink_;
+    com::ComPtr<IFont> object_;
+    com::ComPtr<IConnectionPoint> point_;
+    com::ComPtr<Sink> sink_;
     DWORD cookie_ = 0;
 };
 

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/hresult_error.hpp>
+#include <tarvik/com/variant_conversion.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
@@ -10,11 +14,9 @@
 #include "server/win32/dispatch_object.hpp"
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/hresult_error.hpp"
 #include "server/win32/late_binding.hpp"
 #include "server/win32/unhandled_listener.hpp"
 #include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {
 
@@ -26,15 +28,15 @@ constexpr std::string_view kSiteName = "Tarvik1";
 IID InterfaceId() noexcept { return ToGuid(server::DispatchInterface().guid); }
 IID EventInterfaceId() noexcept { return ToGuid(server::EventInterface().guid); }
 
-ComPtr<ITypeLib> LoadOwnLibrary() {
-    ComPtr<ITypeLib> library;
-    Check(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.Out()), "LoadTypeLibEx");
+com::ComPtr<ITypeLib> LoadOwnLibrary() {
+    com::ComPtr<ITypeLib> library;
+    com::Check(LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.Out()), "LoadTypeLibEx");
     return library;
 }
 
-ComPtr<ITypeInfo> TypeInfoOf(ITypeLib& library, const IID& iid) {
-    ComPtr<ITypeInfo> info;
-    Check(library.GetTypeInfoOfGuid(iid, info.Out()), "ITypeLib::GetTypeInfoOfGuid");
+com::ComPtr<ITypeInfo> TypeInfoOf(ITypeLib& library, const IID& iid) {
+    com::ComPtr<ITypeInfo> info;
+    com::Check(library.GetTypeInfoOfGuid(iid, info.Out()), "ITypeLib::GetTypeInfoOfGuid");
     return info;
 }
 
@@ -43,9 +45,9 @@ ComPtr<ITypeInfo> TypeInfoOf(ITypeLib& library, const IID& iid) {
 constexpr ULONG kDestroying = 1u << 30;
 
 template <class T>
-HRESULT Hand(T* out, const ComPtr<ITypeInfo>& info) {
+HRESULT Hand(T* out, const com::ComPtr<ITypeInfo>& info) {
     if (out == nullptr) return E_POINTER;
-    *out = ComPtr<ITypeInfo>(info).Detach();
+    *out = com::ComPtr<ITypeInfo>(info).Detach();
     return S_OK;
 }
 
@@ -53,7 +55,7 @@ Variant ArgumentOrMissing(VARIANT* value) { return value == nullptr ? Variant::M
 
 }  // namespace
 
-ComPtr<ITarvik> TarvikObject::Create() { return ComPtr<ITarvik>::Adopt(new TarvikObject()); }
+com::ComPtr<ITarvik> TarvikObject::Create() { return com::ComPtr<ITarvik>::Adopt(new TarvikObject()); }
 
 TarvikObject::TarvikObject()
     : library_(LoadOwnLibrary()),
@@ -68,7 +70,7 @@ TarvikObject::TarvikObject()
       embedding_(*static_cast<ITarvik*>(this), holder_),
       persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }),
       quickActivation_(*static_cast<ITarvik*>(this)) {
-    SetMessageBoxCaption(Widened(server::TypeLibrary().name));
+    SetMessageBoxCaption(com::Widened(server::TypeLibrary().name));
 }
 
 // ---- IUnknown
@@ -131,7 +133,7 @@ HRESULT TarvikObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS
                              EXCEPINFO* exception, UINT* argumentError) {
     const HRESULT hr = CheckInvokeCall(iid, params);
     if (hr != S_OK) return hr;
-    const KeepAlive alive(*static_cast<ITarvik*>(this));
+    const com::KeepAlive alive(*static_cast<ITarvik*>(this));
     // The error information of an earlier call must not be taken for this one's.
     SetErrorInfo(0, nullptr);
     return InvokeMember(*this, holder_.Control(), id, flags, *params, result, exception, argumentError);
@@ -149,7 +151,7 @@ void TarvikObject::Put(std::string_view member, Variant value, server::InvokeKin
 
 template <class Body>
 HRESULT TarvikObject::Entered(Body&& body) noexcept {
-    const KeepAlive alive(*static_cast<ITarvik*>(this));
+    const com::KeepAlive alive(*static_cast<ITarvik*>(this));
     return Guarded(std::forward<Body>(body));
 }
 
@@ -174,13 +176,13 @@ HRESULT TarvikObject::Read(std::string_view member, OLE_COLOR* value) {
     });
 }
 HRESULT TarvikObject::Read(std::string_view member, BSTR* value) {
-    return ReadInto(member, value, [](const Variant& v, BSTR& out) { out = Bstr(conv::ToText(v)).Detach(); });
+    return ReadInto(member, value, [](const Variant& v, BSTR& out) { out = com::Bstr(conv::ToText(v)).Detach(); });
 }
 HRESULT TarvikObject::Read(std::string_view member, VARIANT* value) {
     return ReadInto(member, value, [](const Variant& v, VARIANT& out) { ToVariant(v, &out); });
 }
 HRESULT TarvikObject::Read(std::string_view member, DATE* value) {
-    return ReadInto(member, value, [](const Variant& v, DATE& out) { out = ToDate(conv::CDate(v)); });
+    return ReadInto(member, value, [](const Variant& v, DATE& out) { out = com::ToDate(conv::CDate(v)); });
 }
 HRESULT TarvikObject::get_Font(IDispatch** value) {
     return ReadInto("Font", value,
@@ -210,7 +212,7 @@ HRESULT TarvikObject::Write(std::string_view member, OLE_COLOR value) {
 }
 HRESULT TarvikObject::Write(std::string_view member, BSTR value) {
     return Entered([&] {
-        Put(member, Variant(Narrowed(value)));
+        Put(member, Variant(com::Narrowed(value)));
         return S_OK;
     });
 }
@@ -267,7 +269,7 @@ HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
 // font anew, so that the boxes and labels are measured and laid out in it.
 void TarvikObject::FontObjectChanged(const FontRef& font) {
     if (holder_.Control().Font() != font) return;
-    const KeepAlive alive(*static_cast<ITarvik*>(this));
+    const com::KeepAlive alive(*static_cast<ITarvik*>(this));
     try {
         Put("Font", Variant(ObjectRef(font)), server::InvokeKind::PropertyPutRef);
     } catch (const Error& error) {
@@ -317,7 +319,7 @@ HRESULT TarvikObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
     return Guarded([&] {
         if (points == nullptr) return E_POINTER;
         *points = NewConnectionPointEnumerator(
-                      {ComPtr<IConnectionPoint>::Share(&events_), ComPtr<IConnectionPoint>::Share(&notices_)})
+                      {com::ComPtr<IConnectionPoint>::Share(&events_), com::ComPtr<IConnectionPoint>::Share(&notices_)})
                       .Detach();
         return S_OK;
     });
@@ -367,8 +369,8 @@ ObjectRef TarvikObject::Extender() {
     if (holder_.Moving()) return nullptr;
     IOleClientSite* site = embedding_.ClientSite();
     if (site == nullptr) return nullptr;
-    auto control = ComPtr<IOleClientSite>::Share(site).As<IOleControlSite>(IID_IOleControlSite);
-    ComPtr<IDispatch> extender;
+    auto control = com::ComPtr<IOleClientSite>::Share(site).As<IOleControlSite>(IID_IOleControlSite);
+    com::ComPtr<IDispatch> extender;
     if (!control || FAILED(control->GetExtendedControl(extender.Out())) || !extender) return nullptr;
     return FromDispatch(extender.Get());
 }
@@ -386,7 +388,7 @@ void TarvikObject::Unhandled(std::string_view handler, const Error& error) {
     const bool reading = handler == "UserControl_ReadProperties";
     if (reading) persistence_.ReadStopped(error);
     if (handler == "UserControl_WriteProperties") persistence_.WriteStopped(error);
-    const std::wstring text = Widened(std::string(handler) + ": " + error.Description() + "\n");
+    const std::wstring text = com::Widened(std::string(handler) + ": " + error.Description() + "\n");
     OutputDebugStringW(text.c_str());
     if (!reading && UnhandledHeard()) TellUnhandled(AmbientDisplayName(), handler, error);
 }

@@ -13,10 +13,10 @@
 #include <span>
 #include <string_view>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "platform/win32/window_site.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/control_holder.hpp"
 #include "server/win32/control_persistence.hpp"
 #include "server/win32/event_connection.hpp"
@@ -37,7 +37,7 @@ class TarvikObject final : public ITarvik,
                            private WindowHost {
 public:
     // A new object with one reference, its control initialised.
-    static ComPtr<ITarvik> Create();
+    static com::ComPtr<ITarvik> Create();
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
@@ -183,8 +183,8 @@ private:
 
     ServerReference server_;
     std::atomic<ULONG> references_{1};
-    ComPtr<ITypeLib> library_;
-    ComPtr<ITypeInfo> dispatchInfo_;  // _Tarvik's dispatch view, for hosts that browse
+    com::ComPtr<ITypeLib> library_;
+    com::ComPtr<ITypeInfo> dispatchInfo_;  // _Tarvik's dispatch view, for hosts that browse
     EventConnection events_;
     PropertyNoticeConnection notices_;
     MessageBoxObserver observer_;

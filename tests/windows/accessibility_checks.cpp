@@ -11,20 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/named_dispatch.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
-using win32::Narrowed;
+using com::ComPtr;
+using com::Narrowed;
 
 using AxWinInit = BOOL(WINAPI*)();
 using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
@@ -188,35 +189,27 @@ void InTheAtlContainer() {
 }
 
 // A site whose ambient display name is the only name the container gives.
-class NamingSite final : public testing::InPlaceSite<IDispatch> {
+class NamingSite final : public com::InPlaceSite<> {
 public:
-    NamingSite(HWND window, RECT place, std::wstring name) : InPlaceSite(window, place), name_(std::move(name)) {}
+    NamingSite(HWND window, RECT place, std::wstring name)
+        : InPlaceSite(window, place),
+          ambient_(ComPtr<IDispatch>::Adopt(
+              new com::NamedDispatch({}, [name = std::move(name)](DISPID id, WORD, DISPPARAMS&, VARIANT* result) {
+                  if (result == nullptr) return E_POINTER;
+                  if (id != DISPID_AMBIENT_DISPLAYNAME) return DISP_E_MEMBERNOTFOUND;
+                  V_VT(result) = VT_BSTR;
+                  V_BSTR(result) = SysAllocString(name.c_str());
+                  return S_OK;
+              }))) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (out == nullptr) return E_POINTER;
         *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-        else if (iid == IID_IOleInPlaceSite || iid == IID_IOleWindow) *out = static_cast<IOleInPlaceSite*>(this);
-        else if (iid == IID_IDispatch) *out = static_cast<IDispatch*>(this);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                     UINT*) override {
-        if (result == nullptr) return E_POINTER;
-        if (id != DISPID_AMBIENT_DISPLAYNAME) return DISP_E_MEMBERNOTFOUND;
-        V_VT(result) = VT_BSTR;
-        V_BSTR(result) = SysAllocString(name_.c_str());
-        return S_OK;
+        if (iid == IID_IDispatch) return ambient_->QueryInterface(iid, out);
+        return AnswerSite(iid, out);
     }
 
 private:
-    std::wstring name_;
+    ComPtr<IDispatch> ambient_;
 };
 
 // With no label before it, the surface reads as the container's name for the control.

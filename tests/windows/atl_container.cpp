@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 
@@ -63,7 +63,7 @@ void Run(DWORD holdMilliseconds) {
     if (!host) return;
     Pump();
 
-    win32::ComPtr<IUnknown> control;
+    com::ComPtr<IUnknown> control;
     EXPECT_OK(getControl(host, control.Out()));
     if (!control) return;
 
@@ -98,7 +98,7 @@ void Run(DWORD holdMilliseconds) {
     if (dispatch) {
         DISPID text = 0;
         DISPPARAMS none{nullptr, nullptr, 0, 0};
-        win32::OwnedVariant value;
+        com::OwnedVariant value;
         EXPECT_OK(dispatch->Invoke(text, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Get(),
                                    nullptr, nullptr));
         EXPECT_EQ(V_VT(value.Get()), VT_BSTR);

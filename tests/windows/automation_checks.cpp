@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -15,7 +15,7 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::Widened;
+using com::Widened;
 
 DISPID IdOf(std::string_view name) { return server::MemberNamed(name)->dispid; }
 
@@ -38,7 +38,7 @@ void CheckDate(Dispatcher& control) {
     // Text is the default member: written and read by DISPID 0.
     VARIANT text = Text(L"25/12/1998");
     EXPECT_OK(control.Put(DISPID_VALUE, ByRef(text)).hr);
-    EXPECT_EQ(win32::Narrowed(V_BSTR(&text)), std::string("25/12/1998"));  // the caller's variable stays
+    EXPECT_EQ(com::Narrowed(V_BSTR(&text)), std::string("25/12/1998"));  // the caller's variable stays
     VariantClear(&text);
     EXPECT_EQ(control.Get(DISPID_VALUE).Text(), std::string("25/12/1998"));
     EXPECT_EQ(control.Get(IdOf("Text")).Text(), std::string("25/12/1998"));
@@ -158,8 +158,8 @@ void CheckErrors(Dispatcher& control) {
     const Outcome date = control.Put(IdOf("Font"), nothing, DISPATCH_PROPERTYPUTREF);
     EXPECT_EQ(Hex(date.hr), Hex(DISP_E_EXCEPTION));
     EXPECT_EQ(Hex(date.exception.scode), Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 13)));
-    EXPECT_EQ(win32::Narrowed(date.exception.bstrDescription), std::string(StandardDescription(13)));
-    EXPECT_EQ(win32::Narrowed(date.exception.bstrSource), std::string("Tarvikon.Tarvik"));
+    EXPECT_EQ(com::Narrowed(date.exception.bstrDescription), std::string(StandardDescription(13)));
+    EXPECT_EQ(com::Narrowed(date.exception.bstrSource), std::string("Tarvikon.Tarvik"));
 
     // A read-only property refuses a write; an unknown identifier is no member.
     EXPECT_EQ(Hex(control.Put(IdOf("SQL"), Long(1)).hr), Hex(DISP_E_MEMBERNOTFOUND));

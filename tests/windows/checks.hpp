@@ -7,6 +7,8 @@
 
 namespace tarvik::wintest {
 
+// The COM support on its own: values both ways, the dispatch of named members, errors reported as HRESULTs.
+void CheckComSupport();
 // The registered library against the description: every type, member, identifier, flag and help string.
 void CheckTypeLibrary();
 // Every member called through IDispatch, by name and by identifier; a control error as an exception.

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/wide_text.hpp>
 #include "tests/windows/check.hpp"
 
 namespace tarvik::wintest {
@@ -38,7 +38,7 @@ inline LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
         if (lstrcmpW(name, L"#32770") == 0) {
             wchar_t text[512] = {};
             GetDlgItemTextW(window, 0xFFFF, text, 512);
-            MessageBoxNoter()(win32::Narrowed(std::wstring_view(text)));
+            MessageBoxNoter()(com::Narrowed(std::wstring_view(text)));
             PostMessageW(window, WM_COMMAND, IDOK, 0);
         }
     }

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -26,7 +26,7 @@
 namespace tarvik::wintest {
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 
 CLSID ControlId() { return win32::ToGuid(server::ControlClass().guid); }
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
@@ -60,10 +60,10 @@ DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
 std::string RegistryDefault(const std::string& key) {
     wchar_t value[128] = {};
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, win32::Widened(key).c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) !=
+    if (RegGetValueW(HKEY_CLASSES_ROOT, com::Widened(key).c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) !=
         ERROR_SUCCESS)
         return "(none)";
-    return win32::Narrowed(std::wstring_view(value));
+    return com::Narrowed(std::wstring_view(value));
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ void CheckDispatchConventions(IDispatch& target) {
     };
     EXPECT_OK(control.Put(DISPID_VALUE, Text(L"1/1/2000")).hr);
     for (const Case& c : cases) {
-        std::fprintf(stderr, "Dia = \"%s\"\n", win32::Narrowed(std::wstring_view(c.text)).c_str());
+        std::fprintf(stderr, "Dia = \"%s\"\n", com::Narrowed(std::wstring_view(c.text)).c_str());
         VARIANT text = Text(c.text);
         const Outcome put = control.Put(IdOf("Dia"), text);
         VariantClear(&text);

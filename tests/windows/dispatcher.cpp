@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/wide_text.hpp>
 
 namespace tarvik::wintest {
 
@@ -19,7 +20,7 @@ Outcome::~Outcome() {
     SysFreeString(exception.bstrHelpFile);
 }
 
-std::string Outcome::Text() const { return V_VT(&value) == VT_BSTR ? win32::Narrowed(V_BSTR(&value)) : std::string(); }
+std::string Outcome::Text() const { return V_VT(&value) == VT_BSTR ? com::Narrowed(V_BSTR(&value)) : std::string(); }
 
 DISPID Dispatcher::Id(std::wstring_view name) {
     std::wstring text(name);
@@ -92,7 +93,7 @@ VARIANT Text(std::string_view utf8) {
     VARIANT v;
     VariantInit(&v);
     V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = win32::Bstr(utf8).Detach();
+    V_BSTR(&v) = com::Bstr(utf8).Detach();
     return v;
 }
 

@@ -5,8 +5,9 @@
 
 #include <vector>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
@@ -16,49 +17,42 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
 
-// Records every event with its arguments; lives on the stack of the check.
-class Sink final : public IDispatch {
+// Records every event with its arguments, through a sink of its own.
+class Recorder {
 public:
     struct Received {
         DISPID id;
         std::vector<short> args;
     };
-    std::vector<Received> received;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != EventInterfaceId()) return E_NOINTERFACE;
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        Received event{id, {}};
-        for (UINT i = params->cArgs; i > 0; --i) {
-            const VARIANT& arg = params->rgvarg[i - 1];
-            event.args.push_back(V_VT(&arg) == (VT_I2 | VT_BYREF) ? *V_I2REF(&arg) : short{-999});
-        }
-        received.push_back(event);
-        return S_OK;
-    }
+    Recorder()
+        : sink_(ComPtr<IDispatch>::Adopt(new com::NamedDispatch(
+              {},
+              [this](DISPID id, WORD, DISPPARAMS& params, VARIANT*) {
+                  Received event{id, {}};
+                  for (UINT i = params.cArgs; i > 0; --i) {
+                      const VARIANT& arg = params.rgvarg[i - 1];
+                      event.args.push_back(V_VT(&arg) == (VT_I2 | VT_BYREF) ? *V_I2REF(&arg) : short{-999});
+                  }
+                  received_.push_back(event);
+                  return S_OK;
+              },
+              EventInterfaceId()))) {}
 
+    IDispatch* Sink() const noexcept { return sink_.Get(); }
     std::size_t Count(DISPID id) const {
         std::size_t n = 0;
-        for (const Received& event : received) n += event.id == id;
+        for (const Received& event : received_) n += event.id == id;
         return n;
     }
+
+private:
+    std::vector<Received> received_;
+    ComPtr<IDispatch> sink_;
 };
 
 void WriteText(IDispatch& control, const wchar_t* text) {
@@ -97,12 +91,12 @@ void CheckEvents(IDispatch& control) {
     ComPtr<IConnectionPoint> point;
     EXPECT_OK(container->FindConnectionPoint(EventInterfaceId(), point.Out()));
     if (!point) return;
-    Sink first;
-    Sink second;
+    Recorder first;
+    Recorder second;
     DWORD firstCookie = 0;
     DWORD secondCookie = 0;
-    EXPECT_OK(point->Advise(&first, &firstCookie));
-    EXPECT_OK(point->Advise(&second, &secondCookie));
+    EXPECT_OK(point->Advise(first.Sink(), &firstCookie));
+    EXPECT_OK(point->Advise(second.Sink(), &secondCookie));
     EXPECT_TRUE(firstCookie != secondCookie);
 
     WriteText(control, L"1/2/2003");

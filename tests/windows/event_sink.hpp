@@ -8,39 +8,29 @@
 #include <functional>
 #include <utility>
 
+#include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "server/win32/guid_conversion.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 
-class ChangeSink final : public testing::Unknown<IDispatch> {
+class ChangeSink final : public com::NamedDispatch {
 public:
+    ChangeSink()
+        : NamedDispatch(
+              {},
+              [this](DISPID id, WORD, DISPPARAMS&, VARIANT*) {
+                  if (id != 1) return S_OK;  // Change
+                  ++changes;
+                  if (auto run = std::exchange(onChange, nullptr)) run();
+                  if (everyChange) everyChange();
+                  return S_OK;
+              },
+              win32::ToGuid(server::EventInterface().guid)) {}
+
     std::function<void()> onChange;
     std::function<void()> everyChange;
     int changes = 0;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != win32::ToGuid(server::EventInterface().guid))
-            return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        if (id != 1) return S_OK;  // Change
-        ++changes;
-        if (auto run = std::exchange(onChange, nullptr)) run();
-        if (everyChange) everyChange();
-        return S_OK;
-    }
 };
 
 }  // namespace tarvik::wintest

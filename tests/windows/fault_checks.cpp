@@ -12,31 +12,31 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/named_dispatch.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 
 namespace {
 
-using win32::Bstr;
-using win32::ComPtr;
-using win32::Narrowed;
-using win32::Widened;
+using com::Bstr;
+using com::ComPtr;
+using com::Narrowed;
+using com::Widened;
 
-using testing::Nothing;
-using testing::Unknown;
-using Site = testing::PlainSite;
+using com::ComObject;
+using Site = com::InPlaceSite<>;
 
 // A bag that answers one key with a value of the caller's choosing and lacks every other.
-class WrongBag final : public Unknown<IPropertyBag> {
+class WrongBag final : public ComObject<IPropertyBag> {
 public:
     WrongBag(std::wstring key, const VARIANT& value) : key_(std::move(key)) {
         VariantInit(&value_);
@@ -93,7 +93,7 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &put, 1, 1};
-    win32::OwnedExceptionInfo exception;
+    com::OwnedExceptionInfo exception;
     return dispatch->Invoke(IdOf(*dispatch.Get(), member), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
                             nullptr, exception.Get(), nullptr);
 }
@@ -102,7 +102,7 @@ HRESULT Put(IUnknown& control, const std::string& member, VARIANT value) {
 std::string TextOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    win32::OwnedVariant result;
+    com::OwnedVariant result;
     VARIANT* r = result.Get();
     const HRESULT hr =
         dispatch->Invoke(0, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, r, nullptr, nullptr);
@@ -115,7 +115,7 @@ std::string TextOf(IUnknown& control) {
 double DateOf(IUnknown& control) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    win32::OwnedVariant result;
+    com::OwnedVariant result;
     const HRESULT hr = dispatch->Invoke(IdOf(*dispatch.Get(), "DText"), IID_NULL, LOCALE_USER_DEFAULT,
                                         DISPATCH_PROPERTYGET, &none, result.Get(), nullptr, nullptr);
     return SUCCEEDED(hr) && V_VT(result.Get()) == VT_DATE ? V_DATE(result.Get()) : -1.0;
@@ -205,7 +205,7 @@ void WrongTypes() {
     VARIANT object;
     VariantInit(&object);
     V_VT(&object) = VT_DISPATCH;
-    V_DISPATCH(&object) = new Nothing();
+    V_DISPATCH(&object) = new com::NamedDispatch({}, nullptr);  // an object with no members at all
     VARIANT nullObject;
     VariantInit(&nullObject);
     V_VT(&nullObject) = VT_DISPATCH;
@@ -316,7 +316,7 @@ void BrokenStreams() {
 }
 
 // A bag that refuses its n-th write (counted from 1) and keeps the keys it took.
-class RefusingBag final : public Unknown<IPropertyBag> {
+class RefusingBag final : public ComObject<IPropertyBag> {
 public:
     RefusingBag(int refuseAt, HRESULT refusal) : refuseAt_(refuseAt), refusal_(refusal) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -341,7 +341,7 @@ private:
 };
 
 // A memory stream that takes its first `room` bytes and refuses the rest, as a full disk does.
-class RefusingStream final : public Unknown<IStream> {
+class RefusingStream final : public ComObject<IStream> {
 public:
     RefusingStream(ULONG room, HRESULT refusal) : room_(room), refusal_(refusal) {
         CreateStreamOnHGlobal(nullptr, TRUE, inner_.Out());
@@ -390,7 +390,7 @@ private:
 
 // A storage whose new streams refuse every write after their first `room` bytes;
 // it records what is destroyed and renamed, and holds nothing else.
-class RefusingStorage final : public Unknown<IStorage> {
+class RefusingStorage final : public ComObject<IStorage> {
 public:
     RefusingStorage(ULONG room, HRESULT refusal) : room_(room), refusal_(refusal) {}
     std::vector<std::wstring> created, destroyed, renamed;

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -17,7 +18,7 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 
 DISPID FontId() { return server::MemberNamed("Font")->dispid; }
 
@@ -58,7 +59,7 @@ ComPtr<IFont> NewFont(const wchar_t* name, LONGLONG points) {
 
 ComPtr<IDispatch> NewControl() {
     CLSID clsid{};
-    CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid);
+    CLSIDFromProgID(com::Widened(server::ProgId()).c_str(), &clsid);
     ComPtr<IDispatch> control;
     EXPECT_OK(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
@@ -123,9 +124,9 @@ void CheckFollowsItsFont(IDispatch& target, Dispatcher& control) {
 
 std::string StandardFaceName(const wchar_t* name) {
     const ComPtr<IFont> font = NewFont(name, 8);
-    win32::Bstr face;
+    com::Bstr face;
     if (font) font->get_Name(face.Out());
-    return win32::Narrowed(face.Get());
+    return com::Narrowed(face.Get());
 }
 
 void CheckStandardFont() {

@@ -14,34 +14,35 @@
 #include <utility>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
 #include "tests/windows/event_sink.hpp"
-#include "tests/windows/site_objects.hpp"
+#include "tests/windows/variant_bag.hpp"
 
 namespace tarvik::wintest {
 
 namespace {
 
-using win32::Bstr;
-using win32::ComPtr;
-using win32::Narrowed;
-using win32::Widened;
+using com::Bstr;
+using com::ComPtr;
+using com::Narrowed;
+using com::Widened;
 
-using Site = testing::PlainSite;
-using testing::Unknown;
+using Site = com::InPlaceSite<>;
+using com::ComObject;
 
 constexpr RECT kPlace{10, 10, 141, 67};
 HWND frameWindow = nullptr;
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
 
-class NoticeSink final : public Unknown<IPropertyNotifySink> {
+class NoticeSink final : public ComObject<IPropertyNotifySink> {
 public:
     std::vector<DISPID> changed;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -58,31 +59,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
 };
 
-// A bag that notes each key read and answers the keys it holds.
-class Bag final : public Unknown<IPropertyBag> {
-public:
-    std::vector<std::wstring> asked;
-    std::vector<std::pair<std::wstring, VARIANT>> held;
-    ~Bag() override {
-        for (auto& [key, value] : held) VariantClear(&value);
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IPropertyBag*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override {
-        asked.emplace_back(key);
-        for (auto& [k, v] : held)
-            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(value, &v);
-        return E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR, VARIANT*) override { return S_OK; }
-};
-
-class ErrorLog final : public Unknown<IErrorLog> {
+class ErrorLog final : public ComObject<IErrorLog> {
 public:
     std::vector<std::wstring> keys;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -125,7 +102,7 @@ HRESULT Put(IUnknown& control, DISPID id, VARIANT value) {
 
 std::string TextOf(IUnknown& control) {
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    win32::OwnedVariant result;
+    com::OwnedVariant result;
     const HRESULT hr =
         ComPtr<IUnknown>::Share(&control)
             .As<IDispatch>(IID_IDispatch)
@@ -382,10 +359,8 @@ void BagStopsAtKey() {
                 control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
             }
             const HWND before = surface;
-            const auto bag = ComPtr<Bag>::Adopt(new Bag());
-            bag->held.emplace_back(c.key, VARIANT{});
-            VariantInit(&bag->held.back().second);
-            VariantCopy(&bag->held.back().second, const_cast<VARIANT*>(&c.value));
+            const auto bag = ComPtr<VariantBag>::Adopt(new VariantBag());
+            bag->Write(c.key, const_cast<VARIANT*>(&c.value));
             const auto log = ComPtr<ErrorLog>::Adopt(new ErrorLog());
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), log.Get());
             EXPECT_OK(hr);

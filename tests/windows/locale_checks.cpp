@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/tarvik_interface.hpp"
 #include "tests/windows/check.hpp"
@@ -16,7 +16,7 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 using win32::ToGuid;
 
 // What a call from a multithreaded apartment gave back.

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <string>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -22,7 +22,7 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 
 using AxWinInit = BOOL(WINAPI*)();
 using AxGetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
@@ -287,7 +287,7 @@ void CALLBACK LookAtForm(HWND, UINT, UINT_PTR timer, DWORD) {
 // A control that no container holds shows its About form as one in a container does.
 void CheckAboutForm(DWORD holdMilliseconds) {
     CLSID clsid{};
-    CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid);
+    CLSIDFromProgID(com::Widened(server::ProgId()).c_str(), &clsid);
     ComPtr<IDispatch> control;
     EXPECT_OK(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));

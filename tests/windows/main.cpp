@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/guids.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 
@@ -18,15 +18,17 @@ namespace tarvik::wintest {
 namespace {
 
 void Run() {
+    CheckComSupport();
+
     CLSID clsid{};
-    EXPECT_OK(CLSIDFromProgID(win32::Widened(server::ProgId()).c_str(), &clsid));
+    EXPECT_OK(CLSIDFromProgID(com::Widened(server::ProgId()).c_str(), &clsid));
     EXPECT_TRUE(clsid == win32::ToGuid(server::ControlClass().guid));
 
     CheckServerLifetime();
     CheckTypeLibrary();
     CheckProxyRegistration();
 
-    win32::ComPtr<IDispatch> control;
+    com::ComPtr<IDispatch> control;
     EXPECT_OK(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
     if (!control) return;

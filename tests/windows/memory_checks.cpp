@@ -15,14 +15,14 @@
 #include <span>
 #include <string>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "apps/tarvik/win32/container_objects.hpp"
 #include "apps/tarvik/win32/form_window.hpp"
 #include "apps/tarvik/win32/keystrokes.hpp"
 #include "apps/tarvik/win32/window_view.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
 #include "tests/windows/dispatcher.hpp"
@@ -31,7 +31,7 @@ namespace tarvik::wintest {
 
 namespace {
 
-using win32::ComPtr;
+using com::ComPtr;
 
 // ---- What one moment of the process holds
 
@@ -116,7 +116,7 @@ void TypeTwentyKeys(HWND dayBox) {
     }
     wchar_t typed[8] = {};
     GetWindowTextW(dayBox, typed, 8);
-    EXPECT_EQ(win32::Narrowed(std::wstring_view(typed)), std::string("15"));
+    EXPECT_EQ(com::Narrowed(std::wstring_view(typed)), std::string("15"));
 }
 
 HWND DayBox(HWND surface) { return host::win32::FindWindows(surface).boxes[0]; }

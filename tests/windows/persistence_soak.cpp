@@ -18,24 +18,24 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/named_dispatch.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/container_support.hpp"
-#include "tests/windows/site_objects.hpp"
 
 namespace tarvik::wintest {
 namespace {
 
-using win32::ComPtr;
-using win32::Widened;
+using com::ComPtr;
+using com::Widened;
 
-using testing::Nothing;
-using testing::Unknown;
-using Site = testing::PlainSite;
+using com::ComObject;
+using Site = com::InPlaceSite<>;
 
 HWND frameWindow = nullptr;
 constexpr RECT kPlace{10, 10, 141, 67};
@@ -194,7 +194,7 @@ VARIANT RandomVariant(Random& r) {
     }
     case 9:
         V_VT(&v) = VT_DISPATCH;
-        V_DISPATCH(&v) = r.OneIn(2) ? new Nothing() : nullptr;
+        V_DISPATCH(&v) = r.OneIn(2) ? new com::NamedDispatch({}, nullptr) : nullptr;  // no members at all
         break;
     case 10:
         V_VT(&v) = VT_ERROR;
@@ -208,7 +208,7 @@ VARIANT RandomVariant(Random& r) {
     return v;
 }
 
-class RandomBag final : public Unknown<IPropertyBag> {
+class RandomBag final : public ComObject<IPropertyBag> {
 public:
     explicit RandomBag(Random& r) {
         for (const char* key : kKeys) {
@@ -260,13 +260,13 @@ HRESULT Invoke(IUnknown& control, const wchar_t* member, WORD flags, VARIANT* ar
     if (FAILED(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return DISP_E_UNKNOWNNAME;
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{argument, argument ? &put : nullptr, argument ? 1u : 0u, argument ? 1u : 0u};
-    win32::OwnedExceptionInfo exception;
+    com::OwnedExceptionInfo exception;
     return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception.Get(), nullptr);
 }
 
 // Still a working control: Text reads, a date written is the date read back.
 void ExpectUsable(IUnknown& control, int round, const char* what) {
-    win32::OwnedVariant text;
+    com::OwnedVariant text;
     const HRESULT read = Invoke(control, L"Text", DISPATCH_PROPERTYGET, nullptr, text.Get());
     VARIANT date;
     VariantInit(&date);
@@ -274,7 +274,7 @@ void ExpectUsable(IUnknown& control, int round, const char* what) {
     V_BSTR(&date) = SysAllocString(L"15/3/2021");
     const HRESULT written = Invoke(control, L"Text", DISPATCH_PROPERTYPUT, &date, nullptr);
     VariantClear(&date);
-    win32::OwnedVariant back;
+    com::OwnedVariant back;
     const HRESULT got = Invoke(control, L"DText", DISPATCH_PROPERTYGET, nullptr, back.Get());
     const bool usable = SUCCEEDED(read) && SUCCEEDED(written) && SUCCEEDED(got) && V_VT(back.Get()) == VT_DATE &&
                         V_DATE(back.Get()) == 44270.0;  // 15 March 2021

@@ -1,7 +1,7 @@
 // tarvik-container-test: the project's own container. It places controls in its
-// window with ambient properties, an extender with a data binding and a property
-// bag, replays a scenario script through real window messages (key messages sent
-// to the boxes, the window focus moved between them and out of the control), and
+// window on tarvik.exe's sites (ambient properties, an extender with a data
+// binding) with a property bag of its own that keeps the VARIANTs as written, replays a scenario script through real
+// window messages (key messages sent to the boxes, the window focus moved between them and out of the control), and
 // prints the transcript the scripted host prints for the same script.
 // usage: tarvik-container-test SCRIPT
 #include <windows.h>
@@ -14,99 +14,29 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_object.hpp>
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
+#include "apps/tarvik/win32/container_objects.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/container_support.hpp"
-#include "tests/windows/site_objects.hpp"
+#include "tests/windows/variant_bag.hpp"
 
-using tarvik::win32::Bstr;
-using tarvik::win32::ComPtr;
-using tarvik::win32::Narrowed;
-using tarvik::win32::Widened;
+using tarvik::com::Bstr;
+using tarvik::com::ComPtr;
+using tarvik::com::Narrowed;
+using tarvik::com::Widened;
 
 namespace {
 
 void Line(const std::string& text) { std::printf("%s\n", text.c_str()); }
-
-using tarvik::testing::InPlaceSite;
-using tarvik::testing::Unknown;
-
-// An IDispatch whose members are a table of names and one handler.
-class Dispatch final : public Unknown<IDispatch> {
-public:
-    using Handler = std::function<HRESULT(DISPID, WORD, DISPPARAMS*, VARIANT*)>;
-    Dispatch(std::vector<std::pair<std::wstring, DISPID>> names, Handler handler)
-        : names_(std::move(names)), handler_(std::move(handler)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-        for (UINT i = 0; i < count; ++i) {
-            ids[i] = DISPID_UNKNOWN;
-            for (const auto& [name, id] : names_)
-                if (lstrcmpiW(name.c_str(), names[i]) == 0) ids[i] = id;
-            if (ids[i] == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
-        }
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                     EXCEPINFO*, UINT*) override {
-        return handler_(id, flags, params, result);
-    }
-
-private:
-    std::vector<std::pair<std::wstring, DISPID>> names_;
-    Handler handler_;
-};
-
-// ---- The property bag: every key in the order written
-
-class Bag final : public Unknown<IPropertyBag> {
-public:
-    ~Bag() override {
-        for (auto& [key, value] : entries_) VariantClear(&value);
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IPropertyBag*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override {
-        for (auto& [k, v] : entries_)
-            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(value, &v);
-        return E_INVALIDARG;
-    }
-    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR key, VARIANT* value) override {
-        for (auto& [k, v] : entries_) {
-            if (lstrcmpiW(k.c_str(), key) == 0) return VariantCopy(&v, value);
-        }
-        entries_.emplace_back(key, VARIANT{});
-        VariantInit(&entries_.back().second);
-        return VariantCopy(&entries_.back().second, value);
-    }
-    size_t Size() const { return entries_.size(); }
-
-private:
-    std::vector<std::pair<std::wstring, VARIANT>> entries_;
-};
 
 // ---- Values as the transcript prints them
 
@@ -206,115 +136,30 @@ const TestServer& Server() {
     return server;
 }
 
-// ---- One control on the container's form
+// ---- One control on the container's form: tarvik.exe's site, with no frame, and its event sink
 
-struct Placed;
-
-class Site final : public InPlaceSite<IOleControlSite, IPropertyNotifySink> {
-public:
-    Site(std::string name, HWND window, RECT place);
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IOleClientSite) *out = static_cast<IOleClientSite*>(this);
-        else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) *out = static_cast<IOleInPlaceSite*>(this);
-        else if (iid == IID_IOleControlSite) *out = static_cast<IOleControlSite*>(this);
-        else if (iid == IID_IPropertyNotifySink) *out = static_cast<IPropertyNotifySink*>(this);
-        else if (iid == IID_IDispatch) return ambient_->QueryInterface(iid, out);
-        else return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    // IOleControlSite
-    HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetExtendedControl(IDispatch** out) override {
-        extender_->AddRef();
-        *out = extender_.Get();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
-    HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
-    // IPropertyNotifySink
-    HRESULT STDMETHODCALLTYPE OnChanged(DISPID id) override;
-    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
-
-    std::string name;
-    ComPtr<ITypeInfo> controlInfo;
-
-private:
-    ComPtr<IDispatch> ambient_;
-    ComPtr<IDispatch> binding_;
-    ComPtr<IDispatch> extender_;
-};
-
-Site::Site(std::string n, HWND window, RECT place) : InPlaceSite(window, place), name(std::move(n)) {
-    ambient_ = ComPtr<IDispatch>::Adopt(new Dispatch({}, [this](DISPID id, WORD, DISPPARAMS*, VARIANT* result) {
-        if (result == nullptr) return E_POINTER;
-        if (id == DISPID_AMBIENT_USERMODE) {
-            V_VT(result) = VT_BOOL;
-            V_BOOL(result) = VARIANT_TRUE;
-            return S_OK;
-        }
-        if (id == DISPID_AMBIENT_DISPLAYNAME) {
-            V_VT(result) = VT_BSTR;
-            V_BSTR(result) = Bstr(name).Detach();
-            return S_OK;
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    }));
-    binding_ = ComPtr<IDispatch>::Adopt(
-        new Dispatch({{L"DataChanged", 1}}, [this](DISPID id, WORD flags, DISPPARAMS*, VARIANT*) {
-            if (id != 1 || (flags & DISPATCH_PROPERTYPUT) == 0) return DISP_E_MEMBERNOTFOUND;
-            Line("  DataChanged " + name);
-            return S_OK;
-        }));
-    extender_ = ComPtr<IDispatch>::Adopt(
-        new Dispatch({{L"DataBindings", 1}, {L"Name", 2}}, [this](DISPID id, WORD, DISPPARAMS*, VARIANT* result) {
-            if (result == nullptr) return E_POINTER;
-            if (id == 1) {
-                V_VT(result) = VT_DISPATCH;
-                V_DISPATCH(result) = ComPtr<IDispatch>(binding_).Detach();
-                return S_OK;
-            }
-            if (id == 2) {
-                V_VT(result) = VT_BSTR;
-                V_BSTR(result) = Bstr(name).Detach();
-                return S_OK;
-            }
-            return DISP_E_MEMBERNOTFOUND;
-        }));
-}
-
-HRESULT Site::OnChanged(DISPID id) {
-    Bstr member;
-    UINT count = 0;
-    if (controlInfo) controlInfo->GetNames(id, member.Out(), 1, &count);
-    Line("  PropertyChanged " + name + "." + Narrowed(member.Get()));
-    return S_OK;
-}
+using tarvik::host::win32::ControlSite;
 
 ComPtr<IDispatch> EventSink(const std::string& name) {
-    return ComPtr<IDispatch>::Adopt(new Dispatch({}, [name](DISPID id, WORD, DISPPARAMS* params, VARIANT*) {
-        auto arg = [params](UINT i) { return *V_I2REF(&params->rgvarg[params->cArgs - 1 - i]); };
+    const IID events = tarvik::win32::ToGuid(tarvik::server::EventInterface().guid);
+    return tarvik::host::win32::NewEventSink(events, [name](DISPID id, std::span<int16_t> args) {
         switch (id) {
         case 1: Line("  Event " + name + ".Change"); break;
         case 2:
-            Line("  Event " + name + ".KeyDown KeyCode=" + std::to_string(arg(0)) + " Shift=" + std::to_string(arg(1)));
+            Line("  Event " + name + ".KeyDown KeyCode=" + std::to_string(args[0]) +
+                 " Shift=" + std::to_string(args[1]));
             break;
-        case 3: Line("  Event " + name + ".KeyPress KeyAscii=" + std::to_string(arg(0))); break;
+        case 3: Line("  Event " + name + ".KeyPress KeyAscii=" + std::to_string(args[0])); break;
         case 4:
-            Line("  Event " + name + ".KeyUp KeyCode=" + std::to_string(arg(0)) + " Shift=" + std::to_string(arg(1)));
+            Line("  Event " + name + ".KeyUp KeyCode=" + std::to_string(args[0]) + " Shift=" + std::to_string(args[1]));
             break;
         default: break;
         }
-        return S_OK;
-    }));
+    });
 }
 
 struct Placed {
-    ComPtr<Site> site;
+    ComPtr<ControlSite> site;
     ComPtr<IUnknown> control;
     ComPtr<IDispatch> dispatch;
     HWND surface = nullptr;
@@ -350,7 +195,7 @@ private:
     HWND window_ = nullptr;
     HWND neutral_ = nullptr;
     std::map<std::string, Placed> placed_;
-    std::map<std::string, ComPtr<Bag>> files_;
+    std::map<std::string, ComPtr<tarvik::wintest::VariantBag>> files_;
     int next_ = 0;
 };
 
@@ -358,12 +203,14 @@ Placed& Container::Place(const std::string& name, IPropertyBag* bag) {
     Placed& p = placed_[name];
     const RECT place{10, 10 + 80 * next_, 10 + 131, 10 + 80 * next_ + 57};
     ++next_;
-    p.site = ComPtr<Site>::Adopt(new Site(name, window_, place));
+    tarvik::host::win32::SiteEvents siteEvents{
+        [] { return true; },
+        [name](const std::string& property) { Line("  PropertyChanged " + name + "." + property); },
+        [name] { Line("  DataChanged " + name); }};
+    p.site = ComPtr<ControlSite>::Adopt(new ControlSite(name, window_, {}, place, std::move(siteEvents)));
     p.control = Server().Create();
     p.dispatch = p.control.As<IDispatch>(IID_IDispatch);
-    ComPtr<ITypeInfo> info;
-    p.dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.Out());
-    p.site->controlInfo = info;
+    p.site->Seat(p.control);
     auto object = p.control.As<IOleObject>(IID_IOleObject);
     object->SetClientSite(static_cast<IOleClientSite*>(p.site.Get()));
     auto points = p.control.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
@@ -411,8 +258,8 @@ void Container::Invoke(Placed& p, const std::string& member, WORD flags, VARIANT
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS params{value, flags == DISPATCH_PROPERTYPUT ? &put : nullptr, value ? 1u : 0u,
                       flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-    tarvik::win32::OwnedVariant result;
-    tarvik::win32::OwnedExceptionInfo exception;
+    tarvik::com::OwnedVariant result;
+    tarvik::com::OwnedExceptionInfo exception;
     const HRESULT hr =
         p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                            flags == DISPATCH_PROPERTYGET ? result.Get() : nullptr, exception.Get(), nullptr);
@@ -438,7 +285,7 @@ void Container::Run(const std::string& line) {
         Place(target, files_.at(rest).Get());
     } else if (command == "save") {
         Placed& p = Control(target);
-        auto bag = ComPtr<Bag>::Adopt(new Bag());
+        auto bag = ComPtr<tarvik::wintest::VariantBag>::Adopt(new tarvik::wintest::VariantBag());
         p.control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(bag.Get(), TRUE, TRUE);
         files_[rest] = bag;
         Pump();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/wide_text.hpp>
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 #include "tests/windows/dispatcher.hpp"

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/target_system.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tests/windows/check.hpp"
 #include "tests/windows/checks.hpp"
 
@@ -18,9 +19,9 @@ namespace tarvik::wintest {
 namespace {
 
 using namespace tarvik::server;
-using win32::Bstr;
-using win32::ComPtr;
-using win32::Narrowed;
+using com::Bstr;
+using com::ComPtr;
+using com::Narrowed;
 using win32::TargetSysKind;
 using win32::ToGuid;
 

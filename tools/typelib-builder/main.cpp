@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/wide_text.hpp>
 #include "tools/typelib-builder/type_library_writer.hpp"
 
 namespace {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     }
     try {
         const ComScope com;
-        tarvik::typelib::WriteTypeLibrary(tarvik::win32::Widened(argv[1]));
+        tarvik::typelib::WriteTypeLibrary(tarvik::com::Widened(argv[1]));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "typelib-builder: %s\n", e.what());

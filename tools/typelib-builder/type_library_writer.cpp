@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/hresult_error.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/hresult_error.hpp"
 #include "server/win32/target_system.hpp"
-#include "server/win32/wide_text.hpp"
 #include "tools/typelib-builder/element_types.hpp"
 
 namespace tarvik::typelib {
@@ -20,11 +20,11 @@ namespace tarvik::typelib {
 namespace {
 
 using namespace tarvik::server;
-using win32::Check;
-using win32::ComPtr;
-using win32::RaiseFailure;
+using com::Check;
+using com::ComPtr;
+using com::RaiseFailure;
+using com::Widened;
 using win32::ToGuid;
-using win32::Widened;
 
 // Slots before the interface's own: IUnknown's three and IDispatch's four.
 constexpr unsigned kInheritedSlots = 7;

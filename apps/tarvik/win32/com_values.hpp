@@ -8,16 +8,7 @@
 
 namespace tarvik::host::win32 {
 
-// An owned VARIANT, cleared when it goes.
-struct ComValue {
-    ComValue() { VariantInit(&value); }
-    ComValue(const ComValue&) = delete;
-    ComValue& operator=(const ComValue&) = delete;
-    ~ComValue() { VariantClear(&value); }
-    VARIANT value;
-};
-
-// `out` must hold no value that needs freeing.
+// `out` must hold no value that needs freeing. An object other than a font is Nothing.
 void ToComValue(const Variant& value, VARIANT* out);
 // By-reference values are read through; a font object is read member by member.
 // A type no literal writes reads as Empty.

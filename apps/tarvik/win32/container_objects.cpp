@@ -1,67 +1,24 @@
 #include "apps/tarvik/win32/container_objects.hpp"
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/named_dispatch.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
 #include "apps/tarvik/win32/com_values.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
 
-using tarvik::win32::Bstr;
-using tarvik::win32::Narrowed;
-using tarvik::win32::Widened;
+using tarvik::com::Bstr;
+using tarvik::com::Narrowed;
+using tarvik::com::Widened;
 
 namespace {
-
-template <class Interface, class Self>
-HRESULT Answer(Self* self, void** out) {
-    *out = static_cast<Interface*>(self);
-    self->AddRef();
-    return S_OK;
-}
 
 // The method that a dispatch call names with DISPATCH_METHOD or a property get.
 bool IsRead(WORD flags) { return (flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) != 0; }
 
 }  // namespace
-
-// ---- NamedDispatch
-
-HRESULT NamedDispatch::QueryInterface(REFIID iid, void** out) {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && (iid != also_ || also_ == IID_NULL)) return E_NOINTERFACE;
-    return Answer<IDispatch>(this, out);
-}
-
-HRESULT NamedDispatch::GetTypeInfoCount(UINT* n) {
-    if (n == nullptr) return E_POINTER;
-    *n = 0;
-    return S_OK;
-}
-
-HRESULT NamedDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT NamedDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-    if (names == nullptr || ids == nullptr) return E_POINTER;
-    HRESULT hr = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-        ids[i] = DISPID_UNKNOWN;
-        for (const auto& [name, id] : names_)
-            if (lstrcmpiW(name.c_str(), names[i]) == 0) ids[i] = id;
-        if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-    }
-    return hr;
-}
-
-HRESULT NamedDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                              UINT*) {
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    return handler_(id, flags, params != nullptr ? *params : none, result);
-}
 
 // ---- ContainerBag
 
@@ -69,14 +26,14 @@ HRESULT ContainerBag::QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
-    return Answer<IPropertyBag>(this, out);
+    return AnswerAs<IPropertyBag>(out);
 }
 
 HRESULT LoadErrorLog::QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (iid != IID_IUnknown && iid != IID_IErrorLog) return E_NOINTERFACE;
-    return Answer<IErrorLog>(this, out);
+    return AnswerAs<IErrorLog>(out);
 }
 
 HRESULT LoadErrorLog::AddError(LPCOLESTR key, EXCEPINFO* error) {
@@ -110,7 +67,7 @@ HRESULT FormFrame::QueryInterface(REFIID iid, void** out) {
     *out = nullptr;
     if (iid != IID_IUnknown && iid != IID_IOleWindow && iid != IID_IOleInPlaceUIWindow && iid != IID_IOleInPlaceFrame)
         return E_NOINTERFACE;
-    return Answer<IOleInPlaceFrame>(this, out);
+    return AnswerAs<IOleInPlaceFrame>(out);
 }
 
 HRESULT FormFrame::GetWindow(HWND* w) {
@@ -127,24 +84,25 @@ HRESULT FormFrame::SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR) {
 // ---- ControlSite
 
 ControlSite::ControlSite(std::string name, HWND form, ComPtr<IOleInPlaceFrame> frame, RECT place, SiteEvents events)
-    : name_(std::move(name)), form_(form), frame_(std::move(frame)), place_(place), events_(std::move(events)) {
-    ambient_ = ComPtr<IDispatch>::Adopt(new NamedDispatch({}, [this](DISPID id, WORD, DISPPARAMS&, VARIANT* result) {
-        if (result == nullptr) return E_POINTER;
-        switch (id) {
-        case DISPID_AMBIENT_USERMODE:
-            V_VT(result) = VT_BOOL;
-            V_BOOL(result) = events_.userMode() ? VARIANT_TRUE : VARIANT_FALSE;
-            return S_OK;
-        case DISPID_AMBIENT_DISPLAYNAME:
-            V_VT(result) = VT_BSTR;
-            V_BSTR(result) = Bstr(name_).Detach();
-            return S_OK;
-        case DISPID_AMBIENT_FONT: ToComValue(Variant(ObjectRef(MakeFont())), result); return S_OK;
-        default: return DISP_E_MEMBERNOTFOUND;
-        }
-    }));
+    : InPlaceSite(form, place, std::move(frame)), name_(std::move(name)), events_(std::move(events)) {
+    ambient_ =
+        ComPtr<IDispatch>::Adopt(new com::NamedDispatch({}, [this](DISPID id, WORD, DISPPARAMS&, VARIANT* result) {
+            if (result == nullptr) return E_POINTER;
+            switch (id) {
+            case DISPID_AMBIENT_USERMODE:
+                V_VT(result) = VT_BOOL;
+                V_BOOL(result) = events_.userMode() ? VARIANT_TRUE : VARIANT_FALSE;
+                return S_OK;
+            case DISPID_AMBIENT_DISPLAYNAME:
+                V_VT(result) = VT_BSTR;
+                V_BSTR(result) = Bstr(name_).Detach();
+                return S_OK;
+            case DISPID_AMBIENT_FONT: ToComValue(Variant(ObjectRef(MakeFont())), result); return S_OK;
+            default: return DISP_E_MEMBERNOTFOUND;
+            }
+        }));
     binding_ = ComPtr<IDispatch>::Adopt(
-        new NamedDispatch({{L"DataChanged", 1}}, [this](DISPID id, WORD flags, DISPPARAMS&, VARIANT*) {
+        new com::NamedDispatch({{L"DataChanged", 1}}, [this](DISPID id, WORD flags, DISPPARAMS&, VARIANT*) {
             if (id != 1 || (flags & DISPATCH_PROPERTYPUT) == 0) return DISP_E_MEMBERNOTFOUND;
             events_.dataChanged();
             return S_OK;
@@ -157,29 +115,29 @@ ControlSite::ControlSite(std::string name, HWND form, ComPtr<IOleInPlaceFrame> f
         V_DISPATCH(result) = ComPtr<IDispatch>(binding_).Detach();
         return S_OK;
     };
-    bindings_ = ComPtr<IDispatch>::Adopt(new NamedDispatch(
+    bindings_ = ComPtr<IDispatch>::Adopt(new com::NamedDispatch(
         {{L"Item", DISPID_VALUE}}, [itemOf](DISPID id, WORD flags, DISPPARAMS& params, VARIANT* result) {
             if (id != DISPID_VALUE || !IsRead(flags)) return DISP_E_MEMBERNOTFOUND;
             return itemOf(params, result);
         }));
     extender_ = ComPtr<IDispatch>::Adopt(
-        new NamedDispatch({{L"DataBindings", 1}, {L"Name", 2}},
-                          [this, itemOf](DISPID id, WORD flags, DISPPARAMS& params, VARIANT* result) {
-                              if (!IsRead(flags)) return DISP_E_MEMBERNOTFOUND;
-                              if (result == nullptr) return E_POINTER;
-                              if (id == 1) {
-                                  if (params.cArgs != 0) return itemOf(params, result);
-                                  V_VT(result) = VT_DISPATCH;
-                                  V_DISPATCH(result) = ComPtr<IDispatch>(bindings_).Detach();
-                                  return S_OK;
-                              }
-                              if (id == 2) {
-                                  V_VT(result) = VT_BSTR;
-                                  V_BSTR(result) = Bstr(name_).Detach();
-                                  return S_OK;
-                              }
-                              return DISP_E_MEMBERNOTFOUND;
-                          }));
+        new com::NamedDispatch({{L"DataBindings", 1}, {L"Name", 2}},
+                               [this, itemOf](DISPID id, WORD flags, DISPPARAMS& params, VARIANT* result) {
+                                   if (!IsRead(flags)) return DISP_E_MEMBERNOTFOUND;
+                                   if (result == nullptr) return E_POINTER;
+                                   if (id == 1) {
+                                       if (params.cArgs != 0) return itemOf(params, result);
+                                       V_VT(result) = VT_DISPATCH;
+                                       V_DISPATCH(result) = ComPtr<IDispatch>(bindings_).Detach();
+                                       return S_OK;
+                                   }
+                                   if (id == 2) {
+                                       V_VT(result) = VT_BSTR;
+                                       V_BSTR(result) = Bstr(name_).Detach();
+                                       return S_OK;
+                                   }
+                                   return DISP_E_MEMBERNOTFOUND;
+                               }));
 }
 
 void ControlSite::Seat(ComPtr<IUnknown> control) {
@@ -201,44 +159,10 @@ void ControlSite::Move(const RECT& place) {
 HRESULT ControlSite::QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite) return Answer<IOleClientSite>(this, out);
-    if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) return Answer<IOleInPlaceSite>(this, out);
-    if (iid == IID_IOleControlSite) return Answer<IOleControlSite>(this, out);
-    if (iid == IID_IPropertyNotifySink) return Answer<IPropertyNotifySink>(this, out);
+    if (iid == IID_IOleControlSite) return AnswerAs<IOleControlSite>(out);
+    if (iid == IID_IPropertyNotifySink) return AnswerAs<IPropertyNotifySink>(out);
     if (iid == IID_IDispatch) return ambient_->QueryInterface(iid, out);
-    return E_NOINTERFACE;
-}
-
-HRESULT ControlSite::GetMoniker(DWORD, DWORD, IMoniker** m) {
-    if (m != nullptr) *m = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT ControlSite::GetContainer(IOleContainer** c) {
-    if (c != nullptr) *c = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT ControlSite::GetWindow(HWND* w) {
-    if (w == nullptr) return E_POINTER;
-    *w = form_;
-    return S_OK;
-}
-
-HRESULT ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
-                                      LPOLEINPLACEFRAMEINFO info) {
-    if (frame == nullptr || doc == nullptr || pos == nullptr || clip == nullptr) return E_POINTER;
-    *frame = ComPtr<IOleInPlaceFrame>(frame_).Detach();
-    *doc = nullptr;
-    *pos = place_;
-    *clip = place_;
-    if (info != nullptr) {
-        info->fMDIApp = FALSE;
-        info->hwndFrame = form_;
-        info->haccel = nullptr;
-        info->cAccelEntries = 0;
-    }
-    return S_OK;
+    return AnswerSite(iid, out);
 }
 
 // The control asks for another size: the form gives it that place.
@@ -263,7 +187,7 @@ HRESULT ControlSite::OnChanged(DISPID id) {
 }
 
 ComPtr<IDispatch> NewEventSink(IID events, std::function<void(DISPID, std::span<int16_t>)> raised) {
-    return ComPtr<IDispatch>::Adopt(new NamedDispatch(
+    return ComPtr<IDispatch>::Adopt(new com::NamedDispatch(
         {},
         [raised = std::move(raised)](DISPID id, WORD, DISPPARAMS& params, VARIANT*) {
             // The arguments come last first; each is a 16-bit number by reference.

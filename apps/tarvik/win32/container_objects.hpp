@@ -1,6 +1,6 @@
 #pragma once
-// The container's side of each placed control: its client, in-place and control
-// site with the ambient properties, the extender with its data binding, the
+// The container's side of each placed control: its control site (on the client
+// and in-place site every container has) with the ambient properties, the extender with its data binding, the
 // frame, the sinks of the control's events and property notices, and the
 // property bag that load and save hand to the control.
 #include <windows.h>
@@ -14,35 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include <tarvik/com/com_object.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/in_place_site.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
-#include "server/win32/com_object.hpp"
-#include "server/win32/com_ptr.hpp"
 
 namespace tarvik::host::win32 {
 
-using tarvik::win32::ComObject;
-using tarvik::win32::ComPtr;
-
-// An IDispatch whose members are a table of names and one handler; `also` is one
-// more interface it answers as (the event interface of a sink).
-class NamedDispatch final : public ComObject<IDispatch> {
-public:
-    using Handler = std::function<HRESULT(DISPID, WORD, DISPPARAMS&, VARIANT*)>;
-    NamedDispatch(std::vector<std::pair<std::wstring, DISPID>> names, Handler handler, IID also = IID_NULL)
-        : names_(std::move(names)), handler_(std::move(handler)), also_(also) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                     EXCEPINFO*, UINT*) override;
-
-private:
-    std::vector<std::pair<std::wstring, DISPID>> names_;
-    Handler handler_;
-    IID also_;
-};
+using tarvik::com::ComObject;
+using tarvik::com::ComPtr;
 
 // The bag of a load or a save, over the script's bag of keys in the order written.
 class ContainerBag final : public ComObject<IPropertyBag> {
@@ -102,37 +82,17 @@ struct SiteEvents {
 
 // One control's site on the form: client site, in-place site, control site, the
 // sink of property notices, and (through IDispatch) the ambient properties.
-class ControlSite final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IPropertyNotifySink> {
+class ControlSite final : public com::InPlaceSite<IOleControlSite, IPropertyNotifySink> {
 public:
     ControlSite(std::string name, HWND form, ComPtr<IOleInPlaceFrame> frame, RECT place, SiteEvents events);
 
     // The control placed here, for the names of its properties and to follow its size requests.
     void Seat(ComPtr<IUnknown> control);
     void Unseat();
-    const RECT& Place() const noexcept { return place_; }
     void Move(const RECT& place);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    // IOleClientSite
-    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** m) override;
-    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override;
-    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
-    // IOleInPlaceSite
-    HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override;
-    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos,
-                                               LPRECT clip, LPOLEINPLACEFRAMEINFO info) override;
-    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
+    // The control asks for another size: the form gives it that place.
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT place) override;
     // IOleControlSite
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
@@ -148,9 +108,6 @@ public:
 
 private:
     std::string name_;
-    HWND form_;
-    ComPtr<IOleInPlaceFrame> frame_;
-    RECT place_;
     SiteEvents events_;
     ComPtr<IUnknown> control_;
     ComPtr<ITypeInfo> controlInfo_;

@@ -1,10 +1,10 @@
 #include "apps/tarvik/win32/form_window.hpp"
 
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/wide_text.hpp>
 
 namespace tarvik::host::win32 {
 
-using tarvik::win32::Narrowed;
+using tarvik::com::Narrowed;
 
 namespace {
 

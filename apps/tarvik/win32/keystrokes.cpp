@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include "apps/tarvik/win32/form_window.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
 
@@ -84,7 +84,7 @@ void KeyStroke(uint16_t virtualKey, int16_t shift, std::optional<wchar_t> charac
 }
 
 void TypeText(std::string_view text) {
-    const std::wstring wide = tarvik::win32::Widened(text);
+    const std::wstring wide = tarvik::com::Widened(text);
     for (size_t i = 0; i < wide.size(); ++i) {
         wchar_t c = wide[i];
         // A character beyond 16 bits has no key and reaches the window as '?'.

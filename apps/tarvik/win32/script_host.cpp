@@ -15,6 +15,8 @@
 #include <ostream>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/headless/value_text.hpp>
@@ -29,17 +31,15 @@
 #include "apps/tarvik/win32/user_date_order.hpp"
 #include "apps/tarvik/win32/window_view.hpp"
 #include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
 
 namespace tarvik::host {
 
 namespace {
 
-using tarvik::win32::Narrowed;
+using com::ComPtr;
+using tarvik::com::Narrowed;
+using tarvik::com::Widened;
 using tarvik::win32::ToGuid;
-using tarvik::win32::Widened;
-using win32::ComPtr;
-using win32::ComValue;
 using win32::ContainerBag;
 using win32::ControlSite;
 using win32::ControlWindows;
@@ -364,34 +364,31 @@ private:
             return;
         }
         // The arguments go last first.
-        std::vector<ComValue> values(args.size());
+        std::vector<com::OwnedVariant> values(args.size());
         std::vector<VARIANT> passed(args.size());
         for (size_t i = 0; i < args.size(); ++i) {
-            win32::ToComValue(args[i], &values[i].value);
-            passed[args.size() - 1 - i] = values[i].value;
+            win32::ToComValue(args[i], values[i].Get());
+            passed[args.size() - 1 - i] = *values[i].Get();
         }
         DISPID put = DISPID_PROPERTYPUT;
         const bool isPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
         DISPPARAMS params{passed.empty() ? nullptr : passed.data(), isPut ? &put : nullptr,
                           static_cast<UINT>(passed.size()), isPut ? 1u : 0u};
-        ComValue result;
-        EXCEPINFO exception{};
+        com::OwnedVariant result;
+        com::OwnedExceptionInfo exception;
         UINT argumentError = 0;
         const HRESULT hr = p.dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                              isPut ? nullptr : &result.value, &exception, &argumentError);
-        const std::pair<int32_t, std::string> error = hr == DISP_E_EXCEPTION ? ErrorOf(exception)
+                                              isPut ? nullptr : result.Get(), exception.Get(), &argumentError);
+        const std::pair<int32_t, std::string> error = hr == DISP_E_EXCEPTION ? ErrorOf(*exception.Get())
                                                       : FAILED(hr)           ? ErrorOf(hr)
                                                                              : std::pair<int32_t, std::string>{};
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
         win32::PumpUntilIdle();
         if (FAILED(hr)) {
             ErrorLine(error.first, error.second);
             return;
         }
-        if (print == Result::Always || (print == Result::UnlessEmpty && V_VT(&result.value) != VT_EMPTY))
-            Line("= " + headless::PrintValue(win32::FromComValue(result.value)));
+        if (print == Result::Always || (print == Result::UnlessEmpty && V_VT(result.Get()) != VT_EMPTY))
+            Line("= " + headless::PrintValue(win32::FromComValue(*result.Get())));
     }
 
     // First, so that the user's own date order comes back after every control is gone.

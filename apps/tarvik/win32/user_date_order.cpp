@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include <tarvik/com/wide_text.hpp>
 #include "platform/win32/user_locale.hpp"
-#include "platform/win32/wide_text.hpp"
 
 namespace tarvik::host::win32 {
 namespace {
@@ -35,7 +35,7 @@ UserDateOrder::~UserDateOrder() {
 
 bool UserDateOrder::Set(conv::DateOrder order) {
     const std::optional<std::wstring> current = tarvik::win32::UserShortDatePattern();
-    if (current && conv::DateOrderOfPattern(tarvik::win32::Narrowed(*current)) == order) return true;
+    if (current && conv::DateOrderOfPattern(tarvik::com::Narrowed(*current)) == order) return true;
     const std::optional<std::wstring> own = own_ ? own_ : current;
     if (!WritePattern(PatternOf(order))) return false;
     own_ = own;

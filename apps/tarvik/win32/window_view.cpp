@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "server/win32/wide_text.hpp"
+#include <tarvik/com/wide_text.hpp>
 
 namespace tarvik::host::win32 {
 
@@ -38,7 +38,7 @@ headless::ElementView BoxView(HWND box) {
     const int length = GetWindowTextLengthW(box);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), length + 1)));
-    v.text = tarvik::win32::Narrowed(text);
+    v.text = tarvik::com::Narrowed(text);
     DWORD start = 0, end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     v.selStart = static_cast<int32_t>(start);

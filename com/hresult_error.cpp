@@ -1,9 +1,9 @@
-#include "server/win32/hresult_error.hpp"
+#include <tarvik/com/hresult_error.hpp>
 
 #include <cstdio>
 #include <string>
 
-namespace tarvik::win32 {
+namespace tarvik::com {
 
 void RaiseFailure(HRESULT hr, std::string_view call) {
     char code[16];
@@ -11,4 +11,4 @@ void RaiseFailure(HRESULT hr, std::string_view call) {
     throw Error(static_cast<int32_t>(hr), std::string(call) + " failed with " + code);
 }
 
-}  // namespace tarvik::win32
+}  // namespace tarvik::com

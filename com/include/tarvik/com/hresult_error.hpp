@@ -6,7 +6,7 @@
 
 #include <tarvik/platform/error.hpp>
 
-namespace tarvik::win32 {
+namespace tarvik::com {
 
 // The error carries the HRESULT as its number and names the call that failed.
 [[noreturn]] void RaiseFailure(HRESULT hr, std::string_view call);
@@ -15,4 +15,4 @@ inline void Check(HRESULT hr, std::string_view call) {
     if (FAILED(hr)) RaiseFailure(hr, call);
 }
 
-}  // namespace tarvik::win32
+}  // namespace tarvik::com

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace tarvik::win32 {
+namespace tarvik::com {
 
 template <class T>
 class ComPtr {
@@ -71,4 +71,4 @@ private:
     IUnknown& object_;
 };
 
-}  // namespace tarvik::win32
+}  // namespace tarvik::com

@@ -1,15 +1,11 @@
-#include "server/win32/wide_text.hpp"
-
-#include <windows.h>
+#include <tarvik/com/com_owners.hpp>
 
 #include <new>
 #include <utility>
 
-namespace tarvik::win32 {
+#include <tarvik/com/wide_text.hpp>
 
-std::string Narrowed(BSTR text) {
-    return text == nullptr ? std::string() : Narrowed(std::wstring_view(text, SysStringLen(text)));
-}
+namespace tarvik::com {
 
 Bstr::Bstr(std::string_view utf8) : Bstr(std::wstring_view(Widened(utf8))) {}
 
@@ -33,4 +29,4 @@ BSTR* Bstr::Out() noexcept {
 
 BSTR Bstr::Detach() noexcept { return std::exchange(text_, nullptr); }
 
-}  // namespace tarvik::win32
+}  // namespace tarvik::com

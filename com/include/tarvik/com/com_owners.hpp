@@ -1,11 +1,13 @@
 #pragma once
-// Owners of the COM values a call hands back: a VARIANT and an EXCEPINFO, each
-// freed when its owner goes, however the code that holds it ends. (The BSTR owner
-// is Bstr, beside the text conversions.)
+// Owners of the COM values a call hands back: a VARIANT, a BSTR and an EXCEPINFO,
+// each freed when its owner goes, however the code that holds it ends.
 #include <windows.h>
 #include <oleauto.h>
 
-namespace tarvik::win32 {
+#include <string>
+#include <string_view>
+
+namespace tarvik::com {
 
 // An owned VARIANT, empty when made.
 class OwnedVariant {
@@ -27,6 +29,26 @@ public:
 
 private:
     VARIANT value_;
+};
+
+// An owned BSTR, made from either text form.
+class Bstr {
+public:
+    Bstr() = default;
+    explicit Bstr(std::string_view utf8);
+    explicit Bstr(std::wstring_view utf16);
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    Bstr(Bstr&& other) noexcept;
+    Bstr& operator=(Bstr&& other) noexcept;
+    ~Bstr();
+
+    BSTR Get() const noexcept { return text_; }
+    BSTR* Out() noexcept;
+    BSTR Detach() noexcept;
+
+private:
+    BSTR text_ = nullptr;
 };
 
 // An owned EXCEPINFO, as IDispatch::Invoke fills it.
@@ -52,4 +74,4 @@ private:
     EXCEPINFO info_{};
 };
 
-}  // namespace tarvik::win32
+}  // namespace tarvik::com

@@ -1,8 +1,6 @@
-#include "platform/win32/wide_text.hpp"
+#include <tarvik/com/wide_text.hpp>
 
-#include <windows.h>
-
-namespace tarvik::win32 {
+namespace tarvik::com {
 
 std::wstring Widened(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -22,4 +20,8 @@ std::string Narrowed(std::wstring_view utf16) {
     return out;
 }
 
-}  // namespace tarvik::win32
+std::string Narrowed(BSTR text) {
+    return text == nullptr ? std::string() : Narrowed(std::wstring_view(text, SysStringLen(text)));
+}
+
+}  // namespace tarvik::com

@@ -1,0 +1,69 @@
+#include <tarvik/com/error_report.hpp>
+
+#include <oleauto.h>
+
+#include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/com_ptr.hpp>
+#include <tarvik/com/wide_text.hpp>
+
+namespace tarvik::com {
+
+namespace {
+
+void SetErrorInformation(std::string_view text, const ErrorSource& source) {
+    ComPtr<ICreateErrorInfo> created;
+    if (FAILED(CreateErrorInfo(created.Out()))) return;
+    std::wstring progId = Widened(source.progId);
+    std::wstring description = Widened(text);
+    created->SetGUID(source.interfaceId);
+    created->SetSource(progId.data());
+    created->SetDescription(description.data());
+    if (const auto info = created.As<IErrorInfo>(IID_IErrorInfo)) SetErrorInfo(0, info.Get());
+}
+
+}  // namespace
+
+HRESULT ControlErrorCode(int32_t number) noexcept {
+    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, static_cast<unsigned>(number) & 0xFFFF);
+}
+
+int32_t ControlErrorNumber(HRESULT hr) noexcept {
+    return FAILED(hr) && HRESULT_FACILITY(hr) == FACILITY_CONTROL ? HRESULT_CODE(hr) : 0;
+}
+
+HRESULT Report(const Error& error, const ErrorSource& source) noexcept {
+    // Our own wrappers of failed system calls carry the HRESULT itself as the number.
+    if (error.Number() < 0) return static_cast<HRESULT>(error.Number());
+    try {
+        SetErrorInformation(error.Description(), source);
+    } catch (...) {
+        // The code alone still tells the caller what failed.
+    }
+    return ControlErrorCode(error.Number());
+}
+
+HRESULT ReportFailure(HRESULT hr, std::string_view description, const ErrorSource& source) noexcept {
+    try {
+        SetErrorInformation(description, source);
+    } catch (...) {
+        // The code alone still tells the caller what failed.
+    }
+    return hr;
+}
+
+HRESULT ReportException(const Error& error, const ErrorSource& source, EXCEPINFO* exception) noexcept {
+    if (error.Number() < 0) return static_cast<HRESULT>(error.Number());
+    if (exception != nullptr) {
+        *exception = {};
+        exception->scode = ControlErrorCode(error.Number());
+        try {
+            exception->bstrSource = Bstr(std::string_view(source.progId)).Detach();
+            exception->bstrDescription = Bstr(std::string_view(error.Description())).Detach();
+        } catch (...) {
+            // The code alone still tells the caller what failed.
+        }
+    }
+    return DISP_E_EXCEPTION;
+}
+
+}  // namespace tarvik::com

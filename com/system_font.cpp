@@ -1,0 +1,28 @@
+#include <tarvik/com/system_font.hpp>
+
+#include <olectl.h>
+
+#include <cmath>
+#include <string>
+
+#include <tarvik/com/wide_text.hpp>
+
+namespace tarvik::com {
+
+ComPtr<IDispatch> NewSystemFont(const FontDescription& font) {
+    const std::wstring name = Widened(font.name);
+    FONTDESC desc{};
+    desc.cbSizeofstruct = sizeof desc;
+    desc.lpstrName = const_cast<LPOLESTR>(name.c_str());
+    desc.cySize.int64 = static_cast<LONGLONG>(std::llround(font.size * 10000.0));
+    desc.sWeight = static_cast<SHORT>(font.bold ? FW_BOLD : FW_NORMAL);
+    desc.sCharset = DEFAULT_CHARSET;
+    desc.fItalic = font.italic;
+    desc.fUnderline = font.underline;
+    desc.fStrikethrough = font.strikethrough;
+    ComPtr<IDispatch> out;
+    if (FAILED(OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(out.Out())))) return {};
+    return out;
+}
+
+}  // namespace tarvik::com
