@@ -15,9 +15,9 @@
 #include <ostream>
 #include <vector>
 
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "apps/tarvik/script_parser.hpp"
 #include "apps/tarvik/script_session.hpp"
@@ -391,7 +391,7 @@ private:
             return;
         }
         if (print == Result::Always || (print == Result::UnlessEmpty && V_VT(&result.value) != VT_EMPTY))
-            Line("= " + headless::PrintValue(win32::FromComValue(result.value)));
+            Line("= " + bag::PrintValue(win32::FromComValue(result.value)));
     }
 
     // First, so that the user's own date order comes back after every control is gone.
