@@ -22,11 +22,21 @@ struct NameCase {
 
 TEST(KeyNames, NameTheirKeyInAnyCaseAndTheKeysThatTypeTheirCode) {
     const NameCase cases[] = {
-        {"Left", 37, std::nullopt},   {"right", 39, std::nullopt}, {"UP", 38, std::nullopt},
-        {"Down", 40, std::nullopt},   {"Home", 36, std::nullopt},  {"End", 35, std::nullopt},
-        {"Delete", 46, std::nullopt}, {"backspace", 8, 8},         {"Enter", 13, 13},
-        {"ESC", 27, 27},              {"Tab", 9, 9},               {"F1", 112, std::nullopt},
-        {"f9", 120, std::nullopt},    {"F10", 121, std::nullopt},  {"F12", 123, std::nullopt},
+        {"Left", 37, std::nullopt},
+        {"right", 39, std::nullopt},
+        {"UP", 38, std::nullopt},
+        {"Down", 40, std::nullopt},
+        {"Home", 36, std::nullopt},
+        {"End", 35, std::nullopt},
+        {"Delete", 46, std::nullopt},
+        {"backspace", 8, 8},
+        {"Enter", 13, 13},
+        {"ESC", 27, 27},
+        {"Tab", 9, 9},
+        {"F1", 112, std::nullopt},
+        {"f9", 120, std::nullopt},
+        {"F10", 121, std::nullopt},
+        {"F12", 123, std::nullopt},
     };
     for (const NameCase& c : cases) {
         const std::optional<NamedKey> key = KeyNamed(c.name);
