@@ -2,7 +2,6 @@
 // the control that has the focus.
 #include <array>
 
-#include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/key_preview.hpp>
 #include <tarvik/platform/key_codes.hpp>
 #include "headless_internal.hpp"
