@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include <tarvik/platform/headless/file_io.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 
 namespace {
 
@@ -19,7 +19,7 @@ class BagFile {
 public:
     explicit BagFile(const std::string& text)
         : path_(fs::temp_directory_path() / ("tarvik-bench-" + std::to_string(::getpid()) + ".bag")) {
-        tarvik::headless::ReplaceFileText(path_, text);
+        tarvik::bag::ReplaceFileText(path_, text);
     }
     BagFile(const BagFile&) = delete;
     BagFile& operator=(const BagFile&) = delete;
@@ -33,7 +33,7 @@ private:
 void Read(benchmark::State& state, const std::string& text) {
     const BagFile file(text);
     for (auto _ : state) {
-        tarvik::headless::MemoryBag bag = tarvik::headless::ReadBagFile(file.Path());
+        tarvik::bag::MemoryBag bag = tarvik::bag::ReadBagFile(file.Path());
         benchmark::DoNotOptimize(bag);
     }
     state.SetComplexityN(state.range(0));

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/platform/key_codes.hpp>
 #include "allocation_counter.hpp"
 
@@ -204,14 +204,14 @@ void BM_TextWrite(benchmark::State& state) {
 void BM_WriteProperties(benchmark::State& state) {
     Form f;
     for (auto _ : state) {
-        tarvik::headless::MemoryBag bag;
+        tarvik::bag::MemoryBag bag;
         f.site->Save(bag);
         benchmark::DoNotOptimize(bag);
     }
 }
 
 void BM_ReadProperties(benchmark::State& state) {
-    tarvik::headless::MemoryBag bag;
+    tarvik::bag::MemoryBag bag;
     {
         Form f;
         f.site->Save(bag);
@@ -245,10 +245,9 @@ void BM_ThousandControls(benchmark::State& state, bool load) {
     constexpr int kControls = 1000;
     {
         Form f;
-        tarvik::headless::MemoryBag bag;
+        tarvik::bag::MemoryBag bag;
         f.site->Save(bag);
-        for (int i = 0; i < kControls; ++i)
-            tarvik::headless::WriteBagFile(folder / ("T" + std::to_string(i) + ".bag"), bag);
+        for (int i = 0; i < kControls; ++i) tarvik::bag::WriteBagFile(folder / ("T" + std::to_string(i) + ".bag"), bag);
     }
     for (auto _ : state) {
         HeadlessForm form;
@@ -258,14 +257,14 @@ void BM_ThousandControls(benchmark::State& state, bool load) {
             const std::string name = "T" + std::to_string(i);
             HeadlessSite& site = form.AddSite(name);
             controls.push_back(std::make_unique<Tarvik>(site));
-            tarvik::headless::MemoryBag bag = tarvik::headless::ReadBagFile(folder / (name + ".bag"));
+            tarvik::bag::MemoryBag bag = tarvik::bag::ReadBagFile(folder / (name + ".bag"));
             site.Load(bag);
         }
         if (!load) {
             for (int i = 0; i < kControls; ++i) {
-                tarvik::headless::MemoryBag bag;
+                tarvik::bag::MemoryBag bag;
                 form.Sites()[static_cast<size_t>(i)]->Save(bag);
-                tarvik::headless::WriteBagFile(folder / ("T" + std::to_string(i) + ".bag"), bag);
+                tarvik::bag::WriteBagFile(folder / ("T" + std::to_string(i) + ".bag"), bag);
             }
         }
     }

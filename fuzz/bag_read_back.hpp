@@ -11,33 +11,33 @@
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 #include "fuzz_support.hpp"
 
 namespace tarvik::fuzz {
 
 // The settings a control saves after it was loaded from `bag`, on a form of its
 // own; none when an error left its read or write handler.
-inline std::optional<std::string> LoadAndSave(headless::MemoryBag bag) {
+inline std::optional<std::string> LoadAndSave(bag::MemoryBag bag) {
     Counter counter;
     headless::HeadlessForm form(&counter);
     headless::HeadlessSite& site = form.AddSite("T1");
     Tarvik control(site);
     site.Load(bag);
     if (counter.unhandled != 0) return std::nullopt;
-    headless::MemoryBag saved;
+    bag::MemoryBag saved;
     site.Save(saved);
     if (counter.unhandled != 0) return std::nullopt;
-    return headless::BagText(saved);
+    return bag::BagText(saved);
 }
 
-inline headless::MemoryBag Filed(const std::string& text) {
+inline bag::MemoryBag Filed(const std::string& text) {
     try {
-        return headless::ParseBag(text);
-    } catch (const headless::BagFormatError& e) {
+        return bag::ParseBag(text);
+    } catch (const bag::BagFormatError& e) {
         Broken("a saved bag does not read back: " + std::string(e.what()) + "\n" + text);
     }
 }
@@ -48,12 +48,12 @@ inline headless::MemoryBag Filed(const std::string& text) {
 // as written.
 using SettingList = std::vector<std::pair<std::string, std::string>>;
 
-inline SettingList Settings(const headless::MemoryBag& bag) {
+inline SettingList Settings(const bag::MemoryBag& bag) {
     SettingList out;
     for (const auto& [key, value] : bag.Entries()) {
         const std::string* text = value.text();
         const auto date = key == "Text" && text ? conv::ParseDate(*text) : std::nullopt;
-        out.emplace_back(key, date ? "date " + std::to_string(date->serial) : headless::PrintValue(value));
+        out.emplace_back(key, date ? "date " + std::to_string(date->serial) : bag::PrintValue(value));
     }
     return out;
 }
@@ -110,7 +110,7 @@ inline bool SameDate(const SettingList& saved, const SettingList& read) {
 
 // The year box's text as saved: the last field of the composed "Text" (the year
 // is the third field in every display order).
-inline std::string SavedYearText(const headless::MemoryBag& bag) {
+inline std::string SavedYearText(const bag::MemoryBag& bag) {
     for (const auto& [key, value] : bag.Entries()) {
         const std::string* composed = value.text();
         if (key != "Text" || composed == nullptr) continue;
@@ -126,7 +126,7 @@ inline std::string SavedYearText(const headless::MemoryBag& bag) {
 // 2005 under four digits by the century rule, "981" or "0998" becomes "81" or
 // "98" under two. The digits are the box's, not the number's: "0998" under two
 // digits is reshaped although 998 has three.
-inline bool YearReshaped(const headless::MemoryBag& bag, const SettingList& saved) {
+inline bool YearReshaped(const bag::MemoryBag& bag, const SettingList& saved) {
     const std::string year = SavedYearText(bag);
     if (year.empty() || year[0] == '-') return false;
     const bool twoDigits = Setting(saved, "DigitosAño") == "2";
@@ -145,7 +145,7 @@ inline bool AlignmentVBeyond16Bits(const SettingList& saved) {
 // A bag that a control saved, filed as text, read into a new control and saved
 // again holds the same settings, and soon the very same text.
 inline void CheckReadsBack(const std::string& text) {
-    const headless::MemoryBag filed = Filed(text);
+    const bag::MemoryBag filed = Filed(text);
     const auto settings = Settings(filed);
     if (AlignmentVBeyond16Bits(settings)) return;
     const auto second = LoadAndSave(Filed(text));

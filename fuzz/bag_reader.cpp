@@ -5,7 +5,7 @@
 // A first line "#mdy" or "#ymd" (a comment to the reader) picks the locale.
 #include <string_view>
 
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include "bag_read_back.hpp"
 #include "fuzz_support.hpp"
 
@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const FixedSettings settings(OrderNamed(text));
 
-    headless::MemoryBag bag;
+    bag::MemoryBag bag;
     try {
-        bag = headless::ParseBag(text);
-    } catch (const headless::BagFormatError& e) {
+        bag = bag::ParseBag(text);
+    } catch (const bag::BagFormatError& e) {
         Check(e.line >= 1, "a format error names its line");
         return 0;
     }

@@ -21,9 +21,11 @@
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/script/control_view.hpp>
+#include <tarvik/script/key_names.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include "bag_read_back.hpp"
 #include "fuzz_support.hpp"
@@ -139,7 +141,7 @@ struct Driven {
     std::optional<int16_t> keyCode;
 };
 
-std::string Joined(const headless::ControlView& v, bool dayFirst) {
+std::string Joined(const script::ControlView& v, bool dayFirst) {
     const std::string& first = dayFirst ? v.text1.text : v.text2.text;
     const std::string& second = dayFirst ? v.text2.text : v.text1.text;
     return first + "/" + second + "/" + v.text3.text;
@@ -281,7 +283,7 @@ private:
         case 2: {
             const std::string_view key = in_.From(kKeys);
             const auto shift = static_cast<int16_t>(in_.Pick(8));
-            User("pressing a key", [&] { form_.PressKey(key, shift); });
+            User("pressing a key", [&] { script::PressKey(form_, key, shift); });
             break;
         }
         case 3: {
@@ -366,14 +368,14 @@ private:
     // ---- Saving and loading
 
     void SaveAndLoad(Driven& d) {
-        headless::MemoryBag bag;
+        bag::MemoryBag bag;
         const size_t before = counter_.unhandled;
         d.site->Save(bag);
         if (counter_.unhandled != before) return;
-        const std::string text = headless::BagText(bag);
+        const std::string text = bag::BagText(bag);
         CheckReadsBack(text);
         if (controls_.size() >= kMaxControls) return;
-        headless::MemoryBag copy = bag;
+        bag::MemoryBag copy = bag;
         Driven& loaded = Add();
         loaded.site->Load(copy);
         loaded.dayFirst = loaded.control->Formato() != tvAmericano;
@@ -393,7 +395,7 @@ private:
         const int32_t formato = d.control->Formato();
         if (formato == tvEspañol) d.dayFirst = true;
         if (formato == tvAmericano) d.dayFirst = false;
-        const headless::ControlView view = headless::View(*d.site);
+        const script::ControlView view = script::ViewOf(form_, *d.site);
         std::string text;
         try {
             text = d.control->Text();

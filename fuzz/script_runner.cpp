@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include <tarvik/platform/headless/file_io.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include "fuzz_support.hpp"
 #include "script_host.hpp"
 #include "script_parser.hpp"
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string content = Content(entry.path());
         if (given != input.files.end() && given->second == content) continue;
         try {
-            tarvik::headless::ParseBag(content);
+            tarvik::bag::ParseBag(content);
         } catch (const std::exception& e) {
             Broken("a saved file is no bag: " + name + ": " + e.what());
         }

@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <tarvik/platform/headless/file_io.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 namespace fs = std::filesystem;
@@ -310,4 +310,4 @@ TEST_F(BagFiles, AFileOfExactlyTheBoundIsRead) {
 }
 
 }  // namespace
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

@@ -11,6 +11,8 @@
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/script/control_view.hpp>
+#include <tarvik/script/key_names.hpp>
 
 namespace tarvik::testing {
 
@@ -93,6 +95,8 @@ protected:
     }
     // The user clicks into a box.
     void Into(Box box, const std::string& name = "T1") { form.Focus(Site(name), box); }
+    // The control as a script's `show` prints it.
+    script::ControlView View(headless::HeadlessSite& site) { return script::ViewOf(form, site); }
     // What has the focus inside the control: "Text1"…"Text3", "surface" or "none".
     std::string Focus(const std::string& name = "T1") { return View(Site(name)).focus; }
 

@@ -28,7 +28,7 @@ protected:
     void UserEmpties(Box box) {
         form.Focus(Site(), box);
         form.Select(Site(), box, 0, static_cast<int32_t>(BoxText(box).size()));
-        form.PressKey("Backspace");
+        script::PressKey(form, "Backspace");
         ASSERT_EQ(BoxText(box), "");
         recorder.Clear();
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include "control_fixture.hpp"
 
@@ -169,7 +169,7 @@ TEST_F(DateTextTest, TextWriteOfSomethingThatIsNoDateDoesNothingAtAll) {
                               Variant("5"),         Variant(int16_t{5}),  Variant(),
                               Variant(true),        Variant::Null(),      Variant::Missing()};
     for (const Variant& v : values) {
-        SCOPED_TRACE(headless::PrintValue(v));
+        SCOPED_TRACE(bag::PrintValue(v));
         recorder.Clear();
         EXPECT_NO_THROW(server::PutProperty(t, "Text", v));
         EXPECT_TRUE(recorder.lines.empty());

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "control_fixture.hpp"
@@ -23,7 +23,7 @@ protected:
     void Put(int32_t dispid, Variant value) {
         server::Invoke(t, dispid, InvokeKind::PropertyPut, std::span<Variant>(&value, 1));
     }
-    static std::string Printed(const Variant& v) { return headless::PrintValue(v); }
+    static std::string Printed(const Variant& v) { return bag::PrintValue(v); }
 
     Tarvik& t = Place();
 };

@@ -14,9 +14,11 @@
 
 #include <limits>
 
+#include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/script/control_view.hpp>
+#include <tarvik/script/key_names.hpp>
 
 namespace tarvik::headless {
 namespace {
@@ -328,7 +330,7 @@ TEST_F(HeadlessTest, KeyDownArgumentsChangedBySurfaceReachTheBoxButNotKeyUp) {
         code = 46;  // Right becomes Delete
         shift = 4;
     };
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 39,0", "Text3_KeyDown 46,4", "Text3_Change",
                                     "UserControl_KeyUp 39,0"));
     EXPECT_EQ(site.Text3().Text(), "198");
@@ -339,14 +341,14 @@ TEST_F(HeadlessTest, SurfaceFocusRunsOnlyTheSurfaceHandlersAndNoFocusRunsNothing
     Take();
     form.Type("4");
     EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 52,0", "UserControl_KeyPress 52", "UserControl_KeyUp 52,0"));
-    form.PressKey("Delete");
+    script::PressKey(form, "Delete");
     EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 46,0", "UserControl_KeyUp 46,0"));
     EXPECT_EQ(Box1().Text(), "1");
 
     form.FocusNone();
     Take();
     form.Type("4");
-    form.PressKey("Left");
+    script::PressKey(form, "Left");
     EXPECT_THAT(Take(), IsEmpty());
 }
 
@@ -394,7 +396,7 @@ TEST_F(HeadlessTest, ADisabledConstituentTakesNoFocus) {
         else s.UserControl().SetEnabled(false);
         f.Focus(s, c.target);
         if (std::string(c.focus) == "none") EXPECT_THAT(events, IsEmpty());
-        EXPECT_EQ(View(s).focus, c.focus);
+        EXPECT_EQ(script::ViewOf(f, s).focus, c.focus);
     }
 }
 
@@ -405,7 +407,7 @@ TEST_F(HeadlessTest, DisablingWhatHasTheFocusTakesItOutOfTheControl) {
     EXPECT_THAT(Take(), IsEmpty());
     site.Picture1().SetEnabled(false);
     EXPECT_THAT(Take(), ElementsAre("Text2_LostFocus", "UserControl_LostFocus"));
-    EXPECT_EQ(View(site).focus, "none");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "none");
 
     // A box that asks for the focus back while it loses it is refused: the move goes on.
     site.Picture1().SetEnabled(true);
@@ -414,7 +416,7 @@ TEST_F(HeadlessTest, DisablingWhatHasTheFocusTakesItOutOfTheControl) {
     handlers.actions["Text2_LostFocus"] = [&] { site.Text2().SetFocus(); };
     site.UserControl().SetEnabled(false);
     EXPECT_THAT(Take(), ElementsAre("Text2_LostFocus", "UserControl_LostFocus"));
-    EXPECT_EQ(View(site).focus, "none");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "none");
     form.Type("4");
     EXPECT_THAT(Take(), IsEmpty());
 }
@@ -441,7 +443,7 @@ TEST_P(BoxEditTest, EditsTheBoxAsAUserWould) {
     form.Select(site, Box::Text3, c.selStart, c.selLength);
     Take();
 
-    if (!form.PressKey(c.key)) form.Type(c.key);
+    if (!script::PressKey(form, c.key)) form.Type(c.key);
 
     EXPECT_EQ(box.Text(), c.after);
     EXPECT_EQ(box.SelStart(), c.caret);
@@ -497,21 +499,6 @@ TEST_F(HeadlessTest, TypedCharactersUseUsKeyboardCodes) {
                                    "44", "53,0", "53", "32,0", "32", "0,0", "241"));
 }
 
-TEST_F(HeadlessTest, NamedKeysHaveTheirCodesAndSomeMakeCharacters) {
-    form.Focus(site);
-    Take();
-    EXPECT_TRUE(form.PressKey("backspace"));
-    EXPECT_TRUE(form.PressKey("ESC"));
-    EXPECT_TRUE(form.PressKey("F12", 2));
-    EXPECT_TRUE(form.PressKey("Tab"));
-    EXPECT_FALSE(form.PressKey("F13"));
-    EXPECT_FALSE(form.PressKey("Space"));
-    EXPECT_THAT(Take(), ElementsAre("UserControl_KeyDown 8,0", "UserControl_KeyPress 8", "UserControl_KeyUp 8,0",
-                                    "UserControl_KeyDown 27,0", "UserControl_KeyPress 27", "UserControl_KeyUp 27,0",
-                                    "UserControl_KeyDown 123,2", "UserControl_KeyUp 123,2", "UserControl_KeyDown 9,0",
-                                    "UserControl_KeyPress 9", "UserControl_KeyUp 9,0"));
-}
-
 // ---- Focus
 
 TEST_F(HeadlessTest, FocusMovesRaiseLostThenGot) {
@@ -539,7 +526,7 @@ TEST_F(HeadlessTest, FocusMovesRaiseLostThenGot) {
             form.Focus(site, s.box);
         }
         EXPECT_EQ(Take(), s.events) << "step " << i;
-        EXPECT_EQ(View(site).focus, s.focus) << "step " << i;
+        EXPECT_EQ(script::ViewOf(form, site).focus, s.focus) << "step " << i;
         ++i;
     }
 }
@@ -555,8 +542,8 @@ TEST_F(HeadlessTest, FocusMovesBetweenControls) {
     form.Focus(second, Box::Text3);
     EXPECT_THAT(Take(), ElementsAre("Text1_LostFocus", "UserControl_LostFocus"));
     EXPECT_THAT(otherLog, ElementsAre("T2.Text3_GotFocus"));
-    EXPECT_EQ(View(site).focus, "none");
-    EXPECT_EQ(View(second).focus, "Text3");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "none");
+    EXPECT_EQ(script::ViewOf(form, second).focus, "Text3");
 }
 
 TEST_F(HeadlessTest, BoxSetFocusFromTheControl) {
@@ -581,12 +568,12 @@ TEST_F(HeadlessTest, FocusMoveInsideBoxLostFocusReplacesTheMove) {
     handlers.actions["Text1_LostFocus"] = [&] { Box1().SetFocus(); };
     form.Focus(site, Box::Text2);
     EXPECT_THAT(Take(), ElementsAre("Text1_LostFocus", "Text1_GotFocus"));
-    EXPECT_EQ(View(site).focus, "Text1");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "Text1");
 
     // Leaving the control: the surface's LostFocus never comes.
     form.FocusNone();
     EXPECT_THAT(Take(), ElementsAre("Text1_LostFocus", "Text1_GotFocus"));
-    EXPECT_EQ(View(site).focus, "Text1");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "Text1");
 }
 
 TEST_F(HeadlessTest, FocusMoveInsideSurfaceLostFocusReplacesTheMove) {
@@ -595,7 +582,7 @@ TEST_F(HeadlessTest, FocusMoveInsideSurfaceLostFocusReplacesTheMove) {
     handlers.actions["UserControl_LostFocus"] = [&] { site.Text3().SetFocus(); };
     form.FocusNone();
     EXPECT_THAT(Take(), ElementsAre("Text2_LostFocus", "UserControl_LostFocus", "Text3_GotFocus"));
-    EXPECT_EQ(View(site).focus, "Text3");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "Text3");
 }
 
 TEST_F(HeadlessTest, AMessageBoxDoesNotMoveTheFocus) {
@@ -604,7 +591,7 @@ TEST_F(HeadlessTest, AMessageBoxDoesNotMoveTheFocus) {
     site.MsgBox("El día no es válido");
     EXPECT_THAT(Take(), IsEmpty());
     EXPECT_THAT(observer.lines, ElementsAre("MsgBox T1 El día no es válido"));
-    EXPECT_EQ(View(site).focus, "Text2");
+    EXPECT_EQ(script::ViewOf(form, site).focus, "Text2");
 }
 
 // ---- The barrier around handlers
@@ -622,10 +609,10 @@ TEST_F(HeadlessTest, AnErrorLeavingAHandlerIsReportedAndTheFrameworkGoesOn) {
 TEST_F(HeadlessTest, LifetimeCallsRunTheirHandlersBehindTheBarrier) {
     handlers.actions["UserControl_Initialize"] = [] { throw Error(kOverflow); };
     site.InitNew();
-    MemoryBag bag;
+    bag::MemoryBag bag;
     bag.Set("Key", "stored");
     site.Load(bag);
-    MemoryBag saved;
+    bag::MemoryBag saved;
     site.Save(saved);
     EXPECT_THAT(Take(), ElementsAre("UserControl_Initialize", "UserControl_InitProperties", "UserControl_Initialize",
                                     "UserControl_ReadProperties stored", "UserControl_WriteProperties"));
@@ -906,7 +893,7 @@ TEST_F(HeadlessTest, ViewReadsWhatShowPrints) {
     site.Text2().SetLocked(true);
     form.Focus(site, Box::Text2);
     form.Select(site, Box::Text2, 1);
-    const ControlView view = View(site);
+    const script::ControlView view = script::ViewOf(form, site);
     EXPECT_EQ(view.width, 1965);
     EXPECT_EQ(view.scaleWidth, 1905);
     EXPECT_EQ(view.borderStyle, 1);

@@ -15,13 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
-
-using headless::View;
 
 constexpr int32_t kAtEnd = -1;
 
@@ -52,7 +50,7 @@ TEST_F(KeyboardFocusTest, TheDigitFiveIntoAnEmptyDayBoxTakesTheWholeRoad) {
     Tarvik& t = Place();
     t.SetMes(3);
     Into(Box::Text1);
-    form.PressKey("Backspace");
+    script::PressKey(form, "Backspace");
     ASSERT_EQ(Boxes(), "|3|1998");
 
     const size_t mark = Mark();
@@ -95,7 +93,7 @@ TEST_F(KeyboardFocusTest, KeysOtherThanDigitsAndBackspaceAreCancelledWithNoKeyPr
             if (k.named.empty()) {
                 form.Type(k.typed);
             } else {
-                form.PressKey(k.named);
+                script::PressKey(form, k.named);
             }
             EXPECT_EQ(Since(mark), (Lines{KeyLine("KeyDown", k.code, k.shift), KeyLine("KeyUp", k.code, k.shift)}));
             EXPECT_EQ(Boxes(), before);
@@ -119,7 +117,7 @@ TEST_P(KeyboardHostKeyPressTest, ADigitAndABackspaceArriveUnchanged) {
     EXPECT_EQ(BoxText(Box::Text1), "7");
 
     mark = Mark();
-    form.PressKey("Backspace");
+    script::PressKey(form, "Backspace");
     EXPECT_EQ(Since(mark, "Event T1.KeyPress"), Lines{"Event T1.KeyPress KeyAscii=8"});
     EXPECT_EQ(BoxText(Box::Text1), "");
 }
@@ -142,7 +140,7 @@ TEST_F(KeyboardFocusTest, EveryOtherKeyIsPassedToTheHostWithItsShift) {
         SCOPED_TRACE(k.name);
         form.Select(Site(), Box::Text3, 2);  // in mid-text no arrow moves the focus
         const size_t mark = Mark();
-        form.PressKey(k.name, k.shift);
+        script::PressKey(form, k.name, k.shift);
         EXPECT_EQ(Since(mark), (Lines{KeyLine("KeyDown", k.code, k.shift), KeyLine("KeyUp", k.code, k.shift)}));
     }
 }
@@ -155,13 +153,13 @@ TEST_F(KeyboardFocusTest, AKeyCodeTheHostChangesInKeyDownIsWhatTheBoxSees) {
     };
     Into(Box::Text2);
     form.Select(Site(), Box::Text2, 0);
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_EQ(Focus(), "Text1");
 
     // Right at the end of the day box moves to the month; cancelled, it moves nothing.
     onKeyDown = [](int16_t& keyCode, int16_t&) { keyCode = 0; };
     form.Select(Site(), Box::Text1, 2);
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_EQ(Focus(), "Text1");
     EXPECT_EQ(Selection(Box::Text1), std::make_pair(2, 0));
 }
@@ -189,7 +187,7 @@ TEST_P(KeyboardArrowTest, MovesByTheOrderShown) {
     Caret(c.box, c.caret);
 
     const size_t mark = Mark();
-    form.PressKey(c.key);
+    script::PressKey(form, c.key);
     EXPECT_EQ(Focus(), c.focusAfter);
     EXPECT_EQ(MessagesSince(mark), Lines{});
     EXPECT_EQ(Boxes(), "15|4|1998");
@@ -265,14 +263,14 @@ TEST_P(KeyboardDayTestTest, AnArrowLeavingTheDayBoxTestsTheDayFirst) {
     if (!content.pasted.empty()) {
         BoxOf(Box::Text1).SetText(content.pasted);
     } else if (content.typed.empty()) {
-        form.PressKey("Backspace");
+        script::PressKey(form, "Backspace");
     } else {
         form.Type(content.typed);
     }
     Caret(Box::Text1, route.key == "Left" ? 0 : kAtEnd);
 
     const size_t mark = Mark();
-    form.PressKey(route.key);
+    script::PressKey(form, route.key);
     EXPECT_EQ(BoxText(Box::Text1), content.shownAfter);
     if (content.valid) {
         EXPECT_EQ(MessagesSince(mark), Lines{});
@@ -305,7 +303,7 @@ TEST_F(KeyboardFocusTest, ArrowsOutOfTheMonthAndYearBoxesDoNotTestTheDay) {
 
     const size_t mark = Mark();
     form.Select(Site(), Box::Text3, 0);
-    form.PressKey("Left");
+    script::PressKey(form, "Left");
     EXPECT_EQ(Focus(), "Text1");
     EXPECT_EQ(MessagesSince(mark), Lines{});
 }
@@ -330,11 +328,11 @@ TEST_P(KeyboardEmptyBoxTest, BothArrowsCountAsAtTheEdge) {
     Tarvik& t = Place();
     t.SetFormato(c.formato);
     Into(c.box);
-    form.PressKey("Backspace");
+    script::PressKey(form, "Backspace");
     ASSERT_EQ(BoxText(c.box), "");
 
     const size_t mark = Mark();
-    form.PressKey(c.key);
+    script::PressKey(form, c.key);
     EXPECT_EQ(Focus(), c.focusAfter);
     EXPECT_EQ(MessagesSince(mark), c.messages);
     EXPECT_EQ(BoxText(c.box), c.shownAfter);
@@ -361,14 +359,14 @@ TEST_F(KeyboardFocusTest, AWholeSelectionOnEntryIsAtTheStartButNotAtTheEnd) {
     Place();
     Into(Box::Text2);
     EXPECT_EQ(Selection(Box::Text2), std::make_pair(0, 1));
-    form.PressKey("Left");
+    script::PressKey(form, "Left");
     EXPECT_EQ(Focus(), "Text1") << "Left acts at once";
     EXPECT_EQ(Selection(Box::Text1), std::make_pair(0, 2)) << "the box entered selects its text";
 
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_EQ(Focus(), "Text1") << "Right waits for the caret to reach the end";
     EXPECT_EQ(Selection(Box::Text1), std::make_pair(2, 0));
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_EQ(Focus(), "Text2");
     EXPECT_EQ(Selection(Box::Text2), std::make_pair(0, 1));
 }
@@ -387,7 +385,7 @@ TEST_F(KeyboardFocusTest, WithSelFocusOffEnteringABoxLeavesItsCaretAlone) {
     form.Select(Site(), Box::Text2, 1);
     Into(Box::Text2);
     EXPECT_EQ(Selection(Box::Text2), std::make_pair(1, 0));
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_EQ(Focus(), "Text3") << "the caret was already at the end";
     EXPECT_EQ(Selection(Box::Text3), std::make_pair(0, 0));
 
@@ -482,7 +480,7 @@ TEST_F(KeyboardFocusTest, ADisabledControlTakesNoFocusAndLosesTheOneItHad) {
     form.Focus(Site());
     EXPECT_EQ(Focus(), "none");
 
-    headless::MemoryBag bag;
+    bag::MemoryBag bag;
     Site().Save(bag);
     Load(bag, "T2");
     Into(Box::Text3, "T2");

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include <tarvik/platform/headless/property_bag.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include "control_fixture.hpp"
 
 namespace tarvik::testing {
 namespace {
 
-using headless::MemoryBag;
+using bag::MemoryBag;
 
 // A value with its type, as a failure message should show it.
-std::string Typed(const Variant& v) { return std::string(TypeNameOf(v.type())) + " " + headless::PrintValue(v); }
+std::string Typed(const Variant& v) { return std::string(TypeNameOf(v.type())) + " " + bag::PrintValue(v); }
 
 // A bag that remembers every read and write with its default.
 class RecordingBag : public platform::PropertyBag {
@@ -107,7 +107,7 @@ protected:
 
     // The geometry and states of surface, frame, boxes and labels.
     std::string Geometry(const std::string& name) {
-        const headless::ControlView v = headless::View(Site(name));
+        const script::ControlView v = View(Site(name));
         std::ostringstream s;
         s << v.width << "x" << v.height << " scale=" << v.scaleWidth << " border=" << v.borderStyle
           << " enabled=" << v.enabled;
@@ -183,7 +183,7 @@ TEST_F(PersistenceTest, InitPropertiesSetsTheDefaultsThroughSettersOnlyWhereItMu
     EXPECT_EQ(t.Font(), design);
     EXPECT_EQ(Site().Text1().Get("Font").object()->get(), design.get());
     // The whole layout reflects the border and appearance applied last.
-    const headless::ControlView v = headless::View(Site());
+    const script::ControlView v = View(Site());
     EXPECT_EQ(v.borderStyle, 1);
     EXPECT_EQ(v.picture1.left, 30);
     EXPECT_EQ(v.text1.top, -30);
@@ -295,7 +295,7 @@ TEST_F(PersistenceTest, DigitCountsSelFocusAndAutoSizeAreStoredWithoutTheirSette
         EXPECT_EQ(t.AutoSize(), c.autoSize);
         EXPECT_EQ(Notices(), FullReadNotices(name));
         // AutoSize was in force for the final layout: the frame fits the row exactly.
-        const headless::ControlView v = headless::View(Site(name));
+        const script::ControlView v = View(Site(name));
         EXPECT_EQ(v.picture1.height, v.text1.height);
     }
 }
@@ -317,8 +317,8 @@ TEST_P(RoundTripTest, WriteThenReadRestoresEverySettingInMemoryAndThroughAFile) 
     Site("T1").Save(bag);
 
     const std::filesystem::path file = Folder() / "T1.bag";
-    headless::WriteBagFile(file, bag);
-    MemoryBag fromFile = headless::ReadBagFile(file);
+    bag::WriteBagFile(file, bag);
+    MemoryBag fromFile = bag::ReadBagFile(file);
     recorder.Clear();
     Tarvik& inMemory = Load(bag, "T2");
     Tarvik& onDisk = Load(fromFile, "T3");
@@ -334,7 +334,7 @@ TEST_P(RoundTripTest, WriteThenReadRestoresEverySettingInMemoryAndThroughAFile) 
     // Saved again, the restored control writes the same bag; nothing is left beside the file.
     MemoryBag again;
     Site("T3").Save(again);
-    EXPECT_EQ(headless::BagText(again), headless::BagText(bag));
+    EXPECT_EQ(bag::BagText(again), bag::BagText(bag));
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(Folder()))
         files.push_back(entry.path().filename().string());
@@ -455,7 +455,7 @@ TEST_F(PersistenceTest, StoredAlignmentOutsideZeroToTwoIsIgnored) {
         Tarvik& t = Load(bag, name);
         EXPECT_EQ(t.Alignment(), 0);
         EXPECT_EQ(t.ForeColor(), 0xFF);
-        EXPECT_EQ(headless::View(Site(name)).text1.left, 15);
+        EXPECT_EQ(View(Site(name)).text1.left, 15);
         const auto notices = Notices();
         EXPECT_EQ(std::count(notices.begin(), notices.end(), "PropertyChanged " + name + ".Alignment"), 0);
         EXPECT_TRUE(recorder.Only("Unhandled").empty());
@@ -523,7 +523,7 @@ TEST_F(PersistenceTest, BagFileWithAnUnconvertibleFormatoKeepsTheKeysBeforeItAnd
     const std::filesystem::path file = Folder() / "bad_formato.bag";
     std::ofstream(file) << "DigitosDiaMes = 2\nDigitosAño = 2\nSeparador = \"-\"\nFormato = \"abc\"\n"
                            "Text = \"7/12/2005\"\nBackColor = 255\nEnabled = False\n";
-    MemoryBag bag = headless::ReadBagFile(file);
+    MemoryBag bag = bag::ReadBagFile(file);
 
     Tarvik& t = Load(bag, "T1");
 
@@ -536,7 +536,7 @@ TEST_F(PersistenceTest, BagFileWithAnUnconvertibleFormatoKeepsTheKeysBeforeItAnd
     EXPECT_EQ(t.BackColor(), kWhite);
     EXPECT_EQ(t.ForeColor(), kWindowText);
     EXPECT_EQ(t.Enabled(), kTrue);
-    EXPECT_EQ(headless::View(Site("T1")).enabled, true);
+    EXPECT_EQ(View(Site("T1")).enabled, true);
 }
 
 // However early the read ends, the control shows today day first and takes the user's typing.
@@ -553,7 +553,7 @@ TEST_F(PersistenceTest, ReadEndedBeforeFormatoShowsTodayDayFirstAndStaysUsable) 
         EXPECT_EQ(t.Text(), "15/4/1998");
         t.SetDia(5);
         EXPECT_EQ(t.Text(), "5/4/1998");
-        EXPECT_LT(headless::View(Site(name)).text1.left, headless::View(Site(name)).text2.left);
+        EXPECT_LT(View(Site(name)).text1.left, View(Site(name)).text2.left);
         form.Focus(Site(name), Box::Text1);
         form.FocusNone();
         EXPECT_EQ(recorder.Only("Unhandled").size(), 1u);
@@ -572,8 +572,8 @@ TEST_F(PersistenceTest, ReadStoppedAfterFormatoLaysOutAsABagEndingBeforeTheBadKe
     EXPECT_EQ(t.AutoSize(), kTrue);
     MemoryBag shorter = BagOf({{"AutoSize", Variant(true)}});
     Load(shorter, "E1");
-    const headless::ControlView view = headless::View(Site("T1"));
-    const headless::ControlView reference = headless::View(Site("E1"));
+    const script::ControlView view = View(Site("T1"));
+    const script::ControlView reference = View(Site("E1"));
     EXPECT_EQ(view.width, reference.width);
     EXPECT_EQ(view.height, reference.height);
 }
@@ -636,10 +636,10 @@ TEST_F(PersistenceTest, CorruptBagFileIsRefusedWithItsLineBeforeAnySettingIsAppl
         std::ofstream(file, std::ios::binary) << c.text;
         recorder.Clear();
         try {
-            MemoryBag bag = headless::ReadBagFile(file);
+            MemoryBag bag = bag::ReadBagFile(file);
             Load(bag, name);
             ADD_FAILURE() << "accepted";
-        } catch (const headless::BagFormatError& e) {
+        } catch (const bag::BagFormatError& e) {
             EXPECT_EQ(e.line, c.line);
             EXPECT_TRUE(std::string(e.what()).starts_with("line " + std::to_string(c.line) + ": ")) << e.what();
             EXPECT_FALSE(e.detail.empty());
@@ -659,7 +659,7 @@ TEST_F(PersistenceTest, StoredFormatoOutsideTheEnumerationStillShowsAndReportsTh
     EXPECT_EQ(t.Formato(), 2);
     EXPECT_EQ(Boxes(), "20|5|1999");
     EXPECT_EQ(t.Text(), "20/5/1999");
-    const headless::ControlView v = headless::View(Site());
+    const script::ControlView v = View(Site());
     EXPECT_EQ(v.text1.left, 15);
     EXPECT_LT(v.text1.left, v.label1.left);
     EXPECT_LT(v.label1.left, v.text2.left);
@@ -669,10 +669,10 @@ TEST_F(PersistenceTest, StoredFormatoOutsideTheEnumerationStillShowsAndReportsTh
     // Only the day box's Right and the year box's Left move under such an order.
     form.Focus(Site(), Box::Text1);
     form.Select(Site(), Box::Text1, 2);
-    form.PressKey("Right");
+    script::PressKey(form, "Right");
     EXPECT_EQ(form.Focused().box, Box::Text3);
     form.Select(Site(), Box::Text3, 0);
-    form.PressKey("Left");
+    script::PressKey(form, "Left");
     EXPECT_EQ(form.Focused().box, Box::Text2);
 
     t.SetText(Variant("3/8/2001"));

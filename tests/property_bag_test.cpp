@@ -1,4 +1,4 @@
-// The headless property bag: what it keeps, its text form, and its files.
+// The in-memory property bag: what it keeps, its text form, and its files.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 using ::testing::HasSubstr;
@@ -170,4 +170,4 @@ TEST_F(BagFileTest, ReadingFailsClearly) {
 }
 
 }  // namespace
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

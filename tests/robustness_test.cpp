@@ -15,11 +15,11 @@
 #include <vector>
 
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include "control_fixture.hpp"
 
@@ -60,9 +60,9 @@ protected:
         });
     }
     std::string Saved(const std::string& name = "T1") {
-        headless::MemoryBag bag;
+        bag::MemoryBag bag;
         Site(name).Save(bag);
-        return headless::BagText(bag);
+        return bag::BagText(bag);
     }
     // What the control's invariants say after any misbehaviour, in day-month-year order.
     void ExpectSound(Tarvik& control, const std::string& name = "T1") {
@@ -181,7 +181,7 @@ TEST_F(MisbehavingHost, RunawayHandlersEndSoonAfterTheBound) {
 TEST_F(MisbehavingHost, ChangeHandlerThatReloadsTheControlLeavesTheLoadedDate) {
     Tarvik& t1 = Place();
     Put(t1, "Text", Variant("4/5/2006"));
-    headless::MemoryBag bag = headless::ParseBag(Saved());
+    bag::MemoryBag bag = bag::ParseBag(Saved());
     Put(t1, "Text", Variant("15/3/2021"));
     bool armed = true;
     onChange = [&] {
@@ -205,7 +205,7 @@ TEST_P(KeyPressRewrite, BoxStillReceivesTheCharacterTyped) {
     onKeyPress = [](int16_t& keyAscii) { keyAscii = GetParam(); };
     TypeDay("7");
     EXPECT_EQ(BoxText(Box::Text1), "7");
-    form.PressKey("Backspace");
+    script::PressKey(form, "Backspace");
     EXPECT_EQ(BoxText(Box::Text1), "");
     EXPECT_THAT(recorder.Only("Event T1.KeyPress"),
                 ElementsAre("Event T1.KeyPress KeyAscii=55", "Event T1.KeyPress KeyAscii=8"));
@@ -240,7 +240,7 @@ TEST_P(HostResize, EndsAtASizeThatHoldsTheRow) {
     Put(t1, "AutoSize", Variant(c.autoSize));
     recorder.Clear();
     Site().UserControl().Size(c.width, c.height);
-    const headless::ControlView v = headless::View(Site());
+    const script::ControlView v = View(Site());
     EXPECT_EQ(v.width, c.expectWidth);
     EXPECT_EQ(v.height, c.expectHeight);
     EXPECT_EQ(v.picture1.left, 30);
@@ -275,10 +275,10 @@ TEST_F(MisbehavingHost, TheLargestSizeStillAlignsAndLoadsBack) {
         EXPECT_NO_THROW(server::PutProperty(t1, "AlignmentV", Variant(alignmentV)));
         EXPECT_NO_THROW(server::PutProperty(t1, "Alignment", Variant(int32_t{vbCenter})));
     }
-    const headless::ControlView v = headless::View(Site());
+    const script::ControlView v = View(Site());
     EXPECT_EQ(v.text1.top, kMost - 60 - (v.text1.height + 30));  // the frame's height less h - v, v = -30
     EXPECT_THAT(Unhandled(), IsEmpty());
-    headless::MemoryBag bag = headless::ParseBag(Saved());
+    bag::MemoryBag bag = bag::ParseBag(Saved());
     Load(bag, "T2");
     EXPECT_THAT(Unhandled(), IsEmpty());
     EXPECT_EQ(Saved("T2"), Saved());
@@ -291,8 +291,8 @@ TEST_F(MisbehavingHost, HostResizeToNaNEnds) {
     Tarvik& t1 = Place();
     Site().UserControl().Size(0, std::numeric_limits<float>::quiet_NaN());
     Site().UserControl().Size(0, 0);
-    EXPECT_EQ(headless::View(Site()).width, kLeast);
-    EXPECT_EQ(headless::View(Site()).height, kLow);
+    EXPECT_EQ(View(Site()).width, kLeast);
+    EXPECT_EQ(View(Site()).height, kLow);
     ExpectSound(t1);
 }
 
@@ -322,7 +322,7 @@ TEST_F(MisbehavingHost, FontsTheLayoutCannotHoldAreRefusedWhereTheyEnter) {
         }
         EXPECT_EQ(Saved(), saved);
     }
-    headless::MemoryBag huge = headless::ParseBag("AutoSize = True\nFont = Font(\"X\", 1000000)\n");
+    bag::MemoryBag huge = bag::ParseBag("AutoSize = True\nFont = Font(\"X\", 1000000)\n");
     recorder.Clear();
     Load(huge, "T2");
     EXPECT_THAT(Unhandled(), ElementsAre("Unhandled T2.UserControl_ReadProperties 380"));
@@ -331,11 +331,11 @@ TEST_F(MisbehavingHost, FontsTheLayoutCannotHoldAreRefusedWhereTheyEnter) {
     Put(t1, "Alignment", Variant(int32_t{vbCenter}));
     Put(t1, "AlignmentV", Variant(int32_t{tvBottom}));
     recorder.Clear();
-    headless::MemoryBag largest = headless::ParseBag(Saved());
+    bag::MemoryBag largest = bag::ParseBag(Saved());
     Load(largest, "T3");
     EXPECT_THAT(Unhandled(), IsEmpty());
     EXPECT_EQ(Saved("T3"), Saved());
-    const headless::ControlView a = headless::View(Site()), b = headless::View(Site("T3"));
+    const script::ControlView a = View(Site()), b = View(Site("T3"));
     EXPECT_EQ(std::tie(a.width, a.height, a.text3.left), std::tie(b.width, b.height, b.text3.left));
     ExpectSound(t1);
 }
@@ -376,8 +376,8 @@ std::string WithoutNewerKeys(std::string bag) {
 }
 
 TEST_F(MisbehavingHost, BagFromANewerVersionLoadsItsKnownKeysAndDropsTheRest) {
-    headless::MemoryBag newer = headless::ParseBag(kNewerBag);
-    headless::MemoryBag known = headless::ParseBag(WithoutNewerKeys(kNewerBag));
+    bag::MemoryBag newer = bag::ParseBag(kNewerBag);
+    bag::MemoryBag known = bag::ParseBag(WithoutNewerKeys(kNewerBag));
     Load(newer, "T1");
     Load(known, "T2");
     EXPECT_THAT(Unhandled(), IsEmpty());
@@ -392,9 +392,9 @@ TEST_F(MisbehavingHost, BagFromANewerVersionLoadsItsKnownKeysAndDropsTheRest) {
 // naming its line, before any setting is applied.
 TEST_F(MisbehavingHost, NewerValueSyntaxFailsTheFileByItsLine) {
     try {
-        headless::ParseBag("Text = \"15/4/1998\"\nZona = Europe.Madrid\n");
+        bag::ParseBag("Text = \"15/4/1998\"\nZona = Europe.Madrid\n");
         FAIL() << "a value of unknown syntax was read";
-    } catch (const headless::BagFormatError& e) {
+    } catch (const bag::BagFormatError& e) {
         EXPECT_EQ(e.line, 2);
     }
 }
@@ -409,7 +409,7 @@ TEST_F(MisbehavingHost, DecemberOf9999ReadsBack) {
     Put(t1, "Año", Variant(int16_t{9999}));
     Put(t1, "Dia", Variant(int16_t{15}));
     ASSERT_EQ(Boxes(), "15|12|9999");
-    headless::MemoryBag bag = headless::ParseBag(Saved());
+    bag::MemoryBag bag = bag::ParseBag(Saved());
     recorder.Clear();
     Load(bag, "T2");
     EXPECT_THAT(Unhandled(), IsEmpty());
@@ -425,7 +425,7 @@ TEST_F(MisbehavingHost, AlignmentVBeyond16BitsStopsReadingAtItsKey) {
     Tarvik& t1 = Place();
     Put(t1, "Appearance", Variant(int32_t{0}));
     EXPECT_EQ(ErrorNumberOf([&] { server::PutProperty(t1, "AlignmentV", Variant(int32_t{70000})); }), kOverflow);
-    headless::MemoryBag bag = headless::ParseBag(Saved());
+    bag::MemoryBag bag = bag::ParseBag(Saved());
     recorder.Clear();
     Load(bag, "T2");
     EXPECT_THAT(Unhandled(), ElementsAre("Unhandled T2.UserControl_ReadProperties 6"));
@@ -435,10 +435,10 @@ TEST_F(MisbehavingHost, AlignmentVBeyond16BitsStopsReadingAtItsKey) {
 // digits the day and month patterns are empty, the Text write then reads the
 // whole text as the day, and reading the saved bag fails at "Text" with 13.
 TEST_F(MisbehavingHost, DigitCountsOutsideTheirEnumerationsReadBack) {
-    headless::MemoryBag foreign = headless::ParseBag("DigitosDiaMes = 0\nText = \"no date\"\nDia = 3\n");
+    bag::MemoryBag foreign = bag::ParseBag("DigitosDiaMes = 0\nText = \"no date\"\nDia = 3\n");
     Load(foreign, "T1");
     ASSERT_THAT(Unhandled(), IsEmpty());
-    headless::MemoryBag bag = headless::ParseBag(Saved());
+    bag::MemoryBag bag = bag::ParseBag(Saved());
     Load(bag, "T2");
     EXPECT_THAT(Unhandled(), IsEmpty());
     EXPECT_EQ(Saved("T2"), Saved("T1"));
@@ -448,10 +448,10 @@ TEST_F(MisbehavingHost, DigitCountsOutsideTheirEnumerationsReadBack) {
 // takes for an integer, out of range.
 TEST_F(MisbehavingHost, FontSizeBeyond32BitsReadsBack) {
     const Variant font(ObjectRef(MakeFont({.name = "X", .size = 6790004830489280512.0})));
-    const std::string filed = headless::PrintValue(font);
+    const std::string filed = bag::PrintValue(font);
     Variant read;
-    EXPECT_NO_THROW(read = headless::ParseValue(filed)) << filed;
-    EXPECT_EQ(headless::PrintValue(read), filed);
+    EXPECT_NO_THROW(read = bag::ParseValue(filed)) << filed;
+    EXPECT_EQ(bag::PrintValue(read), filed);
 }
 
 // A separator the host sets to a line feed is saved raw inside its quotes, and
@@ -460,8 +460,8 @@ TEST_F(MisbehavingHost, SeparatorLineFeedIsFiledSoThatItReadsBack) {
     Tarvik& t1 = Place();
     Put(t1, "Separador", Variant("\n"));
     const std::string saved = Saved();
-    headless::MemoryBag bag;
-    EXPECT_NO_THROW(bag = headless::ParseBag(saved));
+    bag::MemoryBag bag;
+    EXPECT_NO_THROW(bag = bag::ParseBag(saved));
     Load(bag, "T2");
     EXPECT_EQ(Saved("T2"), saved);
 }

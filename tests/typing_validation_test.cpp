@@ -19,7 +19,6 @@
 namespace tarvik::testing {
 namespace {
 
-using headless::View;
 using RememberedField = int16_t Tarvik::Remembered::*;
 
 constexpr headless::Twips kDigit = 105;  // a digit of the default font
@@ -36,7 +35,7 @@ protected:
     }
     void Empty(Box box) {
         Into(box);
-        form.PressKey("Backspace");
+        script::PressKey(form, "Backspace");
     }
     // A paste: the box's text written by program, the focus left where it is.
     void Paste(Box box, std::string_view text) { BoxOf(box).SetText(text); }
@@ -46,7 +45,7 @@ protected:
     headless::Twips WidthOf(Box box) { return BoxOf(box).Width(); }
     // Where the layout put the boxes and separators.
     std::vector<headless::Twips> Geometry() {
-        const headless::ControlView v = View(Site());
+        const script::ControlView v = View(Site());
         return {v.text1.left,  v.text1.width, v.text2.left,  v.text2.width,   v.text3.left,
                 v.text3.width, v.label1.left, v.label2.left, v.picture1.width};
     }
@@ -72,7 +71,7 @@ TEST_P(TypingZerosTest, GiveNoMessageRememberNothingRaiseNoChangeAndDoNotLayOut)
     const size_t mark = Mark();
 
     if (c.typed.empty()) {
-        form.PressKey("Backspace");
+        script::PressKey(form, "Backspace");
     } else {
         form.Type(c.typed);
     }
@@ -304,7 +303,7 @@ TEST_P(TypingBadDayTest, KeepsItsTextAndTheFocus) {
     Place();
     Into(Box::Text1);
     if (c.pasted.empty()) {
-        if (c.typed.empty()) form.PressKey("Backspace");
+        if (c.typed.empty()) script::PressKey(form, "Backspace");
         form.Type(c.typed);
     } else {
         Paste(Box::Text1, c.pasted);

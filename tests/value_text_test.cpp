@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 struct Literal {
@@ -128,4 +128,4 @@ TEST(ValueText, RejectsWhatIsNotAValue) {
 }
 
 }  // namespace
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

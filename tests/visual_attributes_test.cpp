@@ -14,8 +14,7 @@
 namespace tarvik::testing {
 namespace {
 
-using headless::ControlView;
-using headless::View;
+using script::ControlView;
 
 constexpr platform::Colour kLabelDesignColour = static_cast<platform::Colour>(0x80000012u);
 
@@ -37,7 +36,7 @@ protected:
     }
 
     // An element's whole state, to show that a write left it alone.
-    static std::string Shape(const headless::ElementView& e) {
+    static std::string Shape(const script::ElementView& e) {
         return std::to_string(e.left) + "," + std::to_string(e.top) + "," + std::to_string(e.width) + "," +
                std::to_string(e.height) + "," + e.text + "," + std::to_string(e.borderStyle) + "," +
                std::to_string(e.backColor) + " ";

@@ -1,6 +1,6 @@
 // The demo's own keys: settings written through the dispatch interface, the
 // control's methods, and saving and loading the form's bags.
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include "demo_app.hpp"
 #include "demo_dialogs.hpp"
@@ -46,7 +46,7 @@ void App::ChangeSetting(const Setting& setting) {
     } else {
         value = setting.next(*placed.control);
     }
-    Begin(std::string(setting.key) + " " + std::string(setting.property) + " = " + headless::PrintValue(value));
+    Begin(std::string(setting.key) + " " + std::string(setting.property) + " = " + bag::PrintValue(value));
     try {
         server::PutProperty(*placed.control, setting.property, value);
     } catch (const Error& e) {

@@ -2,8 +2,9 @@
 // keys that go to the focused control, the neutral field or the demo itself.
 #include "demo_app.hpp"
 
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/key_codes.hpp>
+#include <tarvik/script/key_names.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "demo_dialogs.hpp"
 #include "demo_panel.hpp"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kPanelLeft = 34;
 constexpr int kFormTop = 1;
 
-std::string Quoted(std::string_view text) { return headless::PrintValue(Variant(text)); }
+std::string Quoted(std::string_view text) { return bag::PrintValue(Variant(text)); }
 
 std::string PlaceName(const headless::FocusPlace& at) {
     if (!at.site) return "Neutral";
@@ -32,7 +33,7 @@ bool SamePlace(const headless::FocusPlace& a, const headless::FocusPlace& b) noe
     return a.site == b.site && a.box == b.box;
 }
 
-// The name the headless keyboard knows a curses key by; empty for keys it has none for.
+// The name a script gives a curses key (script::KeyNamed); empty for keys that have none.
 std::string_view KeyName(int code) noexcept {
     if (code == keys::Left) return "Left";
     if (code == keys::Right) return "Right";
@@ -200,7 +201,7 @@ void App::ToControl(const Key& key) {
         if (name.empty()) name = FunctionKeyName(key.code);
         if (name.empty()) return;
         Begin(name);
-        form.PressKey(name);
+        script::PressKey(form, name);
         return Finish();
     }
     const char32_t c = key.ch;
@@ -210,7 +211,7 @@ void App::ToControl(const Key& key) {
     if (c == kEsc) named = "Esc";
     if (!named.empty()) {
         Begin(named);
-        form.PressKey(named);
+        script::PressKey(form, named);
         return Finish();
     }
     if (c < 32) return;

@@ -30,7 +30,7 @@ std::vector<std::string_view> ControlNames() {
     return names;
 }
 
-platform::Box FirstBoxShown(const headless::ControlView& view) noexcept {
+platform::Box FirstBoxShown(const script::ControlView& view) noexcept {
     return view.text2.left < view.text1.left ? platform::Box::Text2 : platform::Box::Text1;
 }
 
@@ -47,8 +47,8 @@ void DemoForm::Place(const ControlSetup& setup, const FormBags& bags, const Even
     });
     Tarvik& placed = *control;
     controls_.push_back(PlacedControl{&setup, &site, std::move(control)});
-    if (const headless::MemoryBag* bag = BagOf(bags, setup.name)) {
-        headless::MemoryBag copy = *bag;
+    if (const bag::MemoryBag* bag = BagOf(bags, setup.name)) {
+        bag::MemoryBag copy = *bag;
         site.Load(copy);
         return;
     }
@@ -98,13 +98,14 @@ void DemoForm::FocusFirst() { Tab(controls_.size(), true); }
 void DemoForm::FocusControl(PlacedControl& placed) {
     form_.Focus(*placed.site);
     const headless::FocusPlace at = form_.Focused();
-    if (at.site == placed.site && !at.box) form_.Focus(*placed.site, FirstBoxShown(headless::View(*placed.site)));
+    if (at.site == placed.site && !at.box)
+        form_.Focus(*placed.site, FirstBoxShown(script::ViewOf(form_, *placed.site)));
 }
 
 FormBags DemoForm::Save() {
     FormBags bags;
     for (PlacedControl& placed : controls_) {
-        headless::MemoryBag bag;
+        bag::MemoryBag bag;
         placed.site->Save(bag);
         bags.emplace_back(placed.Name(), std::move(bag));
     }

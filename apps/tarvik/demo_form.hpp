@@ -12,6 +12,7 @@
 
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/script/control_view.hpp>
 #include "demo_form_file.hpp"
 
 namespace tarvik::demo {
@@ -90,6 +91,6 @@ private:
 };
 
 // The box shown first in a control's row (the day box, or the month box in month-day-year order).
-platform::Box FirstBoxShown(const headless::ControlView& view) noexcept;
+platform::Box FirstBoxShown(const script::ControlView& view) noexcept;
 
 }  // namespace tarvik::demo

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <tarvik/platform/bag/file_io.hpp>
 #include <tarvik/platform/conversions.hpp>
-#include <tarvik/platform/headless/file_io.hpp>
 #include "script_parser.hpp"
 
 namespace tarvik::demo {
@@ -65,7 +65,7 @@ std::vector<Section> SplitSections(std::string_view text, std::span<const std::s
 
 }  // namespace
 
-const headless::MemoryBag* BagOf(const FormBags& bags, std::string_view control) noexcept {
+const bag::MemoryBag* BagOf(const FormBags& bags, std::string_view control) noexcept {
     for (const auto& [name, bag] : bags) {
         if (conv::NamesEqual(name, control)) return &bag;
     }
@@ -76,17 +76,17 @@ std::string FormFileText(const FormBags& bags) {
     std::string text = "# tarvik demo: the property bag of each control on the form\n";
     for (const auto& [name, bag] : bags) {
         text += "\n[" + name + "]\n";
-        text += headless::BagText(bag);
+        text += bag::BagText(bag);
     }
     return text;
 }
 
 FormBags ParseFormFile(std::string_view text, std::span<const std::string_view> controls, const std::string& fileName) {
     FormBags bags;
-    for (const Section& section : SplitSections(headless::WithoutByteOrderMark(text), controls, fileName)) {
+    for (const Section& section : SplitSections(bag::WithoutByteOrderMark(text), controls, fileName)) {
         try {
-            bags.emplace_back(section.name, headless::ParseBag(section.text));
-        } catch (const headless::BagFormatError& e) {
+            bags.emplace_back(section.name, bag::ParseBag(section.text));
+        } catch (const bag::BagFormatError& e) {
             throw ErrorAt(fileName, section.firstLine + e.line - 1, e.detail);
         }
     }
@@ -99,8 +99,8 @@ FormBags ReadFormFile(const std::filesystem::path& path, std::span<const std::st
     const std::string name = host::ShownName(path.string());
     std::string text;
     try {
-        text = headless::ReadFileText(path);
-    } catch (const headless::FileError& e) {
+        text = bag::ReadFileText(path);
+    } catch (const bag::FileError& e) {
         throw FormFileError(name + ": cannot read it: " + e.what());
     }
     return ParseFormFile(text, controls, name);
@@ -108,8 +108,8 @@ FormBags ReadFormFile(const std::filesystem::path& path, std::span<const std::st
 
 void WriteFormFile(const std::filesystem::path& path, const FormBags& bags) {
     try {
-        headless::ReplaceFileText(path, FormFileText(bags));
-    } catch (const headless::FileError& e) {
+        bag::ReplaceFileText(path, FormFileText(bags));
+    } catch (const bag::FileError& e) {
         throw FormFileError(path.string() + ": cannot write it: " + e.what());
     }
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 
 namespace tarvik::demo {
 namespace {
@@ -34,7 +34,7 @@ constexpr std::array<Setting, 12> kSettings{{
          return Named(c.DigitosAño(), {{tvFyy, "tvFyy"}, {tvFyyyy, "tvFyyyy"}});
      }},
     {"F5", 5, 0, kAskedSetting, [](Tarvik& c) { return Variant(c.Separador()); },
-     [](Tarvik& c) { return headless::PrintValue(Variant(c.Separador())); }},
+     [](Tarvik& c) { return bag::PrintValue(Variant(c.Separador())); }},
     {"F6", 6, 0, "Appearance", [](Tarvik& c) { return Variant(int32_t{c.Appearance() == tv3d ? tvFlat : tv3d}); },
      [](Tarvik& c) {
          return Named(c.Appearance(), {{tvFlat, "tvFlat"}, {tv3d, "tv3d"}});

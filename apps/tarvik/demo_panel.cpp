@@ -4,8 +4,8 @@
 #include <array>
 #include <functional>
 
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 #include "demo_keys.hpp"
 #include "demo_terminal.hpp"
 #include "demo_text.hpp"
@@ -13,7 +13,7 @@
 namespace tarvik::demo {
 namespace {
 
-using headless::ElementView;
+using script::ElementView;
 
 std::string Guarded(const std::function<std::string()>& read) {
     try {
@@ -23,7 +23,7 @@ std::string Guarded(const std::function<std::string()>& read) {
     }
 }
 
-std::string Quoted(const std::string& text) { return headless::PrintValue(Variant(text)); }
+std::string Quoted(const std::string& text) { return bag::PrintValue(Variant(text)); }
 
 std::string FocusText(const PlacedControl& placed, const headless::FocusPlace& focus) {
     if (focus.site == nullptr) return "(last focused; the focus is on Neutral)";
@@ -55,7 +55,7 @@ std::vector<std::vector<const CommandKey*>> HelpLayout(int width) {
 
 }  // namespace
 
-std::string ComposedText(const headless::ControlView& view, int32_t formato) {
+std::string ComposedText(const script::ControlView& view, int32_t formato) {
     std::array<const ElementView*, 3> shown{&view.text1, &view.text2, &view.text3};
     if (formato == tvAmericano) {
         shown = {&view.text2, &view.text1, &view.text3};
@@ -68,10 +68,10 @@ std::string ComposedText(const headless::ControlView& view, int32_t formato) {
 
 std::vector<PanelLine> ReadValues(PlacedControl& placed) {
     Tarvik& c = *placed.control;
-    const std::string text = ComposedText(headless::View(*placed.site), c.Formato());
+    const std::string text = ComposedText(script::ViewOf(*placed.site, script::ControlFocus{}), c.Formato());
     return {
         {"Text", Quoted(text)},
-        {"DText", Guarded([&] { return headless::PrintValue(Variant(conv::CDate(Variant(text)))); })},
+        {"DText", Guarded([&] { return bag::PrintValue(Variant(conv::CDate(Variant(text)))); })},
         {"SQL", Guarded([&] { return Quoted(c.SQL()); })},
         {"Crystal", Guarded([&] { return Quoted(c.Crystal()); })},
         {"Dia", Guarded([&] { return std::to_string(c.Dia()); })},

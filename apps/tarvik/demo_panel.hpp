@@ -21,7 +21,7 @@ struct PanelLine {
 std::vector<PanelLine> ReadValues(PlacedControl& placed);
 
 // The date text as the control composes it: the boxes in display order, joined by "/".
-std::string ComposedText(const headless::ControlView& view, int32_t formato);
+std::string ComposedText(const script::ControlView& view, int32_t formato);
 
 inline constexpr int kPanelRows = 15;
 // `placed` is the control with the focus, or the last one that had it.

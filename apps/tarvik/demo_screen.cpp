@@ -13,9 +13,9 @@
 namespace tarvik::demo {
 namespace {
 
-using headless::ControlView;
-using headless::ElementView;
 using platform::Box;
+using script::ControlView;
+using script::ElementView;
 
 struct Area {
     int row = 0, col = 0, rows = 0, cols = 0;
@@ -148,7 +148,7 @@ Caret DrawForm(DemoForm& form, int top, int left, int width) {
     const int lastCol = left + width - 1;
     const int captionCol = left;
     for (PlacedControl& placed : form.Controls()) {
-        const headless::ControlView view = headless::View(*placed.site);
+        const script::ControlView view = script::ViewOf(form.Form(), *placed.site);
         const int row = top + Rows(placed.setup->top), col = left + Columns(placed.setup->left);
         const headless::FocusPlace at = form.Form().Focused();
         const bool focused = at.site == placed.site;

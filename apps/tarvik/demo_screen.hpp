@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/script/control_view.hpp>
 #include "demo_form.hpp"
 #include "demo_terminal.hpp"
 
@@ -29,7 +29,7 @@ struct Caret {
 
 // One control, the corner of its border ring at (row, col), drawn no further right than lastCol.
 // Returns the caret when the focus is in one of its boxes.
-Caret DrawControl(const headless::ControlView& view, int row, int col, int lastCol,
+Caret DrawControl(const script::ControlView& view, int row, int col, int lastCol,
                   std::optional<platform::Box> focusedBox);
 
 // The whole form, its top-left cell at (top, left), in `width` columns; returns the caret.

@@ -4,13 +4,13 @@
 
 #include <csignal>
 
-#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
 
 namespace tarvik::host {
 namespace {
 
 extern "C" void OnEndingSignal(int signal) {
-    headless::RemoveTemporariesInProgress();
+    bag::RemoveTemporariesInProgress();
     // Ended by the signal itself, so that the parent sees how it ended (a shell's 128 + N).
     std::signal(signal, SIG_DFL);
     std::raise(signal);

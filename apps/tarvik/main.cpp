@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
 #include "ending_signals.hpp"
 #include "script_host.hpp"
 #include "script_parser.hpp"
@@ -68,8 +68,8 @@ int Run(const std::string& file) {
     }
     std::istringstream in;
     try {
-        in.str(tarvik::headless::ReadFileText(file));
-    } catch (const tarvik::headless::FileError& e) {
+        in.str(tarvik::bag::ReadFileText(file));
+    } catch (const tarvik::bag::FileError& e) {
         std::cerr << tarvik::host::ShownName(file) << ": cannot read the script: " << e.what() << '\n';
         return 1;
     }

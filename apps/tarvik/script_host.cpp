@@ -5,11 +5,13 @@
 #include <ostream>
 
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/script/control_view.hpp>
+#include <tarvik/script/key_names.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include "script_parser.hpp"
 #include "script_session.hpp"
@@ -46,7 +48,7 @@ public:
             Guarded(
                 [&] {
                     const Variant v = server::GetProperty(ControlNamed(c.control), c.member);
-                    Line("= " + headless::PrintValue(v));
+                    Line("= " + bag::PrintValue(v));
                 },
                 c.control);
             break;
@@ -55,7 +57,7 @@ public:
                 [&] {
                     std::vector<Variant> args = c.values;
                     const Variant v = server::CallMethod(ControlNamed(c.control), c.member, args);
-                    if (!v.IsEmpty()) Line("= " + headless::PrintValue(v));
+                    if (!v.IsEmpty()) Line("= " + bag::PrintValue(v));
                 },
                 c.control);
             break;
@@ -75,7 +77,7 @@ public:
         case Command::Kind::Key: {
             int16_t shift = 0;
             for (const int16_t s : c.shifts) shift = static_cast<int16_t>(shift | s);
-            if (!form_.PressKey(c.text, shift)) Fail("unknown key " + Excerpt(c.text));
+            if (!script::PressKey(form_, c.text, shift)) Fail("unknown key " + Excerpt(c.text));
             break;
         }
         case Command::Kind::Select: {
@@ -90,7 +92,7 @@ public:
             SiteNamed(c.control).UserControl().Size(static_cast<float>(*c.values[0].get_if<double>()),
                                                     static_cast<float>(*c.values[1].get_if<double>()));
             break;
-        case Command::Kind::Show: Show(c.control, headless::View(SiteNamed(c.control))); break;
+        case Command::Kind::Show: Show(c.control, script::ViewOf(form_, SiteNamed(c.control))); break;
         case Command::Kind::On:
             SiteNamed(c.control);
             Register(c);
@@ -156,13 +158,13 @@ private:
     }
 
     void LoadControl(const Command& c) {
-        headless::MemoryBag bag = ReadBag(c.text);
+        bag::MemoryBag bag = ReadBag(c.text);
         Place(c.control).Load(bag);
     }
 
     void SaveControl(const Command& c) {
         HeadlessSite& site = SiteNamed(c.control);
-        headless::MemoryBag bag;
+        bag::MemoryBag bag;
         const int before = unhandled_;
         site.Save(bag);
         if (unhandled_ != before) {

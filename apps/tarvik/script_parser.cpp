@@ -8,9 +8,9 @@
 #include <optional>
 #include <tuple>
 
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::host {
@@ -120,7 +120,7 @@ std::string Reason(std::string_view message) {
 
 Variant Value(const std::string& token) {
     try {
-        return headless::ParseValue(token);
+        return bag::ParseValue(token);
     } catch (const std::exception& e) {
         throw ScriptError("bad value " + Excerpt(token) + ": " + Reason(e.what()));
     }

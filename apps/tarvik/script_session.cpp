@@ -4,10 +4,10 @@
 #include <istream>
 #include <ostream>
 
+#include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/file_io.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 
 namespace tarvik::host {
 
@@ -18,7 +18,7 @@ std::string Num(double v) {
     return std::string(buffer, end);
 }
 
-std::string Quoted(std::string_view text) { return headless::PrintValue(Variant(text)); }
+std::string Quoted(std::string_view text) { return bag::PrintValue(Variant(text)); }
 
 std::optional<platform::Box> BoxNamed(std::string_view name) {
     if (conv::NamesEqual(name, "Text1")) return platform::Box::Text1;
@@ -38,7 +38,7 @@ int ScriptSession::Run(std::istream& in, const std::string& name, std::ostream& 
     while (out_ && std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (number == 1 && line.starts_with(headless::kByteOrderMark)) line.erase(0, headless::kByteOrderMark.size());
+        if (number == 1 && line.starts_with(bag::kByteOrderMark)) line.erase(0, bag::kByteOrderMark.size());
         if (IsSkipped(line)) continue;
         const std::string where = shown + ":" + std::to_string(number);
         try {
@@ -145,16 +145,16 @@ void ScriptSession::Let(const Command& c) {
     Line("Error 438: the event has no argument " + Excerpt(c.member));
 }
 
-void ScriptSession::Show(const std::string& name, const headless::ControlView& v, bool labels) {
+void ScriptSession::Show(const std::string& name, const script::ControlView& v, bool labels) {
     const auto b = [](bool x) { return std::string(x ? "True" : "False"); };
     Line(name + " surface " + Num(v.width) + " " + Num(v.height) + " scale=" + Num(v.scaleWidth) +
          " border=" + std::to_string(v.borderStyle) + " enabled=" + b(v.enabled));
-    const auto geometry = [&](const headless::ElementView& e) {
+    const auto geometry = [&](const script::ElementView& e) {
         return Num(e.left) + " " + Num(e.top) + " " + Num(e.width) + " " + Num(e.height);
     };
     Line(name + ".Picture1 " + geometry(v.picture1) + " border=" + std::to_string(v.picture1.borderStyle) +
          " back=" + std::to_string(v.picture1.backColor));
-    const std::pair<const char*, const headless::ElementView*> boxes[] = {
+    const std::pair<const char*, const script::ElementView*> boxes[] = {
         {"Text1", &v.text1}, {"Text2", &v.text2}, {"Text3", &v.text3}};
     for (const auto& [boxName, e] : boxes) {
         Line(name + "." + boxName + " " + geometry(*e) + " " + Quoted(e->text) + " sel=" + std::to_string(e->selStart) +
@@ -167,8 +167,8 @@ void ScriptSession::Show(const std::string& name, const headless::ControlView& v
     Line(name + " focus=" + v.focus);
 }
 
-void ScriptSession::PrintBag(const headless::MemoryBag& bag) {
-    for (const auto& [key, value] : bag.Entries()) Line(key + " = " + headless::PrintValue(value));
+void ScriptSession::PrintBag(const bag::MemoryBag& bag) {
+    for (const auto& [key, value] : bag.Entries()) Line(key + " = " + bag::PrintValue(value));
 }
 
 std::filesystem::path ScriptSession::Resolve(const std::string& file) const {
@@ -178,26 +178,26 @@ std::filesystem::path ScriptSession::Resolve(const std::string& file) const {
 }
 
 // The file layer's messages are composed here, so that a long name is cut and the reason kept.
-headless::MemoryBag ScriptSession::ReadBag(const std::string& file) const {
+bag::MemoryBag ScriptSession::ReadBag(const std::string& file) const {
     const std::filesystem::path path = Resolve(file);
     std::string text;
     try {
-        text = headless::ReadFileText(path);
-    } catch (const headless::FileError& e) {
+        text = bag::ReadFileText(path);
+    } catch (const bag::FileError& e) {
         throw Fatal{where_, "cannot read bag file '" + ShownName(path.string()) + "': " + e.what()};
     }
     try {
-        return headless::ParseBag(text);
-    } catch (const headless::BagFormatError& e) {
+        return bag::ParseBag(text);
+    } catch (const bag::BagFormatError& e) {
         throw Fatal{ShownName(file) + ":" + std::to_string(e.line), e.detail};
     }
 }
 
-void ScriptSession::WriteBag(const std::string& file, const headless::MemoryBag& bag) const {
+void ScriptSession::WriteBag(const std::string& file, const bag::MemoryBag& bag) const {
     const std::filesystem::path path = Resolve(file);
     try {
-        headless::ReplaceFileText(path, headless::BagText(bag));
-    } catch (const headless::FileError& e) {
+        bag::ReplaceFileText(path, bag::BagText(bag));
+    } catch (const bag::FileError& e) {
         throw Fatal{where_, "cannot write bag file '" + ShownName(path.string()) + "': " + e.what()};
     }
 }

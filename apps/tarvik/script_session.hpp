@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include <tarvik/platform/headless/headless.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/script/control_view.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "script_parser.hpp"
 
@@ -60,10 +60,10 @@ protected:
     void Let(const Command& c);
 
     // `labels`: false where the host cannot see the labels, which then print no line.
-    void Show(const std::string& name, const headless::ControlView& view, bool labels = true);
-    void PrintBag(const headless::MemoryBag& bag);
-    headless::MemoryBag ReadBag(const std::string& file) const;
-    void WriteBag(const std::string& file, const headless::MemoryBag& bag) const;
+    void Show(const std::string& name, const script::ControlView& view, bool labels = true);
+    void PrintBag(const bag::MemoryBag& bag);
+    bag::MemoryBag ReadBag(const std::string& file) const;
+    void WriteBag(const std::string& file, const bag::MemoryBag& bag) const;
     std::filesystem::path Resolve(const std::string& file) const;
 
     std::string where_;

@@ -2,7 +2,6 @@
 // the control that has the focus.
 #include <array>
 
-#include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/key_preview.hpp>
 #include <tarvik/platform/key_codes.hpp>
 #include "headless_internal.hpp"
@@ -61,37 +60,6 @@ int16_t KeyAsciiFor(char32_t c) noexcept {
     return static_cast<int16_t>(static_cast<uint16_t>(c));
 }
 
-struct NamedKey {
-    std::string_view name;
-    int16_t code;
-    bool makesChar;
-};
-
-constexpr std::array<NamedKey, 11> kNamedKeys{{
-    {"Left", kLeft, false},
-    {"Right", kRight, false},
-    {"Up", kUp, false},
-    {"Down", kDown, false},
-    {"Home", kHome, false},
-    {"End", kEnd, false},
-    {"Delete", kDelete, false},
-    {"Backspace", kBackspace, true},
-    {"Enter", kEnter, true},
-    {"Esc", kEscape, true},
-    {"Tab", kTab, true},
-}};
-
-std::optional<int16_t> FunctionKey(std::string_view name) noexcept {
-    if (name.size() < 2 || name.size() > 3 || (name[0] != 'F' && name[0] != 'f')) return std::nullopt;
-    int n = 0;
-    for (const char c : name.substr(1)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > 12 || name[1] == '0') return std::nullopt;
-    return static_cast<int16_t>(kF1 - 1 + n);
-}
-
 }  // namespace
 
 // One whole keystroke in the core's preview order: the key-down, the character
@@ -124,19 +92,6 @@ void HeadlessForm::Type(std::string_view text) {
         const KeyCode key = KeyFor(c);
         KeyStroke(key.code, key.shift, KeyAsciiFor(c));
     }
-}
-
-bool HeadlessForm::PressKey(std::string_view name, int16_t shift) {
-    for (const NamedKey& key : kNamedKeys) {
-        if (!conv::NamesEqual(key.name, name)) continue;
-        KeyStroke(key.code, shift, key.makesChar ? std::optional<int16_t>(key.code) : std::nullopt);
-        return true;
-    }
-    if (const auto f = FunctionKey(name)) {
-        KeyStroke(*f, shift, std::nullopt);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace tarvik::headless

@@ -1,6 +1,6 @@
 #include "server/win32/control_holder.hpp"
 
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 
 namespace tarvik::win32 {
 namespace {
@@ -75,7 +75,7 @@ void ControlHolder::Save(platform::PropertyBag& bag) { Site().Save(bag); }
 
 void ControlHolder::UseWindows() {
     if (windowed_) return;
-    headless::MemoryBag settings;
+    bag::MemoryBag settings;
     windowless_->site.Save(settings);
     moving_ = true;
     try {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "server/win32/container_bag.hpp"
 #include "server/win32/error_barrier.hpp"
@@ -21,8 +21,8 @@ constexpr wchar_t kContentsBeingWritten[] = L"Contents being written";
 
 // The stream form: a 32-bit length, then the keys as `KEY = VALUE` lines in UTF-8,
 // handed to the stream in one write.
-std::string StreamForm(const headless::MemoryBag& bag) {
-    const std::string text = headless::BagText(bag);
+std::string StreamForm(const bag::MemoryBag& bag) {
+    const std::string text = bag::BagText(bag);
     const auto size = static_cast<uint32_t>(text.size());
     std::string form(reinterpret_cast<const char*>(&size), sizeof size);
     return form + text;
@@ -92,8 +92,8 @@ void ControlPersistence::WriteStopped(const Error& error) noexcept {
 
 // Every key of the control's, or the error that stopped its write handler, which
 // leaves the save as the save's own error.
-headless::MemoryBag ControlPersistence::Collected() {
-    headless::MemoryBag bag;
+bag::MemoryBag ControlPersistence::Collected() {
+    bag::MemoryBag bag;
     writeError_.reset();
     saving_ = true;
     try {
@@ -151,7 +151,7 @@ HRESULT ControlPersistence::Load(IPropertyBag* bag, IErrorLog* log) {
 HRESULT ControlPersistence::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
     if (bag == nullptr) return E_POINTER;
     return Saved(Held([&]() -> HRESULT {
-                     const headless::MemoryBag collected = Collected();
+                     const bag::MemoryBag collected = Collected();
                      // The keys a bag took before it refused one stay there: a property
                      // bag has no way to take them back. The container hears of the failure.
                      ContainerBag settings(*bag, nullptr);
@@ -178,10 +178,10 @@ HRESULT ControlPersistence::LoadFrom(IStream& stream) {
     std::string text(size, '\0');
     hr = ReadAll(stream, text.data(), size);
     if (FAILED(hr)) return hr;
-    headless::MemoryBag bag;
+    bag::MemoryBag bag;
     try {
-        bag = headless::ParseBag(text);
-    } catch (const headless::BagFormatError&) {
+        bag = bag::ParseBag(text);
+    } catch (const bag::BagFormatError&) {
         return STG_E_INVALIDHEADER;
     }
     holder_.Load(bag);

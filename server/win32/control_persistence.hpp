@@ -12,8 +12,8 @@
 #include <optional>
 
 #include <tarvik/com/com_ptr.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
 #include "server/win32/container_bag.hpp"
 #include "server/win32/control_holder.hpp"
 
@@ -66,7 +66,7 @@ private:
     template <class Body>
     HRESULT Held(Body&& body);
     HRESULT LoadFrom(IStream& stream);
-    headless::MemoryBag Collected();
+    bag::MemoryBag Collected();
     HRESULT SaveTo(IStream& stream);
     HRESULT Saved(HRESULT hr, bool clearDirty) noexcept;
 

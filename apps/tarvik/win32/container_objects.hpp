@@ -17,7 +17,7 @@
 #include <tarvik/com/com_object.hpp>
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/in_place_site.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 
 namespace tarvik::host::win32 {
 
@@ -27,14 +27,14 @@ using tarvik::com::ComPtr;
 // The bag of a load or a save, over the script's bag of keys in the order written.
 class ContainerBag final : public ComObject<IPropertyBag> {
 public:
-    explicit ContainerBag(headless::MemoryBag bag = {}) : bag_(std::move(bag)) {}
+    explicit ContainerBag(bag::MemoryBag bag = {}) : bag_(std::move(bag)) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
     HRESULT STDMETHODCALLTYPE Read(LPCOLESTR key, VARIANT* value, IErrorLog*) override;
     HRESULT STDMETHODCALLTYPE Write(LPCOLESTR key, VARIANT* value) override;
-    const headless::MemoryBag& Settings() const noexcept { return bag_; }
+    const bag::MemoryBag& Settings() const noexcept { return bag_; }
 
 private:
-    headless::MemoryBag bag_;
+    bag::MemoryBag bag_;
 };
 
 // The error log a load hands the control: each entry the control adds (the key its

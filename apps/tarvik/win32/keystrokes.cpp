@@ -2,47 +2,15 @@
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 
 #include <tarvik/com/wide_text.hpp>
-#include <tarvik/platform/conversions.hpp>
+#include <tarvik/script/key_names.hpp>
 #include "apps/tarvik/win32/form_window.hpp"
 
 namespace tarvik::host::win32 {
 
 namespace {
-
-struct NamedKey {
-    std::string_view name;
-    uint16_t code;
-    bool makesChar;  // translation gives the key's own code as a character
-};
-
-constexpr std::array<NamedKey, 11> kNamedKeys{{
-    {"Left", VK_LEFT, false},
-    {"Right", VK_RIGHT, false},
-    {"Up", VK_UP, false},
-    {"Down", VK_DOWN, false},
-    {"Home", VK_HOME, false},
-    {"End", VK_END, false},
-    {"Delete", VK_DELETE, false},
-    {"Backspace", VK_BACK, true},
-    {"Enter", VK_RETURN, true},
-    {"Esc", VK_ESCAPE, true},
-    {"Tab", VK_TAB, true},
-}};
-
-std::optional<uint16_t> FunctionKey(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3 || (name[0] != 'F' && name[0] != 'f') || name[1] == '0') return std::nullopt;
-    int n = 0;
-    for (const char c : name.substr(1)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > 12) return std::nullopt;
-    return static_cast<uint16_t>(VK_F1 + n - 1);
-}
 
 void Hold(BYTE (&state)[256], int key, bool down) { state[key] = down ? 0x80 : 0; }
 
@@ -102,17 +70,11 @@ void TypeText(std::string_view text) {
 }
 
 bool PressKey(std::string_view name, int16_t shift) {
-    for (const NamedKey& key : kNamedKeys) {
-        if (!conv::NamesEqual(key.name, name)) continue;
-        KeyStroke(key.code, shift,
-                  key.makesChar ? std::optional<wchar_t>(static_cast<wchar_t>(key.code)) : std::nullopt);
-        return true;
-    }
-    if (const auto f = FunctionKey(name)) {
-        KeyStroke(*f, shift, std::nullopt);
-        return true;
-    }
-    return false;
+    const auto key = script::KeyNamed(name);
+    if (!key) return false;
+    KeyStroke(static_cast<uint16_t>(key->code), shift,
+              key->character ? std::optional<wchar_t>(static_cast<wchar_t>(*key->character)) : std::nullopt);
+    return true;
 }
 
 }  // namespace tarvik::host::win32

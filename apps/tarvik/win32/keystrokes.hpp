@@ -13,7 +13,7 @@ namespace tarvik::host::win32 {
 void KeyStroke(uint16_t virtualKey, int16_t shift, std::optional<wchar_t> character);
 // Each character of a UTF-8 text as one keystroke of the keyboard's layout.
 void TypeText(std::string_view text);
-// A named key (Left Right Up Down Home End Delete Backspace Enter Esc Tab F1..F12); false if unknown.
+// A key by the name a script gives it (script::KeyNamed); false for a name no key has.
 bool PressKey(std::string_view name, int16_t shift);
 
 }  // namespace tarvik::host::win32

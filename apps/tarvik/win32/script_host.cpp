@@ -17,9 +17,9 @@
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/wide_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include "apps/tarvik/script_parser.hpp"
 #include "apps/tarvik/script_session.hpp"
@@ -388,7 +388,7 @@ private:
             return;
         }
         if (print == Result::Always || (print == Result::UnlessEmpty && V_VT(result.Get()) != VT_EMPTY))
-            Line("= " + headless::PrintValue(win32::FromComValue(*result.Get())));
+            Line("= " + bag::PrintValue(win32::FromComValue(*result.Get())));
     }
 
     // First, so that the user's own date order comes back after every control is gone.

@@ -11,12 +11,12 @@ namespace tarvik::host::win32 {
 namespace {
 
 // A window's place in its parent's client area, in twips.
-headless::ElementView Placed(HWND window) {
+script::ElementView Placed(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
     const float x = TwipsPerPixel(LOGPIXELSX), y = TwipsPerPixel(LOGPIXELSY);
-    headless::ElementView v;
+    script::ElementView v;
     v.left = static_cast<float>(r.left) * x;
     v.top = static_cast<float>(r.top) * y;
     v.width = static_cast<float>(r.right - r.left) * x;
@@ -33,8 +33,8 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM into) {
     return TRUE;
 }
 
-headless::ElementView BoxView(HWND box) {
-    headless::ElementView v = Placed(box);
+script::ElementView BoxView(HWND box) {
+    script::ElementView v = Placed(box);
     const int length = GetWindowTextLengthW(box);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), length + 1)));
@@ -49,7 +49,7 @@ headless::ElementView BoxView(HWND box) {
 
 // The frame's colour is the one most of its inner corners are painted in (a label
 // may cover one); its border is the line the window has round it (WS_BORDER).
-void PaintedFrame(HWND frame, headless::ElementView& v) {
+void PaintedFrame(HWND frame, script::ElementView& v) {
     RECT client{};
     GetClientRect(frame, &client);
     const int w = client.right, h = client.bottom;
@@ -103,8 +103,8 @@ ControlWindows FindWindows(HWND surface) {
     return windows;
 }
 
-headless::ControlView ViewOf(const ControlWindows& windows) {
-    headless::ControlView view;
+script::ControlView ViewOf(const ControlWindows& windows) {
+    script::ControlView view;
     if (!windows.surface || !windows.frame) return view;
     RECT outer{}, client{};
     GetWindowRect(windows.surface, &outer);
@@ -124,11 +124,11 @@ headless::ControlView ViewOf(const ControlWindows& windows) {
     view.text2 = BoxView(windows.boxes[1]);
     view.text3 = BoxView(windows.boxes[2]);
     HWND focus = GetFocus();
-    view.focus = focus == windows.boxes[0]   ? "Text1"
-                 : focus == windows.boxes[1] ? "Text2"
-                 : focus == windows.boxes[2] ? "Text3"
-                 : focus == windows.surface  ? "surface"
-                                             : "none";
+    script::ControlFocus at{focus == windows.surface, std::nullopt};
+    for (const script::Box box : {script::Box::Text1, script::Box::Text2, script::Box::Text3}) {
+        if (focus == windows.boxes[static_cast<int>(box)]) at = {true, box};
+    }
+    view.focus = script::FocusName(at);
     return view;
 }
 

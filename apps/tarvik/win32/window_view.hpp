@@ -5,7 +5,7 @@
 // colour and border as painted, and where the window focus is.
 #include <windows.h>
 
-#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/script/control_view.hpp>
 
 namespace tarvik::host::win32 {
 
@@ -23,6 +23,6 @@ SIZE PixelsOf(SIZEL extent);
 // Finds the frame and the boxes under a control's surface window.
 ControlWindows FindWindows(HWND surface);
 // The labels have no window: their lines stay empty.
-headless::ControlView ViewOf(const ControlWindows& windows);
+script::ControlView ViewOf(const ControlWindows& windows);
 
 }  // namespace tarvik::host::win32

@@ -150,8 +150,6 @@ public:
     void KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16_t> keyAscii);
     // Types each character of a UTF-8 text as one keystroke (US keyboard codes).
     void Type(std::string_view text);
-    // A named key (Left Right Up Down Home End Delete Backspace Enter Esc Tab F1..F12); false if unknown.
-    bool PressKey(std::string_view name, int16_t shift = 0);
     // Places the caret (and a selection) in a box, as a mouse would; raises nothing.
     void Select(HeadlessSite& site, Box box, int32_t start, int32_t length = 0);
 
@@ -163,23 +161,5 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
-
-// What `show` prints: the geometry and states of a control, read from the framework.
-struct ElementView {
-    Twips left = 0, top = 0, width = 0, height = 0;
-    std::string text;  // box text or label caption
-    int32_t selStart = 0, selLength = 0;
-    bool locked = false;
-    int32_t borderStyle = 0;
-    platform::Colour backColor = 0;
-};
-struct ControlView {
-    Twips width = 0, height = 0, scaleWidth = 0;
-    int32_t borderStyle = 0;
-    bool enabled = true;
-    ElementView picture1, text1, text2, text3, label1, label2;
-    std::string focus;  // Text1, Text2, Text3, surface or none
-};
-ControlView View(HeadlessSite& site);
 
 }  // namespace tarvik::headless

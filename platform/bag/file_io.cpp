@@ -1,6 +1,6 @@
 // The project's text files on POSIX systems; file_io_win32.cpp holds the same rules
 // for the scripted host on Windows (the server itself reads no files).
-#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
 
 #ifndef _WIN32
 
@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
@@ -247,6 +247,6 @@ void ReplaceFileText(const std::filesystem::path& path, std::string_view text) {
 
 void RemoveTemporariesInProgress() noexcept { Registry().RemoveAll(); }
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag
 
 #endif  // _WIN32

@@ -1,5 +1,5 @@
 #pragma once
-// The headless property bag: every key it is given, defaults included, in the
+// The in-memory property bag: every key it is given, defaults included, in the
 // order written; filed as text, one `KEY = VALUE` line a key.
 #include <filesystem>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 
 #include <tarvik/platform/framework.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 
 class MemoryBag : public platform::PropertyBag {
 public:
@@ -52,4 +52,4 @@ MemoryBag ReadBagFile(const std::filesystem::path& path);
 // Writes a bag file whole or not at all (ReplaceFileText); std::runtime_error names the file.
 void WriteBagFile(const std::filesystem::path& path, const MemoryBag& bag);
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

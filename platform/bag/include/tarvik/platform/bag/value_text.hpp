@@ -7,7 +7,7 @@
 
 #include <tarvik/platform/variant.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 
 struct ValueSyntaxError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -18,4 +18,4 @@ Variant ParseValue(std::string_view text);
 // Prints a value as the transcript and bag files write it.
 std::string PrintValue(const Variant& v);
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

@@ -1,9 +1,9 @@
-// The headless property bag's files. Apart from the bag's text, which the Windows
+// The property bag's files. Apart from the bag's text, which the Windows
 // server's streams share, since that server reads and writes no files.
-#include <tarvik/platform/headless/file_io.hpp>
-#include <tarvik/platform/headless/property_bag.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/platform/bag/property_bag.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 
 MemoryBag ReadBagFile(const std::filesystem::path& path) {
     std::string text;
@@ -23,4 +23,4 @@ void WriteBagFile(const std::filesystem::path& path, const MemoryBag& bag) {
     }
 }
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

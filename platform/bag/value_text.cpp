@@ -1,5 +1,5 @@
 // The value literals of scripts and bag files, read and written.
-#include <tarvik/platform/headless/value_text.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 
 #include <charconv>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/utf8.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -283,4 +283,4 @@ std::string PrintValue(const Variant& v) {
     return "Empty";
 }
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

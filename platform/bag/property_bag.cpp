@@ -1,13 +1,13 @@
-// The headless property bag and its text form.
-#include <tarvik/platform/headless/property_bag.hpp>
+// The in-memory property bag and its text form.
+#include <tarvik/platform/bag/property_bag.hpp>
 
 #include <algorithm>
 
+#include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/headless/file_io.hpp>
-#include <tarvik/platform/headless/value_text.hpp>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 constexpr std::string_view kSeparator = " = ";
@@ -132,4 +132,4 @@ MemoryBag ParseBag(std::string_view text) {
     return bag;
 }
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 
 // Generous for a text a person or a control writes; a device or a runaway file stays out of memory.
 inline constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
@@ -46,4 +46,4 @@ constexpr std::string_view WithoutByteOrderMark(std::string_view text) noexcept 
     return text;
 }
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag

@@ -1,6 +1,6 @@
 // The project's text files on Windows, for the scripted host that drives the real
 // server there: the same rules as on POSIX systems, in the system's own calls.
-#include <tarvik/platform/headless/file_io.hpp>
+#include <tarvik/platform/bag/file_io.hpp>
 
 #ifdef _WIN32
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-namespace tarvik::headless {
+namespace tarvik::bag {
 namespace {
 
 FileError SystemError(DWORD error) {
@@ -129,6 +129,6 @@ void ReplaceFileText(const std::filesystem::path& path, std::string_view text) {
     }
 }
 
-}  // namespace tarvik::headless
+}  // namespace tarvik::bag
 
 #endif  // _WIN32
