@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/win32/form_window.hpp"
-#include "bench/wine/bench_scene.hpp"
-#include "bench/wine/message_census.hpp"
-#include "bench/wine/posted_keys.hpp"
-#include "bench/wine/system_call_census.hpp"
-#include "server/win32/wide_text.hpp"
+#include "bench_scene.hpp"
+#include "form_window.hpp"
+#include "message_census.hpp"
+#include "posted_keys.hpp"
+#include "system_call_census.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::winbench {
 

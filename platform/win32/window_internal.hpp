@@ -21,9 +21,9 @@
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/system_colours.hpp>
-#include "platform/win32/wide_text.hpp"
-#include "platform/win32/window_site.hpp"
-#include "platform/win32/window_updates.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
+#include <tarvik/platform/win32/window_site.hpp>
+#include <tarvik/platform/win32/window_updates.hpp>
 
 namespace tarvik::win32::detail {
 

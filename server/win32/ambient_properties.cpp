@@ -1,12 +1,12 @@
-#include "server/win32/ambient_properties.hpp"
+#include "ambient_properties.hpp"
 
 #include <olectl.h>
 
 #include <tarvik/platform/error.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/container_bag.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_owners.hpp"
+#include "com_ptr.hpp"
+#include "container_bag.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {

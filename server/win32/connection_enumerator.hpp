@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
+#include "com_ptr.hpp"
 
 namespace tarvik::win32 {
 

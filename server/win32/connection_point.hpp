@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/connection_enumerator.hpp"
-#include "server/win32/error_barrier.hpp"
+#include "com_ptr.hpp"
+#include "connection_enumerator.hpp"
+#include "error_barrier.hpp"
 
 namespace tarvik::win32 {
 

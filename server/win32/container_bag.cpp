@@ -1,4 +1,4 @@
-#include "server/win32/container_bag.hpp"
+#include "container_bag.hpp"
 
 #include <olectl.h>
 
@@ -7,10 +7,10 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/dispatch_object.hpp"
-#include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_owners.hpp"
+#include "dispatch_object.hpp"
+#include "variant_bridge.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {

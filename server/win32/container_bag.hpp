@@ -7,7 +7,7 @@
 #include <string>
 
 #include <tarvik/platform/framework.hpp>
-#include "server/win32/com_ptr.hpp"
+#include "com_ptr.hpp"
 
 namespace tarvik::win32 {
 

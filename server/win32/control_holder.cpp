@@ -1,4 +1,4 @@
-#include "server/win32/control_holder.hpp"
+#include "control_holder.hpp"
 
 #include <tarvik/platform/headless/property_bag.hpp>
 

@@ -13,9 +13,9 @@
 
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/headless/property_bag.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/container_bag.hpp"
-#include "server/win32/control_holder.hpp"
+#include "com_ptr.hpp"
+#include "container_bag.hpp"
+#include "control_holder.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,12 +1,12 @@
-#include "server/win32/dispatch_object.hpp"
+#include "dispatch_object.hpp"
 
 #include <vector>
 
 #include <tarvik/platform/error.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_owners.hpp"
+#include "error_barrier.hpp"
+#include "variant_bridge.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 

@@ -5,7 +5,7 @@
 #include <oaidl.h>
 
 #include <tarvik/platform/variant.hpp>
-#include "server/win32/com_ptr.hpp"
+#include "com_ptr.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,12 +1,12 @@
-#include "server/win32/error_barrier.hpp"
+#include "error_barrier.hpp"
 
 #include <oleauto.h>
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_ptr.hpp"
+#include "guid_conversion.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 

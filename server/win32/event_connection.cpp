@@ -1,10 +1,10 @@
-#include "server/win32/event_connection.hpp"
+#include "event_connection.hpp"
 
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/guid_conversion.hpp"
+#include "com_owners.hpp"
+#include "guid_conversion.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,4 +1,4 @@
-#include "server/win32/hresult_error.hpp"
+#include "hresult_error.hpp"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "server/win32/late_binding.hpp"
+#include "late_binding.hpp"
 
 #include <optional>
 #include <vector>
@@ -6,10 +6,10 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_ptr.hpp"
+#include "error_barrier.hpp"
+#include "variant_bridge.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -9,9 +9,9 @@
 #include <atomic>
 #include <vector>
 
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/server_module.hpp"
+#include "com_ptr.hpp"
+#include "error_barrier.hpp"
+#include "server_module.hpp"
 
 namespace tarvik::win32 {
 

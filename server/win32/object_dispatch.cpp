@@ -1,15 +1,15 @@
-#include "server/win32/object_dispatch.hpp"
+#include "object_dispatch.hpp"
 
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include <tarvik/platform/conversions.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/late_binding.hpp"
-#include "server/win32/server_module.hpp"
-#include "server/win32/variant_bridge.hpp"
-#include "server/win32/wide_text.hpp"
+#include "error_barrier.hpp"
+#include "late_binding.hpp"
+#include "server_module.hpp"
+#include "variant_bridge.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,13 +1,13 @@
-#include "server/win32/ole_embedding.hpp"
+#include "ole_embedding.hpp"
 
 #include <climits>
 #include <cmath>
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
+#include "error_barrier.hpp"
+#include "guid_conversion.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -7,8 +7,8 @@
 #include <ocidl.h>
 #include <olectl.h>
 
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/control_holder.hpp"
+#include "com_ptr.hpp"
+#include "control_holder.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,4 +1,4 @@
-#include "server/win32/server_registration.hpp"
+#include "server_registration.hpp"
 
 #include <oleauto.h>
 
@@ -10,13 +10,13 @@
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/hresult_error.hpp"
-#include "server/win32/server_module.hpp"
-#include "server/win32/target_system.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_ptr.hpp"
+#include "error_barrier.hpp"
+#include "guid_conversion.hpp"
+#include "hresult_error.hpp"
+#include "server_module.hpp"
+#include "target_system.hpp"
+#include "wide_text.hpp"
 
 // oleaut32 exports the per-user type-library registration; mingw-w64's oleauto.h does not declare it.
 extern "C" {

@@ -1,10 +1,10 @@
-#include "server/win32/standard_font.hpp"
+#include "standard_font.hpp"
 
 #include <atomic>
 
 #include <tarvik/platform/error.hpp>
-#include "server/win32/container_bag.hpp"
-#include "server/win32/wide_text.hpp"
+#include "container_bag.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include <tarvik/platform/font.hpp>
-#include "server/win32/com_ptr.hpp"
+#include "com_ptr.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,14 +1,14 @@
-#include "server/win32/variant_bridge.hpp"
+#include "variant_bridge.hpp"
 
 #include <cmath>
 
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/server/guids.hpp>
-#include "server/win32/dispatch_object.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/object_dispatch.hpp"
-#include "server/win32/wide_text.hpp"
+#include "dispatch_object.hpp"
+#include "guid_conversion.hpp"
+#include "object_dispatch.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,4 +1,4 @@
-#include "server/win32/wide_text.hpp"
+#include "wide_text.hpp"
 
 #include <windows.h>
 

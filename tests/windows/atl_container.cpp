@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
+#include "check.hpp"
+#include "com_owners.hpp"
+#include "com_ptr.hpp"
+#include "container_support.hpp"
 
 namespace tarvik::wintest {
 

@@ -6,10 +6,10 @@
 
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "dispatcher.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
+#include "check.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

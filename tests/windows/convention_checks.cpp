@@ -15,13 +15,13 @@
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
-#include "tests/windows/event_sink.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "com_ptr.hpp"
+#include "dispatcher.hpp"
+#include "event_sink.hpp"
+#include "guid_conversion.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 namespace {

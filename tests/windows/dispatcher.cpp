@@ -1,9 +1,9 @@
-#include "tests/windows/dispatcher.hpp"
+#include "dispatcher.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "server/win32/wide_text.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "com_ptr.hpp"
+#include "dispatcher.hpp"
+#include "guid_conversion.hpp"
 
 namespace tarvik::wintest {
 

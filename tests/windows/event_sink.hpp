@@ -9,8 +9,8 @@
 #include <utility>
 
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/site_objects.hpp"
+#include "guid_conversion.hpp"
+#include "site_objects.hpp"
 
 namespace tarvik::wintest {
 

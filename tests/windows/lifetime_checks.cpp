@@ -15,15 +15,15 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_owners.hpp"
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/dispatcher.hpp"
-#include "tests/windows/event_sink.hpp"
-#include "tests/windows/site_objects.hpp"
+#include "check.hpp"
+#include "com_owners.hpp"
+#include "com_ptr.hpp"
+#include "container_support.hpp"
+#include "dispatcher.hpp"
+#include "event_sink.hpp"
+#include "guid_conversion.hpp"
+#include "site_objects.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/tarvik_interface.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "com_ptr.hpp"
+#include "guid_conversion.hpp"
+#include "tarvik_interface.hpp"
 
 namespace tarvik::wintest {
 

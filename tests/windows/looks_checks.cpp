@@ -12,11 +12,11 @@
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "com_ptr.hpp"
+#include "container_support.hpp"
+#include "dispatcher.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

@@ -7,11 +7,11 @@
 #include <tarvik/server/guids.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "com_ptr.hpp"
+#include "guid_conversion.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <ocidl.h>
 
-#include "server/win32/com_object.hpp"
+#include "com_object.hpp"
 
 namespace tarvik::testing {
 

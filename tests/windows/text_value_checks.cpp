@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "server/win32/wide_text.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "dispatcher.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::wintest {
 

@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
-#include "server/win32/wide_text.hpp"
-#include "tools/typelib-builder/type_library_writer.hpp"
+#include "type_library_writer.hpp"
+#include "wide_text.hpp"
 
 namespace {
 

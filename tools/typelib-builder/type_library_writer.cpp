@@ -1,4 +1,4 @@
-#include "tools/typelib-builder/type_library_writer.hpp"
+#include "type_library_writer.hpp"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -8,12 +8,12 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/hresult_error.hpp"
-#include "server/win32/target_system.hpp"
-#include "server/win32/wide_text.hpp"
-#include "tools/typelib-builder/element_types.hpp"
+#include "com_ptr.hpp"
+#include "element_types.hpp"
+#include "guid_conversion.hpp"
+#include "hresult_error.hpp"
+#include "target_system.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::typelib {
 

@@ -1,4 +1,4 @@
-#include "apps/tarvik/win32/com_values.hpp"
+#include "com_values.hpp"
 
 #include <olectl.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include <tarvik/platform/font.hpp>
-#include "server/win32/com_ptr.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_ptr.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::host::win32 {
 

@@ -1,9 +1,9 @@
-#include "apps/tarvik/win32/container_objects.hpp"
+#include "container_objects.hpp"
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
-#include "apps/tarvik/win32/com_values.hpp"
-#include "server/win32/wide_text.hpp"
+#include "com_values.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::host::win32 {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include <tarvik/platform/headless/property_bag.hpp>
-#include "server/win32/com_object.hpp"
-#include "server/win32/com_ptr.hpp"
+#include "com_object.hpp"
+#include "com_ptr.hpp"
 
 namespace tarvik::host::win32 {
 

@@ -1,6 +1,6 @@
-#include "apps/tarvik/win32/form_window.hpp"
+#include "form_window.hpp"
 
-#include "server/win32/wide_text.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::host::win32 {
 

@@ -1,4 +1,4 @@
-#include "apps/tarvik/win32/keystrokes.hpp"
+#include "keystrokes.hpp"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include <tarvik/platform/conversions.hpp>
-#include "apps/tarvik/win32/form_window.hpp"
-#include "server/win32/wide_text.hpp"
+#include "form_window.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::host::win32 {
 

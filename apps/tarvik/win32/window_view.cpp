@@ -1,10 +1,10 @@
-#include "apps/tarvik/win32/window_view.hpp"
+#include "window_view.hpp"
 
 #include <cmath>
 #include <map>
 #include <string>
 
-#include "server/win32/wide_text.hpp"
+#include "wide_text.hpp"
 
 namespace tarvik::host::win32 {
 
