@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "dispatcher.hpp"
-#include "guid_conversion.hpp"
 #include "window_view.hpp"
 
 namespace tarvik::winbench {

@@ -5,9 +5,9 @@
 
 #include <tarvik/platform/headless/property_bag.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "container_bag.hpp"
 #include "error_barrier.hpp"
-#include "guid_conversion.hpp"
 
 namespace tarvik::win32 {
 namespace {

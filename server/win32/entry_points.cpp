@@ -5,8 +5,8 @@
 
 #include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "class_factory.hpp"
-#include "guid_conversion.hpp"
 #include "server_module.hpp"
 #include "server_registration.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "com_ptr.hpp"
-#include "guid_conversion.hpp"
 #include "wide_text.hpp"
 
 namespace tarvik::win32 {

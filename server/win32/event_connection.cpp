@@ -3,8 +3,8 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "com_owners.hpp"
-#include "guid_conversion.hpp"
 
 namespace tarvik::win32 {
 

@@ -5,8 +5,8 @@
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "error_barrier.hpp"
-#include "guid_conversion.hpp"
 #include "wide_text.hpp"
 
 namespace tarvik::win32 {

@@ -10,12 +10,12 @@
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/target_system.hpp>
 #include "com_ptr.hpp"
 #include "error_barrier.hpp"
-#include "guid_conversion.hpp"
 #include "hresult_error.hpp"
 #include "server_module.hpp"
-#include "target_system.hpp"
 #include "wide_text.hpp"
 
 // oleaut32 exports the per-user type-library registration; mingw-w64's oleauto.h does not declare it.

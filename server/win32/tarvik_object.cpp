@@ -5,11 +5,11 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "ambient_properties.hpp"
 #include "connection_point_enumerator.hpp"
 #include "dispatch_object.hpp"
 #include "error_barrier.hpp"
-#include "guid_conversion.hpp"
 #include "hresult_error.hpp"
 #include "late_binding.hpp"
 #include "unhandled_listener.hpp"

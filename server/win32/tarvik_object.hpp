@@ -16,6 +16,7 @@
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/tarvik_interface.hpp>
 #include "com_ptr.hpp"
 #include "control_holder.hpp"
 #include "control_persistence.hpp"
@@ -26,7 +27,6 @@
 #include "quick_activation.hpp"
 #include "server_module.hpp"
 #include "standard_font.hpp"
-#include "tarvik_interface.hpp"
 
 namespace tarvik::win32 {
 

@@ -5,8 +5,8 @@
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/server/guids.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "dispatch_object.hpp"
-#include "guid_conversion.hpp"
 #include "object_dispatch.hpp"
 #include "wide_text.hpp"
 

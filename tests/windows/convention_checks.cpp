@@ -15,12 +15,12 @@
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "check.hpp"
 #include "checks.hpp"
 #include "com_ptr.hpp"
 #include "dispatcher.hpp"
 #include "event_sink.hpp"
-#include "guid_conversion.hpp"
 #include "wide_text.hpp"
 
 namespace tarvik::wintest {

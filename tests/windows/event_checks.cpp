@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "check.hpp"
 #include "checks.hpp"
 #include "com_ptr.hpp"
 #include "dispatcher.hpp"
-#include "guid_conversion.hpp"
 
 namespace tarvik::wintest {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include <tarvik/server/type_library.hpp>
-#include "guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "site_objects.hpp"
 
 namespace tarvik::wintest {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "check.hpp"
 #include "com_owners.hpp"
 #include "com_ptr.hpp"
 #include "container_support.hpp"
 #include "dispatcher.hpp"
-#include "guid_conversion.hpp"
 #include "site_objects.hpp"
 #include "wide_text.hpp"
 

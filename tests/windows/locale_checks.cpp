@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/tarvik_interface.hpp>
 #include "check.hpp"
 #include "checks.hpp"
 #include "com_ptr.hpp"
-#include "guid_conversion.hpp"
-#include "tarvik_interface.hpp"
 
 namespace tarvik::wintest {
 

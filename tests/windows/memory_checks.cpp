@@ -16,13 +16,13 @@
 #include <string>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "check.hpp"
 #include "com_ptr.hpp"
 #include "container_objects.hpp"
 #include "container_support.hpp"
 #include "dispatcher.hpp"
 #include "form_window.hpp"
-#include "guid_conversion.hpp"
 #include "keystrokes.hpp"
 #include "wide_text.hpp"
 #include "window_view.hpp"

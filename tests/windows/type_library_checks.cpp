@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/target_system.hpp>
 #include "check.hpp"
 #include "checks.hpp"
 #include "com_ptr.hpp"
-#include "guid_conversion.hpp"
-#include "target_system.hpp"
 #include "wide_text.hpp"
 
 namespace tarvik::wintest {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/target_system.hpp>
 #include "com_ptr.hpp"
 #include "element_types.hpp"
-#include "guid_conversion.hpp"
 #include "hresult_error.hpp"
-#include "target_system.hpp"
 #include "wide_text.hpp"
 
 namespace tarvik::typelib {

@@ -19,10 +19,10 @@
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/headless/value_text.hpp>
 #include <tarvik/server/type_library.hpp>
+#include <tarvik/server/win32/guid_conversion.hpp>
 #include "com_values.hpp"
 #include "container_objects.hpp"
 #include "form_window.hpp"
-#include "guid_conversion.hpp"
 #include "keystrokes.hpp"
 #include "script_parser.hpp"
 #include "script_session.hpp"
