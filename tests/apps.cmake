@@ -15,7 +15,7 @@ if(TARGET tarvik_app)
     ${app}/demo_form.cpp
     ${app}/demo_form_file.cpp)
   target_link_libraries(tarvik_app_tests PRIVATE tarvik tarvik_script GTest::gtest GTest::gtest_main GTest::gmock)
-  # The tests name the program's headers by their paths from the top (apps/tarvik/...).
-  target_include_directories(tarvik_app_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  # The tests name the program's headers by their bare names, as its sources do.
+  target_include_directories(tarvik_app_tests PRIVATE ${app})
   gtest_discover_tests(tarvik_app_tests TEST_PREFIX app. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 endif()

@@ -1,11 +1,11 @@
-#include "bench/wine/bench_scene.hpp"
+#include "bench_scene.hpp"
 
 #include <stdexcept>
 
 #include <tarvik/server/type_library.hpp>
-#include "apps/tarvik/win32/window_view.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "dispatcher.hpp"
+#include "window_view.hpp"
 
 namespace tarvik::winbench {
 

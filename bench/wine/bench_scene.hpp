@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "apps/tarvik/win32/container_objects.hpp"
-#include "apps/tarvik/win32/form_window.hpp"
-#include "bench/wine/counted_site.hpp"
+#include "container_objects.hpp"
+#include "counted_site.hpp"
+#include "form_window.hpp"
 
 namespace tarvik::winbench {
 

@@ -1,4 +1,4 @@
-#include "bench/wine/counted_site.hpp"
+#include "counted_site.hpp"
 
 #include <utility>
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "apps/tarvik/win32/container_objects.hpp"
+#include "container_objects.hpp"
 
 namespace tarvik::winbench {
 

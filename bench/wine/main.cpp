@@ -20,11 +20,11 @@
 #include <vector>
 
 #include <tarvik/com/wide_text.hpp>
-#include "apps/tarvik/win32/form_window.hpp"
-#include "bench/wine/bench_scene.hpp"
-#include "bench/wine/message_census.hpp"
-#include "bench/wine/posted_keys.hpp"
-#include "bench/wine/system_call_census.hpp"
+#include "bench_scene.hpp"
+#include "form_window.hpp"
+#include "message_census.hpp"
+#include "posted_keys.hpp"
+#include "system_call_census.hpp"
 
 namespace tarvik::winbench {
 

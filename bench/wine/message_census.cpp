@@ -1,4 +1,4 @@
-#include "bench/wine/message_census.hpp"
+#include "message_census.hpp"
 
 namespace tarvik::winbench {
 

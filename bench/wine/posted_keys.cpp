@@ -1,4 +1,4 @@
-#include "bench/wine/posted_keys.hpp"
+#include "posted_keys.hpp"
 
 namespace tarvik::winbench {
 

@@ -1,4 +1,4 @@
-#include "bench/wine/system_call_census.hpp"
+#include "system_call_census.hpp"
 
 #include <array>
 

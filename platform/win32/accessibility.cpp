@@ -11,7 +11,7 @@
 #include <atomic>
 #include <new>
 
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -1,6 +1,6 @@
 // The control's focus as its windows' messages move it, and the handlers a move
 // raises, before the call or message that caused it returns.
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 

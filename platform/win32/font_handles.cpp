@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

@@ -1,7 +1,7 @@
 // Key preview on Win32: each key message of a box goes through the core's
 // preview order, and the EDIT itself is the box's default action.
 #include <tarvik/platform/core/key_preview.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

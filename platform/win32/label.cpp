@@ -1,7 +1,7 @@
 // The label: a caption drawn on the frame with no background of its own,
 // sizing itself to its caption when the design says so.
 #include <tarvik/platform/conversions.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include <tarvik/platform/conversions.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <tarvik/platform/key_codes.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

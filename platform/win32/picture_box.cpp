@@ -2,7 +2,7 @@
 // draws the labels. Its border is the flat one, a single line round its window,
 // which the boxes never cover; the layout gives it no room of its own.
 #include <tarvik/platform/conversions.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

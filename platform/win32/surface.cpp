@@ -5,7 +5,7 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/layout_bounds.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 

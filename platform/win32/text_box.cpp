@@ -4,7 +4,7 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/utf8.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

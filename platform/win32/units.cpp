@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

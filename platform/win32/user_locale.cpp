@@ -1,4 +1,4 @@
-#include "platform/win32/user_locale.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
 
 #include <iterator>
 #include <optional>

@@ -3,8 +3,8 @@
 // is replaced.
 #include <mutex>
 
-#include "platform/win32/user_locale.hpp"
-#include "platform/win32/window_internal.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
+#include "window_internal.hpp"
 
 namespace tarvik::win32 {
 namespace detail {

@@ -22,8 +22,8 @@
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/system_colours.hpp>
-#include "platform/win32/window_site.hpp"
-#include "platform/win32/window_updates.hpp"
+#include <tarvik/platform/win32/window_site.hpp>
+#include <tarvik/platform/win32/window_updates.hpp>
 
 namespace tarvik::win32::detail {
 

@@ -1,6 +1,6 @@
 // The window procedures of the surface, the frame and the boxes: painting,
 // sizes, change notices, colours, focus messages and key messages.
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

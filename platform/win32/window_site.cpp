@@ -1,7 +1,7 @@
 // One control's site on Win32: its windows, lifetime calls, ambient properties
 // and events through the host, message boxes and the handlers' barrier.
 #include <tarvik/platform/core/lifetime.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -1,9 +1,9 @@
 // The deferred window updates: the sites with changes pending, and when they are applied.
-#include "platform/win32/window_updates.hpp"
+#include <tarvik/platform/win32/window_updates.hpp>
 
 #include <utility>
 
-#include "platform/win32/window_internal.hpp"
+#include "window_internal.hpp"
 
 namespace tarvik::win32 {
 namespace {

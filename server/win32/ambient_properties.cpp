@@ -1,4 +1,4 @@
-#include "server/win32/ambient_properties.hpp"
+#include "ambient_properties.hpp"
 
 #include <olectl.h>
 
@@ -6,7 +6,7 @@
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/container_bag.hpp"
+#include "container_bag.hpp"
 
 namespace tarvik::win32 {
 namespace {

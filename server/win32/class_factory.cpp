@@ -1,11 +1,11 @@
-#include "server/win32/class_factory.hpp"
+#include "class_factory.hpp"
 
 #include <atomic>
 
-#include "platform/win32/user_locale.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/server_module.hpp"
-#include "server/win32/tarvik_object.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
+#include "error_barrier.hpp"
+#include "server_module.hpp"
+#include "tarvik_object.hpp"
 
 namespace tarvik::win32 {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include <tarvik/com/com_ptr.hpp>
-#include "server/win32/connection_enumerator.hpp"
-#include "server/win32/error_barrier.hpp"
+#include "connection_enumerator.hpp"
+#include "error_barrier.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,6 +1,6 @@
-#include "server/win32/connection_point_enumerator.hpp"
+#include "connection_point_enumerator.hpp"
 
-#include "server/win32/list_enumerator.hpp"
+#include "list_enumerator.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,4 +1,4 @@
-#include "server/win32/container_bag.hpp"
+#include "container_bag.hpp"
 
 #include <olectl.h>
 
@@ -9,8 +9,8 @@
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/dispatch_object.hpp"
-#include "server/win32/variant_bridge.hpp"
+#include "dispatch_object.hpp"
+#include "variant_bridge.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/win32/control_holder.hpp"
+#include "control_holder.hpp"
 
 #include <tarvik/platform/bag/property_bag.hpp>
 

@@ -1,13 +1,13 @@
-#include "server/win32/control_persistence.hpp"
+#include "control_persistence.hpp"
 
 #include <cstdint>
 #include <string>
 
 #include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/container_bag.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "container_bag.hpp"
+#include "error_barrier.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -14,8 +14,8 @@
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/container_bag.hpp"
-#include "server/win32/control_holder.hpp"
+#include "container_bag.hpp"
+#include "control_holder.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,12 +1,12 @@
-#include "server/win32/dispatch_object.hpp"
+#include "dispatch_object.hpp"
 
 #include <vector>
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/variant_bridge.hpp"
+#include "error_barrier.hpp"
+#include "variant_bridge.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,8 +1,8 @@
-#include "server/win32/error_barrier.hpp"
+#include "error_barrier.hpp"
 
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
 
 namespace tarvik::win32 {
 

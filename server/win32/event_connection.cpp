@@ -1,10 +1,10 @@
-#include "server/win32/event_connection.hpp"
+#include "event_connection.hpp"
 
 #include <vector>
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
 
 namespace tarvik::win32 {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include <tarvik/platform/framework.hpp>
-#include "server/win32/connection_point.hpp"
+#include "connection_point.hpp"
 
 namespace tarvik::win32 {
 

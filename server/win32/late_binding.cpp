@@ -1,4 +1,4 @@
-#include "server/win32/late_binding.hpp"
+#include "late_binding.hpp"
 
 #include <optional>
 #include <vector>
@@ -10,8 +10,8 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/variant_bridge.hpp"
+#include "error_barrier.hpp"
+#include "variant_bridge.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include "server/win32/tarvik_interface.hpp"
+#include <tarvik/server/win32/tarvik_interface.hpp>
 
 namespace tarvik {
 class Tarvik;

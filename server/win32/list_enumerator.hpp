@@ -10,8 +10,8 @@
 #include <vector>
 
 #include <tarvik/com/com_ptr.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/server_module.hpp"
+#include "error_barrier.hpp"
+#include "server_module.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,10 +1,10 @@
-#include "server/win32/message_box_observer.hpp"
+#include "message_box_observer.hpp"
 
 #include <windows.h>
 
 #include <tarvik/com/wide_text.hpp>
+#include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "platform/win32/window_site.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,4 +1,4 @@
-#include "server/win32/object_dispatch.hpp"
+#include "object_dispatch.hpp"
 
 #include <atomic>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/late_binding.hpp"
-#include "server/win32/server_module.hpp"
-#include "server/win32/variant_bridge.hpp"
+#include "error_barrier.hpp"
+#include "late_binding.hpp"
+#include "server_module.hpp"
+#include "variant_bridge.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,4 +1,4 @@
-#include "server/win32/ole_embedding.hpp"
+#include "ole_embedding.hpp"
 
 #include <climits>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "error_barrier.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -8,7 +8,7 @@
 #include <olectl.h>
 
 #include <tarvik/com/com_ptr.hpp>
-#include "server/win32/control_holder.hpp"
+#include "control_holder.hpp"
 
 namespace tarvik::win32 {
 

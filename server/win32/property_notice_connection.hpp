@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <ocidl.h>
 
-#include "server/win32/connection_point.hpp"
+#include "connection_point.hpp"
 
 namespace tarvik::win32 {
 

@@ -1,10 +1,10 @@
-#include "server/win32/quick_activation.hpp"
+#include "quick_activation.hpp"
 
 #include <cstddef>
 
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
 
 namespace tarvik::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/win32/server_module.hpp"
+#include "server_module.hpp"
 
 #include <atomic>
 

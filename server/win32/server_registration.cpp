@@ -1,4 +1,4 @@
-#include "server/win32/server_registration.hpp"
+#include "server_registration.hpp"
 
 #include <oleauto.h>
 
@@ -13,10 +13,10 @@
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/server_module.hpp"
-#include "server/win32/target_system.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/target_system.hpp>
+#include "error_barrier.hpp"
+#include "server_module.hpp"
 
 // oleaut32 exports the per-user type-library registration; mingw-w64's oleauto.h does not declare it.
 extern "C" {

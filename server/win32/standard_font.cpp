@@ -1,4 +1,4 @@
-#include "server/win32/standard_font.hpp"
+#include "standard_font.hpp"
 
 #include <atomic>
 
@@ -6,7 +6,7 @@
 #include <tarvik/com/system_font.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/container_bag.hpp"
+#include "container_bag.hpp"
 
 namespace tarvik::win32 {
 

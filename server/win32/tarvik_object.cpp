@@ -1,4 +1,4 @@
-#include "server/win32/tarvik_object.hpp"
+#include "tarvik_object.hpp"
 
 #include <array>
 
@@ -9,14 +9,14 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/ambient_properties.hpp"
-#include "server/win32/connection_point_enumerator.hpp"
-#include "server/win32/dispatch_object.hpp"
-#include "server/win32/error_barrier.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/late_binding.hpp"
-#include "server/win32/unhandled_listener.hpp"
-#include "server/win32/variant_bridge.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "ambient_properties.hpp"
+#include "connection_point_enumerator.hpp"
+#include "dispatch_object.hpp"
+#include "error_barrier.hpp"
+#include "late_binding.hpp"
+#include "unhandled_listener.hpp"
+#include "variant_bridge.hpp"
 
 namespace tarvik::win32 {
 

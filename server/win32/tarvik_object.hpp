@@ -15,18 +15,18 @@
 
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "platform/win32/window_site.hpp"
-#include "server/win32/control_holder.hpp"
-#include "server/win32/control_persistence.hpp"
-#include "server/win32/event_connection.hpp"
-#include "server/win32/message_box_observer.hpp"
-#include "server/win32/ole_embedding.hpp"
-#include "server/win32/property_notice_connection.hpp"
-#include "server/win32/quick_activation.hpp"
-#include "server/win32/server_module.hpp"
-#include "server/win32/standard_font.hpp"
-#include "server/win32/tarvik_interface.hpp"
+#include <tarvik/server/win32/tarvik_interface.hpp>
+#include "control_holder.hpp"
+#include "control_persistence.hpp"
+#include "event_connection.hpp"
+#include "message_box_observer.hpp"
+#include "ole_embedding.hpp"
+#include "property_notice_connection.hpp"
+#include "quick_activation.hpp"
+#include "server_module.hpp"
+#include "standard_font.hpp"
 
 namespace tarvik::win32 {
 

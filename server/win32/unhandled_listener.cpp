@@ -1,4 +1,4 @@
-#include "server/win32/unhandled_listener.hpp"
+#include "unhandled_listener.hpp"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "server/win32/variant_bridge.hpp"
+#include "variant_bridge.hpp"
 
 #include <tarvik/com/variant_conversion.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/server/guids.hpp>
-#include "server/win32/dispatch_object.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/object_dispatch.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "dispatch_object.hpp"
+#include "object_dispatch.hpp"
 
 namespace tarvik::win32 {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include <tarvik/server/dispatch.hpp>
-#include "apps/tarvik/demo_form.hpp"
+#include "demo_form.hpp"
 
 namespace tarvik::demo {
 namespace {

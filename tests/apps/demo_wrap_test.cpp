@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/tarvik/demo_log.hpp"
-#include "apps/tarvik/demo_text.hpp"
+#include "demo_log.hpp"
+#include "demo_text.hpp"
 
 namespace tarvik::demo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "apps/tarvik/script_host.hpp"
+#include "script_host.hpp"
 
 namespace tarvik::host {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "apps/tarvik/script_parser.hpp"
+#include "script_parser.hpp"
 
 namespace tarvik::host {
 namespace {

@@ -16,9 +16,9 @@
 #include <tarvik/com/in_place_site.hpp>
 #include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/com/wide_text.hpp>
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "container_support.hpp"
+#include "dispatcher.hpp"
 
 namespace tarvik::wintest {
 

@@ -11,8 +11,8 @@
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
+#include "check.hpp"
+#include "container_support.hpp"
 
 namespace tarvik::wintest {
 

@@ -17,8 +17,8 @@
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
+#include "check.hpp"
+#include "checks.hpp"
 
 namespace tarvik::wintest {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <tarvik/com/wide_text.hpp>
-#include "tests/windows/check.hpp"
+#include "check.hpp"
 
 namespace tarvik::wintest {
 

@@ -17,11 +17,11 @@
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
-#include "tests/windows/event_sink.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "check.hpp"
+#include "checks.hpp"
+#include "dispatcher.hpp"
+#include "event_sink.hpp"
 
 namespace tarvik::wintest {
 namespace {

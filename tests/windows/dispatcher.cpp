@@ -1,4 +1,4 @@
-#include "tests/windows/dispatcher.hpp"
+#include "dispatcher.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -8,10 +8,10 @@
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "check.hpp"
+#include "checks.hpp"
+#include "dispatcher.hpp"
 
 namespace tarvik::wintest {
 

@@ -10,7 +10,7 @@
 
 #include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
 
 namespace tarvik::wintest {
 

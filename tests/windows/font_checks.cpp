@@ -10,9 +10,9 @@
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "dispatcher.hpp"
 
 namespace tarvik::wintest {
 

@@ -19,12 +19,12 @@
 #include <tarvik/com/in_place_site.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/dispatcher.hpp"
-#include "tests/windows/event_sink.hpp"
-#include "tests/windows/variant_bag.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "check.hpp"
+#include "container_support.hpp"
+#include "dispatcher.hpp"
+#include "event_sink.hpp"
+#include "variant_bag.hpp"
 
 namespace tarvik::wintest {
 

@@ -14,9 +14,9 @@
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "container_support.hpp"
+#include "dispatcher.hpp"
 
 namespace tarvik::wintest {
 

@@ -9,9 +9,9 @@
 #include <tarvik/server/guids.hpp>
 #include <tarvik/server/registration.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "check.hpp"
+#include "checks.hpp"
 
 namespace tarvik::wintest {
 

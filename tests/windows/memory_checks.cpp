@@ -18,14 +18,14 @@
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "apps/tarvik/win32/container_objects.hpp"
-#include "apps/tarvik/win32/form_window.hpp"
-#include "apps/tarvik/win32/keystrokes.hpp"
-#include "apps/tarvik/win32/window_view.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "check.hpp"
+#include "container_objects.hpp"
+#include "container_support.hpp"
+#include "dispatcher.hpp"
+#include "form_window.hpp"
+#include "keystrokes.hpp"
+#include "window_view.hpp"
 
 namespace tarvik::wintest {
 

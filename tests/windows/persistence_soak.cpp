@@ -24,9 +24,9 @@
 #include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/container_support.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "check.hpp"
+#include "container_support.hpp"
 
 namespace tarvik::wintest {
 namespace {

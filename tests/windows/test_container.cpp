@@ -24,10 +24,10 @@
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "apps/tarvik/win32/container_objects.hpp"
-#include "server/win32/guid_conversion.hpp"
-#include "tests/windows/container_support.hpp"
-#include "tests/windows/variant_bag.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "container_objects.hpp"
+#include "container_support.hpp"
+#include "variant_bag.hpp"
 
 using tarvik::com::Bstr;
 using tarvik::com::ComPtr;

@@ -6,7 +6,7 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
-#include "server/win32/unhandled_listener.hpp"
+#include "unhandled_listener.hpp"
 
 // FALSE when the three numbers make no date; today then stays as it was.
 extern "C" BOOL __cdecl TarvikTestFixToday(int year, int month, int day) {

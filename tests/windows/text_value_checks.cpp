@@ -6,9 +6,9 @@
 #include <string>
 
 #include <tarvik/com/wide_text.hpp>
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
-#include "tests/windows/dispatcher.hpp"
+#include "check.hpp"
+#include "checks.hpp"
+#include "dispatcher.hpp"
 
 namespace tarvik::wintest {
 

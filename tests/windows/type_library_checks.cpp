@@ -9,10 +9,10 @@
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/target_system.hpp"
-#include "tests/windows/check.hpp"
-#include "tests/windows/checks.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/target_system.hpp>
+#include "check.hpp"
+#include "checks.hpp"
 
 namespace tarvik::wintest {
 

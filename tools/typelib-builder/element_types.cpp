@@ -1,4 +1,4 @@
-#include "tools/typelib-builder/element_types.hpp"
+#include "element_types.hpp"
 
 namespace tarvik::typelib {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include <tarvik/com/wide_text.hpp>
-#include "tools/typelib-builder/type_library_writer.hpp"
+#include "type_library_writer.hpp"
 
 namespace {
 

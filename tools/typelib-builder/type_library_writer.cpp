@@ -1,4 +1,4 @@
-#include "tools/typelib-builder/type_library_writer.hpp"
+#include "type_library_writer.hpp"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -11,9 +11,9 @@
 #include <tarvik/com/hresult_error.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "server/win32/guid_conversion.hpp"
-#include "server/win32/target_system.hpp"
-#include "tools/typelib-builder/element_types.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include <tarvik/server/win32/target_system.hpp>
+#include "element_types.hpp"
 
 namespace tarvik::typelib {
 

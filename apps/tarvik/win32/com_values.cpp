@@ -1,4 +1,4 @@
-#include "apps/tarvik/win32/com_values.hpp"
+#include "com_values.hpp"
 
 #include <string>
 

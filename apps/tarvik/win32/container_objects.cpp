@@ -1,11 +1,11 @@
-#include "apps/tarvik/win32/container_objects.hpp"
+#include "container_objects.hpp"
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/named_dispatch.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/font.hpp>
-#include "apps/tarvik/win32/com_values.hpp"
+#include "com_values.hpp"
 
 namespace tarvik::host::win32 {
 

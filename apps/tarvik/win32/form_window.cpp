@@ -1,4 +1,4 @@
-#include "apps/tarvik/win32/form_window.hpp"
+#include "form_window.hpp"
 
 #include <tarvik/com/wide_text.hpp>
 

@@ -1,4 +1,4 @@
-#include "apps/tarvik/win32/keystrokes.hpp"
+#include "keystrokes.hpp"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/script/key_names.hpp>
-#include "apps/tarvik/win32/form_window.hpp"
+#include "form_window.hpp"
 
 namespace tarvik::host::win32 {
 

@@ -2,7 +2,7 @@
 // control is made by the server's class object and placed on a real form; from
 // then on the host reaches it only through its COM interfaces and the windows'
 // messages, and prints what comes back the way the headless host does.
-#include "apps/tarvik/script_host.hpp"
+#include "script_host.hpp"
 
 #include <windows.h>
 #include <ocidl.h>
@@ -21,16 +21,16 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "apps/tarvik/script_parser.hpp"
-#include "apps/tarvik/script_session.hpp"
-#include "apps/tarvik/win32/com_values.hpp"
-#include "apps/tarvik/win32/container_objects.hpp"
-#include "apps/tarvik/win32/form_window.hpp"
-#include "apps/tarvik/win32/keystrokes.hpp"
-#include "apps/tarvik/win32/server_file.hpp"
-#include "apps/tarvik/win32/user_date_order.hpp"
-#include "apps/tarvik/win32/window_view.hpp"
-#include "server/win32/guid_conversion.hpp"
+#include <tarvik/server/win32/guid_conversion.hpp>
+#include "com_values.hpp"
+#include "container_objects.hpp"
+#include "form_window.hpp"
+#include "keystrokes.hpp"
+#include "script_parser.hpp"
+#include "script_session.hpp"
+#include "server_file.hpp"
+#include "user_date_order.hpp"
+#include "window_view.hpp"
 
 namespace tarvik::host {
 

@@ -1,9 +1,9 @@
-#include "apps/tarvik/win32/user_date_order.hpp"
+#include "user_date_order.hpp"
 
 #include <windows.h>
 
 #include <tarvik/com/wide_text.hpp>
-#include "platform/win32/user_locale.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
 
 namespace tarvik::host::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/tarvik/win32/window_view.hpp"
+#include "window_view.hpp"
 
 #include <cmath>
 #include <map>
