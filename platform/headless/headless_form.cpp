@@ -9,16 +9,12 @@
 namespace tarvik::headless {
 namespace detail {
 
-void FormState::Report(SiteState& site, std::string_view handler, const Error& error) {
-    Watcher().OnUnhandled(site.name, handler, error);
-}
-
 void FormState::LostFocus(const FocusPlace& place) {
-    platform::core::RunLostFocus(place.site->impl().Runner(), place.box);
+    platform::core::RunLostFocus(place.site->impl().handlers, place.box);
 }
 
 void FormState::GotFocus(const FocusPlace& place) {
-    platform::core::RunGotFocus(place.site->impl().Runner(), place.box);
+    platform::core::RunGotFocus(place.site->impl().handlers, place.box);
 }
 
 bool FormState::TakesFocus(const FocusPlace& place) noexcept { return place.site->impl().AcceptsKeys(place.box); }

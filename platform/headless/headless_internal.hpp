@@ -14,10 +14,13 @@
 #include <vector>
 
 #include <tarvik/platform/constituent_members.hpp>
-#include <tarvik/platform/core/barrier.hpp>
-#include <tarvik/platform/core/element.hpp>
 #include <tarvik/platform/core/focus_machine.hpp>
 #include <tarvik/platform/core/handler_names.hpp>
+#include <tarvik/platform/core/handler_runner.hpp>
+#include <tarvik/platform/core/label_model.hpp>
+#include <tarvik/platform/core/picture_box_model.hpp>
+#include <tarvik/platform/core/surface_model.hpp>
+#include <tarvik/platform/core/text_box_model.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -28,9 +31,6 @@
 namespace tarvik::headless::detail {
 
 using platform::Colour;
-using platform::kButtonText;
-using platform::kWindowBackground;
-using platform::kWindowText;
 
 inline constexpr Twips kSurfaceBorder = 30;
 
@@ -40,21 +40,8 @@ using utf8::ByteOffset;
 using utf8::CharCount;
 using utf8::NextCodePoint;
 
-using platform::core::SameTwips;
-
 // ---- Text metrics (text_metrics.cpp)
 Twips TextWidth(const FontDescription& font, std::string_view text) noexcept;
-
-// ---- Members reached by name (<tarvik/platform/constituent_members.hpp>)
-using platform::Bit;
-using platform::CallCommon;
-using platform::FindMember;
-using platform::FontArgument;
-using platform::GetCommon;
-using platform::kGeometryMembers;
-using platform::LetCommon;
-using platform::Member;
-using platform::RequireMember;
 
 struct Refusal {
     std::string constituent;
@@ -64,12 +51,24 @@ struct Refusal {
 
 class SiteState;
 
-// What the three kinds of constituent share is the core's element; the headless
-// one counts each placement and refuses the by-name writes a test asked it to.
-template <class Interface>
-class Element : public platform::core::Element<Interface> {
+// The control's handlers, each error that leaves one reported to the form's observer.
+class SiteHandlers final : public platform::core::HandlerRunner {
 public:
-    explicit Element(SiteState& site) noexcept : site_(site) {}
+    explicit SiteHandlers(SiteState& site) noexcept : site_(site) {}
+
+private:
+    void Unhandled(std::string_view handler, const Error& error) override;
+    SiteState& site_;
+};
+
+// A constituent is the core's model of it; the headless one counts each placement
+// and refuses the by-name writes a test asked it to.
+template <class Model>
+class HeadlessConstituent : public Model {
+public:
+    template <class... ModelArgs>
+    explicit HeadlessConstituent(SiteState& site, ModelArgs&&... args) noexcept
+        : Model(std::forward<ModelArgs>(args)...), site_(site) {}
 
 protected:
     // Throws the error a test gave for a by-name write of this member, if any.
@@ -80,135 +79,65 @@ protected:
     SiteState& site_;
 };
 
-class HeadlessTextBox final : public Element<platform::TextBox> {
+class HeadlessTextBox final : public HeadlessConstituent<platform::core::TextBoxModel> {
 public:
-    HeadlessTextBox(SiteState& site, Box box) : Element(site), box_(box) {}
-    void Build(const platform::TextBoxDesign& design, FontRef font);
+    HeadlessTextBox(SiteState& site, Box box);
 
-    std::string_view TypeName() const override { return "TextBox"; }
-    Variant DefaultValue() override { return Variant(text_); }
-
-    const std::string& Text() const override { return text_; }
-    void SetText(std::string_view text) override;
-    int32_t SelStart() const override { return selStart_; }
-    void SetSelStart(int32_t start) override;
-    int32_t SelLength() const override { return selLength_; }
-    void SetSelLength(int32_t length) override;
-    bool Locked() const override { return locked_; }
-    void SetLocked(bool locked) override { locked_ = locked; }
-    Colour BackColor() const override { return backColor_; }
-    void SetBackColor(Colour c) override { backColor_ = c; }
     void SetFocus() override;
 
-    Box Which() const noexcept { return box_; }
-    // The user's actions on the box (headless_text_box.cpp).
-    void Select(int32_t start, int32_t length) noexcept;
+    // The user's actions on the box, edited in memory (headless_text_box.cpp).
+    void Select(int32_t start, int32_t length);
     void TypeChar(int16_t keyAscii);
     void KeyDownDefault(int16_t keyCode);
 
 protected:
-    uint32_t Supported() const noexcept override;
-    Variant GetMember(Member m) override;
-    void LetMember(Member m, const Variant& value) override;
-    std::optional<Variant> CallMember(Member m, std::span<const Variant> args) override;
+    void OnTextWritten() override;
 
 private:
     // Deletes `count` characters from `from`, inserts `insert` there and puts the caret after it.
     void Edit(int32_t from, int32_t count, std::string_view insert);
-    void RunChange();
-
-    Box box_;
-    std::string text_;
-    int32_t selStart_ = 0, selLength_ = 0;
-    int32_t maxLength_ = 0;
-    bool locked_ = false;
-    Colour backColor_ = kWindowBackground;
-    Colour foreColor_ = kWindowText;
 };
 
-class HeadlessLabel final : public Element<platform::Label> {
+class HeadlessLabel final : public HeadlessConstituent<platform::core::LabelModel> {
 public:
-    using Element::Element;
-    void Build(const platform::LabelDesign& design, FontRef font);
-
-    std::string_view TypeName() const override { return "Label"; }
-    Variant DefaultValue() override { return Variant(caption_); }
-    const std::string& Caption() const override { return caption_; }
-    void SetCaption(std::string_view caption) override;
+    explicit HeadlessLabel(SiteState& site) noexcept : HeadlessConstituent(site) {}
 
 protected:
-    uint32_t Supported() const noexcept override;
-    Variant GetMember(Member m) override;
-    void LetMember(Member m, const Variant& value) override;
-
-private:
-    void FitCaption() noexcept;
-
-    std::string caption_;
-    bool autoSize_ = false;
-    Colour foreColor_ = kButtonText;
+    Twips MeasureCaption(const FontDescription& font, std::string_view caption) const override {
+        return TextWidth(font, caption);
+    }
 };
 
-class HeadlessPictureBox final : public Element<platform::PictureBox> {
+class HeadlessPictureBox final : public HeadlessConstituent<platform::core::PictureBoxModel> {
 public:
-    using Element::Element;
-    void Build(const platform::PictureBoxDesign& design, FontRef font);
-
-    std::string_view TypeName() const override { return "PictureBox"; }
-    // The frame's border is drawn inside it and takes no room.
-    Twips ScaleWidth() const override { return width_; }
-    Twips ScaleHeight() const override { return height_; }
-    int32_t BorderStyle() const override { return borderStyle_; }
-    void SetBorderStyle(int32_t style) override { borderStyle_ = style; }
-    Colour BackColor() const override { return backColor_; }
-    void SetBackColor(Colour c) override { backColor_ = c; }
+    HeadlessPictureBox(SiteState& site, platform::core::HandlerRunner& handlers) noexcept
+        : HeadlessConstituent(site, handlers) {}
 
 protected:
-    uint32_t Supported() const noexcept override;
-    Variant GetMember(Member m) override;
-    void LetMember(Member m, const Variant& value) override;
     void OnSizeChanged() override;
-
-private:
-    int32_t borderStyle_ = 0;
-    Colour backColor_ = kWindowBackground;
-    Colour foreColor_ = kWindowText;
 };
 
-class HeadlessSurface final : public platform::Surface {
+class HeadlessSurface final : public platform::core::SurfaceModel {
 public:
-    explicit HeadlessSurface(SiteState& site) : site_(site), font_(MakeFont()) {}
-    void Build(const platform::ControlDesign& design);
+    HeadlessSurface(SiteState& site, platform::core::HandlerRunner& handlers) : SurfaceModel(handlers), site_(site) {}
 
-    Twips Width() const override { return width_; }
-    Twips Height() const override { return height_; }
-    Twips ScaleWidth() const override { return width_ - 2 * Inset(); }
-    Twips ScaleHeight() const override { return height_ - 2 * Inset(); }
-    void Size(Twips width, Twips height) override;
     Twips TextWidth(std::string_view text) override;
-    int32_t BorderStyle() const override { return borderStyle_; }
-    void SetBorderStyle(int32_t style) override { borderStyle_ = style; }
-    Colour BackColor() const override { return backColor_; }
-    void SetBackColor(Colour c) override { backColor_ = c; }
-    FontRef Font() const override { return font_; }
-    void SetFont(FontRef font) override;
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
                    const Variant& defaultMenu) override;
     platform::Constituent* ActiveControl() override;
     Object& Parent() override;
     std::span<platform::Constituent* const> Controls() override;
 
+protected:
+    void RunResize() override;
+    Twips BorderWidth() const noexcept override { return Inset(); }
+    Twips BorderHeight() const noexcept override { return Inset(); }
+    void ShowEnabled() override;
+
 private:
-    Twips Inset() const noexcept { return borderStyle_ != 0 ? kSurfaceBorder : 0; }
+    Twips Inset() const noexcept { return BorderStyle() != 0 ? kSurfaceBorder : 0; }
 
     SiteState& site_;
-    Twips width_ = 0, height_ = 0;
-    int32_t borderStyle_ = 0;
-    Colour backColor_ = 0;
-    FontRef font_;
-    bool enabled_ = true;
 };
 
 // The form as the control's container: its "Controls" by name gives an extender.
@@ -253,9 +182,6 @@ private:
     std::shared_ptr<DataBindingObject> binding_;
 };
 
-using platform::core::BoxEvent;
-using platform::core::BoxHandlerName;
-
 class FormState;
 
 // A name folded so that two names NamesEqual compares equal fold to the same text.
@@ -272,14 +198,6 @@ public:
     FormState& Form() noexcept;
     Observer& Watcher() noexcept;
 
-    // Runs one of the control's handlers behind the framework's barrier.
-    template <class F>
-    void Run(std::string_view handler, F&& call);
-    // Run as the core's routines take it.
-    auto Runner() noexcept {
-        return [this](std::string_view handler, auto&& call) { Run(handler, call); };
-    }
-
     HeadlessTextBox& Box(platform::Box box) noexcept;
     bool AcceptsKeys(std::optional<platform::Box> box) const noexcept;
     const Refusal* RefusalFor(std::string_view constituent, std::string_view member) const noexcept;
@@ -287,9 +205,9 @@ public:
     HeadlessForm& form;
     HeadlessSite& self;
     std::string name;
-    platform::ControlHandlers* handlers = nullptr;
-    HeadlessSurface surface{*this};
-    HeadlessPictureBox picture1{*this};
+    SiteHandlers handlers{*this};
+    HeadlessSurface surface{*this, handlers};
+    HeadlessPictureBox picture1{*this, handlers};
     HeadlessTextBox text1{*this, platform::Box::Text1};
     HeadlessTextBox text2{*this, platform::Box::Text2};
     HeadlessTextBox text3{*this, platform::Box::Text3};
@@ -325,14 +243,6 @@ public:
     void FocusEntered() noexcept {}
     void MoveReplaced() noexcept {}
 
-    // The barrier around every handler call, one for the whole form: errors that
-    // leave a handler are reported and swallowed; nesting beyond the bound is refused.
-    template <class F>
-    void Run(SiteState& site, std::string_view handler, F&& call) {
-        barrier.Run(site.handlers, handler, std::forward<F>(call),
-                    [&](std::string_view name, const Error& error) { Report(site, name, error); });
-    }
-
     // Counts a resize notification and how deep such notifications nest.
     struct ResizeScope {
         explicit ResizeScope(FrameworkCounters& c) noexcept : counters(c) {
@@ -354,36 +264,28 @@ public:
     // read looks its control up by name, so a form of many controls must not scan.
     std::unordered_map<std::string, HeadlessSite*> sitesByName;
     FocusPlace focus;
-    platform::core::Barrier barrier;
     FrameworkCounters counters;
 
 private:
-    void Report(SiteState& site, std::string_view handler, const Error& error);
-
     Observer defaultObserver_;
     Observer* observer_;
     platform::core::FocusMachine<FocusPlace, FormState> focusMachine_{focus, *this};
 };
 
-template <class F>
-void SiteState::Run(std::string_view handler, F&& call) {
-    Form().Run(*this, handler, std::forward<F>(call));
-}
-
 // Defined here, where the site is complete: every move passes through them.
-template <class Interface>
-void Element<Interface>::BeforeLet(std::string_view member) {
+template <class Model>
+void HeadlessConstituent<Model>::BeforeLet(std::string_view member) {
     if (site_.refusals.empty()) return;
     if (const Refusal* refusal = site_.RefusalFor(this->name_, member)) throw refusal->error;
 }
 
-template <class Interface>
-void Element<Interface>::OnPlaced() {
+template <class Model>
+void HeadlessConstituent<Model>::OnPlaced() {
     ++site_.Form().counters.moves;
 }
 
-template <class Interface>
-void Element<Interface>::OnEnabledChanged() {
+template <class Model>
+void HeadlessConstituent<Model>::OnEnabledChanged() {
     if (!this->enabled_) site_.Form().FocusRefusedIn(site_);
 }
 

@@ -103,7 +103,7 @@ void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16
     detail::SiteState& site = at.site->impl();
     if (!site.AcceptsKeys(at.box)) return;
 
-    platform::core::PreviewKeyDown(site.Runner(), at.box, keyCode, shift,
+    platform::core::PreviewKeyDown(site.handlers, at.box, keyCode, shift,
                                    [&](int16_t code) { site.Box(*at.box).KeyDownDefault(code); });
     if (keyAscii) {
         const auto focusedBox = [&]() -> std::optional<Box> {
@@ -111,10 +111,10 @@ void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16
             if (now.site != at.site) return std::nullopt;
             return now.box;
         };
-        platform::core::PreviewKeyPress(site.Runner(), *keyAscii, focusedBox,
+        platform::core::PreviewKeyPress(site.handlers, *keyAscii, focusedBox,
                                         [&](Box box, int16_t ascii) { site.Box(box).TypeChar(ascii); });
     }
-    platform::core::PreviewKeyUp(site.Runner(), at.box, keyCode, shift, [] {});
+    platform::core::PreviewKeyUp(site.handlers, at.box, keyCode, shift, [] {});
 }
 
 void HeadlessForm::Type(std::string_view text) {

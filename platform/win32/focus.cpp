@@ -12,17 +12,17 @@ void FocusModel::MoveTo(FocusPlace target) {
 // As the window system decides for the windows: an enabled box in an enabled frame and surface.
 bool FocusModel::TakesFocus(const FocusPlace& place) const noexcept { return site_.AcceptsKeys(place.box); }
 
-void FocusModel::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(site_.Runner(), place.box); }
+void FocusModel::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(site_.handlers, place.box); }
 
-void FocusModel::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(site_.Runner(), place.box); }
+void FocusModel::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(site_.handlers, place.box); }
 
 // A site that is going (its windows destroyed with it) tells a host that may be going too nothing.
 void FocusModel::FocusLeft() {
-    if (site_.handlers) site_.host.FocusLeft();
+    if (site_.handlers.Handlers()) site_.host.FocusLeft();
 }
 
 void FocusModel::FocusEntered() {
-    if (site_.handlers) site_.host.FocusEntered();
+    if (site_.handlers.Handlers()) site_.host.FocusEntered();
 }
 
 void FocusModel::Request(Box box) {

@@ -13,10 +13,13 @@
 #include <utility>
 
 #include <tarvik/platform/constituent_members.hpp>
-#include <tarvik/platform/core/barrier.hpp>
-#include <tarvik/platform/core/element.hpp>
 #include <tarvik/platform/core/focus_machine.hpp>
 #include <tarvik/platform/core/handler_names.hpp>
+#include <tarvik/platform/core/handler_runner.hpp>
+#include <tarvik/platform/core/label_model.hpp>
+#include <tarvik/platform/core/picture_box_model.hpp>
+#include <tarvik/platform/core/surface_model.hpp>
+#include <tarvik/platform/core/text_box_model.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
@@ -28,9 +31,6 @@
 namespace tarvik::win32::detail {
 
 using platform::Colour;
-using platform::kButtonText;
-using platform::kWindowBackground;
-using platform::kWindowText;
 
 // Posted to the surface: bring the window focus to where the control's focus is.
 inline constexpr UINT kSyncFocusMessage = WM_APP + 0x71;
@@ -68,27 +68,28 @@ const wchar_t* FrameClass();
 const wchar_t* ParkingClass();
 const wchar_t* FormClass();
 
-// ---- Members reached by name (<tarvik/platform/constituent_members.hpp>)
-using platform::Bit;
-using platform::CallCommon;
-using platform::FindMember;
-using platform::FontArgument;
-using platform::GetCommon;
-using platform::kGeometryMembers;
-using platform::LetCommon;
-using platform::Member;
-using platform::RequireMember;
-
 using State = WindowSite::State;
+
+// The control's handlers, each error that leaves one reported to the host.
+class HostHandlers final : public platform::core::HandlerRunner {
+public:
+    explicit HostHandlers(WindowHost& host) noexcept : host_(host) {}
+
+private:
+    void Unhandled(std::string_view handler, const Error& error) override { host_.Unhandled(handler, error); }
+    WindowHost& host_;
+};
 
 // A rectangle in twips in whole pixels; a negative size shows as nothing.
 RECT PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept;
 
-// What every constituent shares is the core's element, placed in whole pixels.
-template <class Interface>
-class Element : public platform::core::Element<Interface> {
+// A constituent is the core's model of it, mirrored into a window placed in whole pixels.
+template <class Model>
+class WindowConstituent : public Model {
 public:
-    explicit Element(State& site) noexcept : site_(site) {}
+    template <class... ModelArgs>
+    explicit WindowConstituent(State& site, ModelArgs&&... args) noexcept
+        : Model(std::forward<ModelArgs>(args)...), site_(site) {}
     RECT PixelRect() const noexcept { return PixelRectOf(this->left_, this->top_, this->width_, this->height_); }
 
 protected:
@@ -110,27 +111,13 @@ private:
     std::optional<Colour> colour_;
 };
 
-class WindowTextBox final : public Element<platform::TextBox> {
+class WindowTextBox final : public WindowConstituent<platform::core::TextBoxModel> {
 public:
-    WindowTextBox(State& site, Box box) : Element(site), box_(box) {}
+    WindowTextBox(State& site, Box box);
     void Build(const platform::TextBoxDesign& design, FontRef font, HWND frame);
 
-    std::string_view TypeName() const override { return "TextBox"; }
-    Variant DefaultValue() override { return Variant(text_); }
-
-    const std::string& Text() const override { return text_; }
-    void SetText(std::string_view text) override;
-    int32_t SelStart() const override;
-    void SetSelStart(int32_t start) override;
-    int32_t SelLength() const override;
-    void SetSelLength(int32_t length) override;
-    bool Locked() const override { return locked_; }
-    void SetLocked(bool locked) override;
-    Colour BackColor() const override { return backColor_; }
-    void SetBackColor(Colour c) override;
     void SetFocus() override;
 
-    Box Which() const noexcept { return box_; }
     HWND Window() const noexcept { return window_; }
     State& Site() const noexcept { return site_; }
     // The EDIT's own handling of a message, behind the key preview.
@@ -139,129 +126,85 @@ public:
     void OnEditChanged();
     // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC from the frame.
     HBRUSH Paint(HDC dc);
-    void ApplyFont();
     // What the model changed, onto the EDIT (window_updates.cpp decides when).
     void ApplyPlace() noexcept;
     void ApplySelection() noexcept;
 
 protected:
-    uint32_t Supported() const noexcept override;
-    Variant GetMember(Member m) override;
-    void LetMember(Member m, const Variant& value) override;
-    std::optional<Variant> CallMember(Member m, std::span<const Variant> args) override;
     void OnPlaced() override;
     void OnEnabledChanged() override;
+    void ShowText() override;
+    void ShowSelection() override;
+    void ShowLocked() override;
+    void ShowColours() override;
+    void ShowFont() override;
+    platform::core::Selection ReadSelection() const override;
 
 private:
-    using Range = std::pair<int32_t, int32_t>;  // start and end, in characters
-    Range Selection() const;
-    Range EditSelection() const;  // asks the EDIT
-    void Select(int32_t start, int32_t end);
+    platform::core::Selection EditSelection() const;  // asks the EDIT
 
-    Box box_;
     HWND window_ = nullptr;
     WNDPROC editProc_ = nullptr;
-    std::string text_;
-    int32_t maxLength_ = 0;
-    bool locked_ = false;
     bool writing_ = false;
-    Colour backColor_ = kWindowBackground;
-    Colour foreColor_ = kWindowText;
     SolidBrush brush_;
-    RECT placed_{};  // the EDIT's rectangle as last applied
-    // The selection the control sees: its own last write, or the EDIT's read back
-    // after the EDIT handled input (`selectionKnown_` false until then).
-    mutable Range selection_{0, 0};
-    mutable bool selectionKnown_ = true;
-    mutable std::optional<Range> shown_;  // the EDIT's selection, when known
+    RECT placed_{};                                           // the EDIT's rectangle as last applied
+    mutable std::optional<platform::core::Selection> shown_;  // the EDIT's selection, when known
     bool selectionPending_ = false;
     unsigned selectionWrites_ = 0;
     int editing_ = 0;  // depth of the EDIT's own handling of input
 };
 
-class WindowLabel final : public Element<platform::Label> {
+class WindowLabel final : public WindowConstituent<platform::core::LabelModel> {
 public:
-    using Element::Element;
+    explicit WindowLabel(State& site) noexcept : WindowConstituent(site) {}
     void Build(const platform::LabelDesign& design, FontRef font);
 
-    std::string_view TypeName() const override { return "Label"; }
-    Variant DefaultValue() override { return Variant(caption_); }
-    const std::string& Caption() const override { return caption_; }
-    void SetCaption(std::string_view caption) override;
     // Drawn on the frame with no background of its own.
     void Paint(HDC dc) const;
     // Invalidates the old and new rectangles of a change on the frame.
     void ApplyPaint() noexcept;
 
 protected:
-    uint32_t Supported() const noexcept override;
-    Variant GetMember(Member m) override;
-    void LetMember(Member m, const Variant& value) override;
     void OnPlaced() override;
+    Twips MeasureCaption(const FontDescription& font, std::string_view caption) const override;
+    void ShowCaption(bool changed) override;
+    void ShowColours() override { Invalidate(); }
+    void ShowFont() override { Invalidate(); }
 
 private:
-    void FitCaption();
     void Invalidate();
 
-    std::string caption_;
-    bool autoSize_ = false;
-    Colour foreColor_ = kButtonText;
     RECT painted_{};  // where the frame last drew it, or was asked to
     bool repaint_ = false;
 };
 
-class WindowPictureBox final : public Element<platform::PictureBox> {
+class WindowPictureBox final : public WindowConstituent<platform::core::PictureBoxModel> {
 public:
-    using Element::Element;
+    WindowPictureBox(State& site, platform::core::HandlerRunner& handlers) noexcept
+        : WindowConstituent(site, handlers) {}
     void Build(const platform::PictureBoxDesign& design, FontRef font, HWND surface);
-
-    std::string_view TypeName() const override { return "PictureBox"; }
-    Twips ScaleWidth() const override { return width_; }
-    Twips ScaleHeight() const override { return height_; }
-    int32_t BorderStyle() const override { return borderStyle_; }
-    void SetBorderStyle(int32_t style) override;
-    Colour BackColor() const override { return backColor_; }
-    void SetBackColor(Colour c) override;
 
     HWND Window() const noexcept { return window_; }
     void Paint(HDC dc, const RECT& client);
     void ApplyPlace() noexcept;
 
 protected:
-    uint32_t Supported() const noexcept override;
-    Variant GetMember(Member m) override;
-    void LetMember(Member m, const Variant& value) override;
     void OnPlaced() override;
-    void OnSizeChanged() override;
     void OnEnabledChanged() override;
+    void ShowBorder() override;
+    void ShowBackColor() override;
 
 private:
     HWND window_ = nullptr;
-    int32_t borderStyle_ = 0;
-    Colour backColor_ = kWindowBackground;
-    Colour foreColor_ = kWindowText;
     RECT placed_{};  // the window's rectangle as last applied
 };
 
-class WindowSurface final : public platform::Surface {
+class WindowSurface final : public platform::core::SurfaceModel {
 public:
-    explicit WindowSurface(State& site) : site_(site), font_(MakeFont()) {}
+    WindowSurface(State& site, platform::core::HandlerRunner& handlers) : SurfaceModel(handlers), site_(site) {}
     void Build(const platform::ControlDesign& design, HWND parking);
 
-    Twips Width() const override { return width_; }
-    Twips Height() const override { return height_; }
-    Twips ScaleWidth() const override;
-    Twips ScaleHeight() const override;
-    void Size(Twips width, Twips height) override;
     Twips TextWidth(std::string_view text) override;
-    int32_t BorderStyle() const override { return borderStyle_; }
-    void SetBorderStyle(int32_t style) override;
-    Colour BackColor() const override { return backColor_; }
-    void SetBackColor(Colour c) override;
-    FontRef Font() const override { return font_; }
-    void SetFont(FontRef font) override;
-    bool Enabled() const override { return enabled_; }
-    void SetEnabled(bool enabled) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
                    const Variant& defaultMenu) override;
     platform::Constituent* ActiveControl() override;
@@ -273,18 +216,19 @@ public:
     void Sized(int widthPixels, int heightPixels);
     void Paint(HDC dc, const RECT& client);
     // The sunken edge's thickness on each side.
-    int BorderPixels() const noexcept { return borderStyle_ != 0 ? GetSystemMetrics(SM_CXEDGE) : 0; }
+    int BorderPixels() const noexcept { return BorderStyle() != 0 ? GetSystemMetrics(SM_CXEDGE) : 0; }
+
+protected:
+    Twips BorderWidth() const noexcept override { return BorderPixels() * TwipsPerPixelX(); }
+    Twips BorderHeight() const noexcept override { return BorderPixels() * TwipsPerPixelY(); }
+    void ShowSize(Twips oldWidth, Twips oldHeight) override;
+    void ShowBorder() override;
+    void ShowBackColor() override;
+    void ShowEnabled() override;
 
 private:
-    void RunResize();
-
     State& site_;
     HWND window_ = nullptr;
-    Twips width_ = 0, height_ = 0;
-    int32_t borderStyle_ = 0;
-    Colour backColor_ = 0;
-    FontRef font_;
-    bool enabled_ = true;
     bool sizing_ = false;
 };
 
@@ -386,9 +330,6 @@ void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
 void PreviewChar(State& site, WPARAM w, LPARAM l);
 void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l);
 
-using platform::core::BoxEvent;
-using platform::core::BoxHandlerName;
-
 }  // namespace tarvik::win32::detail
 
 namespace tarvik::win32 {
@@ -399,17 +340,6 @@ struct WindowSite::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    // Runs one of the control's handlers behind the framework's barrier.
-    template <class F>
-    void Run(std::string_view handler, F&& call) {
-        barrier.Run(handlers, handler, std::forward<F>(call),
-                    [this](std::string_view name, const Error& error) { host.Unhandled(name, error); });
-    }
-    // Run as the core's routines take it.
-    auto Runner() noexcept {
-        return [this](std::string_view handler, auto&& call) { Run(handler, call); };
-    }
-
     detail::WindowTextBox& BoxOf(Box box) noexcept;
     detail::WindowTextBox* BoxOfWindow(HWND window) noexcept;
     bool AcceptsKeys(std::optional<Box> box) const noexcept;
@@ -417,10 +347,10 @@ struct WindowSite::State {
 
     WindowSite& self;
     WindowHost& host;
-    platform::ControlHandlers* handlers = nullptr;
+    detail::HostHandlers handlers{host};
     HWND parking = nullptr;
-    detail::WindowSurface surface{*this};
-    detail::WindowPictureBox picture1{*this};
+    detail::WindowSurface surface{*this, handlers};
+    detail::WindowPictureBox picture1{*this, handlers};
     detail::WindowTextBox text1{*this, Box::Text1};
     detail::WindowTextBox text2{*this, Box::Text2};
     detail::WindowTextBox text3{*this, Box::Text3};
@@ -429,7 +359,6 @@ struct WindowSite::State {
     const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
     detail::ContainerObject parent{*this};
     detail::FocusModel focus{*this};
-    platform::core::Barrier barrier;
     bool attached = false;
     // Last, so it goes first: a site that is going has nothing left to apply.
     detail::PendingUpdates updates{*this};

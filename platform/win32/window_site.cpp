@@ -26,7 +26,7 @@ WindowSite::State::State(WindowSite& s, WindowHost& h) : self(s), host(h) {}
 // control rebuilt while in place): it goes by itself, or it would stay there
 // with its site gone.
 WindowSite::State::~State() {
-    handlers = nullptr;
+    handlers.Unbind();
     if (HWND window = surface.Window(); window != nullptr && IsWindow(window)) DestroyWindow(window);
     if (parking) DestroyWindow(parking);
 }
@@ -48,10 +48,11 @@ detail::WindowTextBox* WindowSite::State::BoxOfWindow(HWND window) noexcept {
 }
 
 bool WindowSite::State::AcceptsKeys(std::optional<Box> box) const noexcept {
-    if (!surface.Enabled()) return false;
-    if (!box) return true;
-    const detail::WindowTextBox& target = *box == Box::Text1 ? text1 : *box == Box::Text2 ? text2 : text3;
-    return picture1.Enabled() && target.Enabled();
+    const detail::WindowTextBox* target = !box                 ? nullptr
+                                          : *box == Box::Text1 ? &text1
+                                          : *box == Box::Text2 ? &text2
+                                                               : &text3;
+    return platform::core::AcceptsKeys(surface, picture1, target);
 }
 
 bool WindowSite::State::Owns(HWND window) const noexcept {
@@ -63,15 +64,19 @@ WindowSite::WindowSite(WindowHost& host) : state_(std::make_unique<State>(*this,
 
 WindowSite::~WindowSite() = default;
 
-void WindowSite::InitNew() { platform::core::InitNew(state_->handlers, state_->Runner()); }
+void WindowSite::InitNew() { platform::core::InitNew(state_->handlers.Handlers(), state_->handlers); }
 
-void WindowSite::Load(platform::PropertyBag& bag) { platform::core::Load(state_->handlers, bag, state_->Runner()); }
+void WindowSite::Load(platform::PropertyBag& bag) {
+    platform::core::Load(state_->handlers.Handlers(), bag, state_->handlers);
+}
 
-void WindowSite::Save(platform::PropertyBag& bag) { platform::core::Save(state_->handlers, bag, state_->Runner()); }
+void WindowSite::Save(platform::PropertyBag& bag) {
+    platform::core::Save(state_->handlers.Handlers(), bag, state_->handlers);
+}
 
 void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     State& s = *state_;
-    if (s.handlers) Raise(kInvalidProcedureCall);
+    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
     s.parking = detail::CreateParking();
     s.surface.Build(design, s.parking);
     const FontRef font = s.surface.Font();
@@ -81,7 +86,7 @@ void WindowSite::Create(const platform::ControlDesign& design, platform::Control
     s.text3.Build(design.text3, font, s.picture1.Window());
     s.label1.Build(design.label1, font);
     s.label2.Build(design.label2, font);
-    s.handlers = &handlers;
+    s.handlers.Bind(handlers);
 }
 
 void WindowSite::Attach(HWND parent, const RECT& bounds) {
@@ -150,10 +155,10 @@ FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
 
 void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
 
-bool WindowSite::RunningHandlers() const noexcept { return state_->barrier.Running(); }
+bool WindowSite::RunningHandlers() const noexcept { return state_->handlers.Running(); }
 
 void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
-    const auto depth = state_->barrier.Event();
+    const auto depth = state_->handlers.Event();
     state_->host.RaiseEvent(id, args);
 }
 

@@ -76,7 +76,7 @@ void PendingUpdates::Unlist() noexcept {
 
 // A site that is going (its handlers gone) keeps its windows as they are.
 void PendingUpdates::Apply() noexcept {
-    if (!site_.handlers) return;
+    if (!site_.handlers.Handlers()) return;
     site_.picture1.ApplyPlace();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
     ApplyReadingOrder(site_);

@@ -68,7 +68,7 @@ public:
     // The extender lookup (the parent's Controls by name) fails with `error`.
     void BreakExtender(std::optional<Error> error);
 
-    // Whether a handler of a control on this form, or an event one raised, is running now.
+    // Whether one of the control's handlers, or an event it raised, is running now.
     bool RunningHandlers() const noexcept;
 
     // platform::Site
