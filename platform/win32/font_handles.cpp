@@ -1,11 +1,14 @@
 // GDI fonts for the control's font objects, and text measured in them.
+#include "platform/win32/font_handles.hpp"
+
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
 
-#include "platform/win32/window_internal.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
+#include "platform/win32/units.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

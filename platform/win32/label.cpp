@@ -1,8 +1,13 @@
 // The label: the core's model, its caption drawn on the frame with no
 // background of its own.
+#include "platform/win32/label.hpp"
+
 #include <utility>
 
-#include "platform/win32/window_internal.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
+#include "platform/win32/font_handles.hpp"
+#include "platform/win32/units.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 

@@ -3,7 +3,9 @@
 // control (or the container) showed it. The box's owner is disabled while it is
 // up; when the outermost box of the framework's closes, the window focus goes
 // back to the window that had it.
-#include "platform/win32/window_internal.hpp"
+#include "platform/win32/modal_focus.hpp"
+
+#include "platform/win32/focus_model.hpp"
 
 namespace tarvik::win32 {
 namespace {

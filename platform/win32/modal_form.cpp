@@ -7,7 +7,11 @@
 #include <vector>
 
 #include <tarvik/platform/key_codes.hpp>
-#include "platform/win32/window_internal.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
+#include "platform/win32/font_handles.hpp"
+#include "platform/win32/units.hpp"
+#include "platform/win32/window_classes.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
@@ -205,7 +209,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     if (form.IsLoaded()) form.KeyPress(platform::keys::kEscape);
 }
 
-void RunModalForm(State& site, platform::Form& form) {
+void RunModalForm(WindowSite::Impl& site, platform::Form& form) {
     RunModalWindow(form, site.attached ? GetAncestor(site.surface.Window(), GA_ROOT) : nullptr);
 }
 

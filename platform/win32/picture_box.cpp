@@ -2,9 +2,13 @@
 // holds the boxes and draws the labels. Its border is the flat one, a single
 // line round its window, which the boxes never cover; the layout gives it no
 // room of its own.
+#include "platform/win32/picture_box.hpp"
+
 #include <utility>
 
-#include "platform/win32/window_internal.hpp"
+#include "platform/win32/units.hpp"
+#include "platform/win32/window_classes.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 

@@ -1,11 +1,16 @@
 // The control surface as the in-place window, mirroring the core's model: its
 // size in twips as written and in whole pixels on screen, its border, colour and
 // text metrics, and its view of the constituents, the focus and the container.
+#include "platform/win32/surface.hpp"
+
 #include <algorithm>
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/layout_bounds.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "platform/win32/font_handles.hpp"
+#include "platform/win32/units.hpp"
+#include "platform/win32/window_classes.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 
@@ -59,7 +64,7 @@ void WindowSurface::ShowEnabled() { EnableWindow(window_, Enabled()); }
 void WindowSurface::PopupMenu(const Variant&, const Variant&, const Variant&, const Variant&, const Variant&) {}
 
 platform::Constituent* WindowSurface::ActiveControl() {
-    const FocusPlace place = site_.focus.Place();
+    const ControlFocus place = site_.focus.Place();
     if (!place.inside || !place.box) return nullptr;
     return &site_.BoxOf(*place.box);
 }
@@ -72,17 +77,6 @@ void WindowSurface::Paint(HDC dc, const RECT& client) {
     const HBRUSH brush = CreateSolidBrush(ColorRefOf(BackColor()));
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-}
-
-// ---- The container
-
-Variant ContainerObject::Call(std::string_view member, std::span<const Variant> args) {
-    if (!conv::NamesEqual(member, "Controls")) Raise(kObjectDoesNotSupport);
-    if (args.size() != 1) Raise(kInvalidProcedureCall);
-    if (!conv::NamesEqual(conv::ToText(args[0]), site_.host.AmbientDisplayName())) Raise(kInvalidProcedureCall);
-    ObjectRef extender = site_.host.Extender();
-    if (!extender) Raise(kObjectDoesNotSupport);
-    return Variant(std::move(extender));
 }
 
 }  // namespace tarvik::win32::detail

@@ -1,11 +1,17 @@
 // The text box as a borderless single-line EDIT control that mirrors the
 // core's model: its text and change notices, caret and selection, lock,
 // colours and font.
+#include "platform/win32/text_box.hpp"
+
 #include <algorithm>
 #include <utility>
 
 #include <tarvik/platform/utf8.hpp>
-#include "platform/win32/window_internal.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
+#include "platform/win32/font_handles.hpp"
+#include "platform/win32/units.hpp"
+#include "platform/win32/window_classes.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
@@ -88,7 +94,7 @@ bool KeepsSelection(UINT message, WPARAM w) noexcept {
 
 using platform::core::Selection;
 
-WindowTextBox::WindowTextBox(State& site, Box box) : WindowConstituent(site, site.handlers, box) {}
+WindowTextBox::WindowTextBox(WindowSite::Impl& site, Box box) : WindowConstituent(site, site.handlers, box) {}
 
 void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, HWND frame) {
     TextBoxModel::Build(design, std::move(font));
@@ -211,22 +217,5 @@ void WindowTextBox::ApplyPlace() noexcept {
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }
-
-// ---- SolidBrush
-
-HBRUSH SolidBrush::For(Colour colour) {
-    if (colour_ != colour) {
-        Reset();
-        brush_ = CreateSolidBrush(ColorRefOf(colour));
-        colour_ = colour;
-    }
-    return brush_;
-}
-
-void SolidBrush::Reset() noexcept {
-    if (brush_) DeleteObject(brush_);
-    brush_ = nullptr;
-    colour_.reset();
-}
 
 }  // namespace tarvik::win32::detail

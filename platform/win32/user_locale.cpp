@@ -1,11 +1,11 @@
-#include "platform/win32/user_locale.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
 
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include <tarvik/platform/conversions.hpp>
-#include "platform/win32/wide_text.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
 
 namespace tarvik::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/wide_text.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
 
 #include <windows.h>
 

@@ -3,8 +3,11 @@
 // is replaced.
 #include <mutex>
 
-#include "platform/win32/user_locale.hpp"
-#include "platform/win32/window_internal.hpp"
+#include <tarvik/platform/error.hpp>
+#include <tarvik/platform/win32/user_locale.hpp>
+#include "platform/win32/font_handles.hpp"
+#include "platform/win32/modal_focus.hpp"
+#include "platform/win32/window_classes.hpp"
 
 namespace tarvik::win32 {
 namespace detail {

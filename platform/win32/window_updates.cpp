@@ -1,9 +1,12 @@
 // The deferred window updates: the sites with changes pending, and when they are applied.
-#include "platform/win32/window_updates.hpp"
+#include "platform/win32/pending_updates.hpp"
+
+#include <tarvik/platform/win32/window_updates.hpp>
 
 #include <utility>
 
-#include "platform/win32/window_internal.hpp"
+#include "platform/win32/accessibility.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32 {
 namespace {

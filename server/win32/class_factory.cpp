@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/win32/user_locale.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
 #include "server/win32/error_barrier.hpp"
 #include "server/win32/server_module.hpp"
 #include "server/win32/tarvik_object.hpp"

@@ -7,7 +7,7 @@
 
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/headless/headless.hpp>
-#include "platform/win32/window_site.hpp"
+#include <tarvik/platform/win32/window_site.hpp>
 
 namespace tarvik::win32 {
 

@@ -3,8 +3,8 @@
 #include <objbase.h>
 #include <olectl.h>
 
+#include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "platform/win32/window_site.hpp"
 #include "server/win32/class_factory.hpp"
 #include "server/win32/guid_conversion.hpp"
 #include "server/win32/server_module.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include <tarvik/platform/error.hpp>
-#include "platform/win32/window_updates.hpp"
+#include <tarvik/platform/win32/window_updates.hpp>
 
 namespace tarvik::win32 {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "platform/win32/window_site.hpp"
 #include "server/win32/wide_text.hpp"
 
 namespace tarvik::win32 {

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include <tarvik/control/tarvik.hpp>
+#include <tarvik/platform/win32/window_site.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "platform/win32/window_site.hpp"
 #include "server/win32/com_ptr.hpp"
 #include "server/win32/control_holder.hpp"
 #include "server/win32/control_persistence.hpp"

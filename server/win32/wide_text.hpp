@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/wide_text.hpp"
+#include <tarvik/platform/win32/wide_text.hpp>
 
 namespace tarvik::win32 {
 

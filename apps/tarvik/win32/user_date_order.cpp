@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "platform/win32/user_locale.hpp"
-#include "platform/win32/wide_text.hpp"
+#include <tarvik/platform/win32/user_locale.hpp>
+#include <tarvik/platform/win32/wide_text.hpp>
 
 namespace tarvik::host::win32 {
 namespace {

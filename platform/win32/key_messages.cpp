@@ -1,7 +1,9 @@
 // Key preview on Win32: each key message of a box goes through the core's
 // preview order, and the EDIT itself is the box's default action.
+#include "platform/win32/key_messages.hpp"
+
 #include <tarvik/platform/core/key_preview.hpp>
-#include "platform/win32/window_internal.hpp"
+#include "platform/win32/window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
@@ -35,7 +37,7 @@ bool CollapsedSelection(WindowTextBox& box, int16_t code, int16_t shift) {
 
 }  // namespace
 
-void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
+void PreviewKeyDown(WindowSite::Impl& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     if (!site.AcceptsKeys(WhichOf(box))) return;
     const int16_t shift = ShiftState();
     platform::core::PreviewKeyDown(site.handlers, WhichOf(box), static_cast<int16_t>(w), shift, [&](int16_t code) {
@@ -44,11 +46,11 @@ void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     });
 }
 
-void PreviewChar(State& site, WPARAM w, LPARAM l) {
-    const FocusPlace at = site.focus.Place();
+void PreviewChar(WindowSite::Impl& site, WPARAM w, LPARAM l) {
+    const ControlFocus at = site.focus.Place();
     if (!at.inside || !site.AcceptsKeys(at.box)) return;
     const auto focusedBox = [&]() -> std::optional<Box> {
-        const FocusPlace now = site.focus.Place();
+        const ControlFocus now = site.focus.Place();
         if (!now.inside) return std::nullopt;
         return now.box;
     };
@@ -60,7 +62,7 @@ void PreviewChar(State& site, WPARAM w, LPARAM l) {
                                     typeChar);
 }
 
-void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
+void PreviewKeyUp(WindowSite::Impl& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     if (!site.AcceptsKeys(WhichOf(box))) return;
     platform::core::PreviewKeyUp(site.handlers, WhichOf(box), static_cast<int16_t>(w), ShiftState(),
                                  [&] { box->Default(WM_KEYUP, w, l); });
