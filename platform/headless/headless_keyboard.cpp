@@ -5,7 +5,8 @@
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/key_preview.hpp>
 #include <tarvik/platform/key_codes.hpp>
-#include "headless_internal.hpp"
+#include <tarvik/platform/utf8.hpp>
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless {
 namespace {
@@ -100,7 +101,7 @@ std::optional<int16_t> FunctionKey(std::string_view name) noexcept {
 void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16_t> keyAscii) {
     const FocusPlace at = impl_->focus;
     if (!at.site) return;
-    detail::SiteState& site = at.site->impl();
+    HeadlessSite::Impl& site = at.site->impl();
     if (!site.AcceptsKeys(at.box)) return;
 
     platform::core::PreviewKeyDown(site.handlers, at.box, keyCode, shift,
@@ -120,7 +121,7 @@ void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16
 void HeadlessForm::Type(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t c = detail::NextCodePoint(text, pos);
+        const char32_t c = utf8::NextCodePoint(text, pos);
         const KeyCode key = KeyFor(c);
         KeyStroke(key.code, key.shift, KeyAsciiFor(c));
     }

@@ -1,23 +1,30 @@
 // One control's place on the form: its lifetime calls, ambient properties,
 // events to the host, message boxes and modal forms.
+#include "headless_site_impl.hpp"
+
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/lifetime.hpp>
-#include "headless_internal.hpp"
 
 namespace tarvik::headless {
 namespace detail {
 
-SiteState::SiteState(HeadlessForm& f, HeadlessSite& s, std::string n)
-    : form(f), self(s), name(std::move(n)), extender(std::make_shared<ExtenderObject>(*this)) {}
+void SiteHandlers::Unhandled(std::string_view handler, const Error& error) {
+    site_.Watcher().OnUnhandled(site_.name, handler, error);
+}
+
+}  // namespace detail
+
+HeadlessSite::Impl::Impl(HeadlessForm& f, HeadlessSite& s, std::string n)
+    : form(f), self(s), name(std::move(n)), extender(std::make_shared<detail::ExtenderObject>(*this)) {}
 
 // A control may hold its extender longer than the form lives.
-SiteState::~SiteState() { extender->Detach(); }
+HeadlessSite::Impl::~Impl() { extender->Detach(); }
 
-Observer& SiteState::Watcher() noexcept { return form.observer(); }
+Observer& HeadlessSite::Impl::Watcher() noexcept { return form.observer(); }
 
-HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
+detail::HeadlessTextBox& HeadlessSite::Impl::Box(platform::Box box) noexcept {
     switch (box) {
     case platform::Box::Text1: return text1;
     case platform::Box::Text2: return text2;
@@ -26,26 +33,21 @@ HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
     return text1;
 }
 
-bool SiteState::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
-    const HeadlessTextBox* target = !box                           ? nullptr
-                                    : *box == platform::Box::Text1 ? &text1
-                                    : *box == platform::Box::Text2 ? &text2
-                                                                   : &text3;
+bool HeadlessSite::Impl::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
+    const detail::HeadlessTextBox* target = !box                           ? nullptr
+                                            : *box == platform::Box::Text1 ? &text1
+                                            : *box == platform::Box::Text2 ? &text2
+                                                                           : &text3;
     return platform::core::AcceptsKeys(surface, picture1, target);
 }
 
-void SiteHandlers::Unhandled(std::string_view handler, const Error& error) {
-    site_.Watcher().OnUnhandled(site_.name, handler, error);
-}
-
-const Refusal* SiteState::RefusalFor(std::string_view constituent, std::string_view member) const noexcept {
-    for (const Refusal& r : refusals) {
+const detail::Refusal* HeadlessSite::Impl::RefusalFor(std::string_view constituent,
+                                                      std::string_view member) const noexcept {
+    for (const detail::Refusal& r : refusals) {
         if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member)) return &r;
     }
     return nullptr;
 }
-
-}  // namespace detail
 
 HeadlessSite::HeadlessSite(HeadlessForm& form, std::string name)
     : impl_(std::make_unique<Impl>(form, *this, std::move(name))) {}

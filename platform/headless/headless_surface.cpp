@@ -1,11 +1,13 @@
 // The control surface: the core's model, with the text metrics, the focus and
 // the container of the headless form.
-#include "headless_internal.hpp"
+#include "headless_surface.hpp"
+
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless::detail {
 
 void HeadlessSurface::RunResize() {
-    const FormState::ResizeScope counted(site_.Form().counters);
+    const HeadlessForm::Impl::ResizeScope counted(site_.Form().counters);
     SurfaceModel::RunResize();
 }
 

@@ -1,16 +1,23 @@
 // The text box: the core's model, and the user's edits of it in memory.
+#include "headless_text_box.hpp"
+
 #include <algorithm>
 #include <utility>
 
 #include <tarvik/platform/key_codes.hpp>
-#include "headless_internal.hpp"
+#include <tarvik/platform/utf8.hpp>
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless::detail {
 
 using namespace platform::keys;
 using platform::core::Selection;
+// Positions in boxes count characters; texts are stored as UTF-8.
+using utf8::AppendUtf8;
+using utf8::ByteOffset;
+using utf8::CharCount;
 
-HeadlessTextBox::HeadlessTextBox(SiteState& site, Box box) : HeadlessConstituent(site, site.handlers, box) {}
+HeadlessTextBox::HeadlessTextBox(HeadlessSite::Impl& site, Box box) : HeadlessConstituent(site, site.handlers, box) {}
 
 void HeadlessTextBox::OnTextWritten() { ++site_.Form().counters.textWrites; }
 

@@ -1,5 +1,5 @@
 // What `show` prints of a control, read back from the framework.
-#include "headless_internal.hpp"
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless {
 namespace {
@@ -43,7 +43,7 @@ std::string FocusName(const HeadlessSite& site, const FocusPlace& focus) {
 }  // namespace
 
 ControlView View(HeadlessSite& site) {
-    detail::SiteState& s = site.impl();
+    HeadlessSite::Impl& s = site.impl();
     ControlView view;
     view.width = s.surface.Width();
     view.height = s.surface.Height();

@@ -15,7 +15,8 @@ namespace tarvik::win32::detail {
 
 class WindowSurface final : public platform::core::SurfaceModel {
 public:
-    WindowSurface(WindowSite::Impl& site, platform::core::HandlerRunner& handlers) : SurfaceModel(handlers), site_(site) {}
+    WindowSurface(WindowSite::Impl& site, platform::core::HandlerRunner& handlers)
+        : SurfaceModel(handlers), site_(site) {}
     void Build(const platform::ControlDesign& design, HWND parking);
 
     Twips TextWidth(std::string_view text) override;

@@ -1,10 +1,12 @@
 // The picture box (the frame): the core's model, its resizes counted.
-#include "headless_internal.hpp"
+#include "headless_picture_box.hpp"
+
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless::detail {
 
 void HeadlessPictureBox::OnSizeChanged() {
-    const FormState::ResizeScope counted(site_.Form().counters);
+    const HeadlessForm::Impl::ResizeScope counted(site_.Form().counters);
     PictureBoxModel::OnSizeChanged();
 }
 
