@@ -27,7 +27,8 @@ private:
 // The container's wrapper around one control: its name and its one data binding.
 class ExtenderObject final : public Object {
 public:
-    explicit ExtenderObject(HeadlessSite::Impl& site) : site_(&site), binding_(std::make_shared<DataBindingObject>(site)) {}
+    explicit ExtenderObject(HeadlessSite::Impl& site)
+        : site_(&site), binding_(std::make_shared<DataBindingObject>(site)) {}
     std::string_view TypeName() const override { return "Extender"; }
     Variant Get(std::string_view member) override;
     Variant Call(std::string_view member, std::span<const Variant> args) override;

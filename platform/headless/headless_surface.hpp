@@ -13,7 +13,8 @@ inline constexpr Twips kSurfaceBorder = 30;
 
 class HeadlessSurface final : public platform::core::SurfaceModel {
 public:
-    HeadlessSurface(HeadlessSite::Impl& site, platform::core::HandlerRunner& handlers) : SurfaceModel(handlers), site_(site) {}
+    HeadlessSurface(HeadlessSite::Impl& site, platform::core::HandlerRunner& handlers)
+        : SurfaceModel(handlers), site_(site) {}
 
     Twips TextWidth(std::string_view text) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
