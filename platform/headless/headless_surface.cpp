@@ -14,7 +14,7 @@ void HeadlessSurface::RunResize() {
 Twips HeadlessSurface::TextWidth(std::string_view text) {
     // Straight to the form's state: a layout measures some twenty texts.
     ++site_.form.impl().counters.textWidths;
-    return detail::TextWidth(Font()->Description(), text);
+    return detail::TextWidth(FontNow(), text);
 }
 
 void HeadlessSurface::PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,

@@ -16,6 +16,9 @@ public:
     HeadlessSurface(HeadlessSite::Impl& site, platform::core::HandlerRunner& handlers)
         : SurfaceModel(handlers), site_(site) {}
 
+    // The border is drawn inside the size and takes its room there.
+    Twips ScaleWidth() const override { return Width() - 2 * Inset(); }
+    Twips ScaleHeight() const override { return Height() - 2 * Inset(); }
     Twips TextWidth(std::string_view text) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
                    const Variant& defaultMenu) override;
@@ -25,8 +28,6 @@ public:
 
 protected:
     void RunResize() override;
-    Twips BorderWidth() const noexcept override { return Inset(); }
-    Twips BorderHeight() const noexcept override { return Inset(); }
     void ShowEnabled() override;
 
 private:

@@ -42,7 +42,7 @@ void WindowSurface::Sized(int widthPixels, int heightPixels) {
     Resized(static_cast<Twips>(widthPixels) * TwipsPerPixelX(), static_cast<Twips>(heightPixels) * TwipsPerPixelY());
 }
 
-Twips WindowSurface::TextWidth(std::string_view text) { return MeasureText(Font()->Description(), text); }
+Twips WindowSurface::TextWidth(std::string_view text) { return MeasureText(FontNow(), text); }
 
 // The surface's border is the three-dimensional one: a sunken edge around the
 // frame, outside it. The flat border is the frame's own (picture_box.cpp).

@@ -19,6 +19,8 @@ public:
         : SurfaceModel(handlers), site_(site) {}
     void Build(const platform::ControlDesign& design, HWND parking);
 
+    Twips ScaleWidth() const override { return Width() - 2 * BorderPixels() * TwipsPerPixelX(); }
+    Twips ScaleHeight() const override { return Height() - 2 * BorderPixels() * TwipsPerPixelY(); }
     Twips TextWidth(std::string_view text) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
                    const Variant& defaultMenu) override;
@@ -34,8 +36,6 @@ public:
     int BorderPixels() const noexcept { return BorderStyle() != 0 ? GetSystemMetrics(SM_CXEDGE) : 0; }
 
 protected:
-    Twips BorderWidth() const noexcept override { return BorderPixels() * TwipsPerPixelX(); }
-    Twips BorderHeight() const noexcept override { return BorderPixels() * TwipsPerPixelY(); }
     void ShowSize(Twips oldWidth, Twips oldHeight) override;
     void ShowBorder() override;
     void ShowBackColor() override;

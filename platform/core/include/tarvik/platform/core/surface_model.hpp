@@ -18,8 +18,6 @@ public:
 
     Twips Width() const override { return width_; }
     Twips Height() const override { return height_; }
-    Twips ScaleWidth() const override { return width_ - 2 * BorderWidth(); }
-    Twips ScaleHeight() const override { return height_ - 2 * BorderHeight(); }
     // A size the layout cannot take is held to one it can; the same size again is no change.
     void Size(Twips width, Twips height) override;
     int32_t BorderStyle() const override { return borderStyle_; }
@@ -32,16 +30,17 @@ public:
     void SetEnabled(bool enabled) override;
 
 protected:
+    // The font's description without a copy of the reference, for the text metrics a
+    // layout asks for some twenty times.
+    const FontDescription& FontNow() const noexcept { return font_->Description(); }
     // The view was given another size (by its container): Resize runs.
     void Resized(Twips width, Twips height);
     // Runs the surface's Resize.
     virtual void RunResize();
 
-    // Back-end hooks: the room the border takes on each side; the size (from
-    // `oldWidth` by `oldHeight`), the border, the background or the enabled state
-    // the view shows changed.
-    virtual Twips BorderWidth() const noexcept = 0;
-    virtual Twips BorderHeight() const noexcept = 0;
+    // Back-end hooks: the size (from `oldWidth` by `oldHeight`), the border, the
+    // background or the enabled state the view shows changed. The room the border
+    // takes inside the size (ScaleWidth, ScaleHeight) is the back-end's to say.
     virtual void ShowSize(Twips /*oldWidth*/, Twips /*oldHeight*/) {}
     virtual void ShowBorder() {}
     virtual void ShowBackColor() {}
