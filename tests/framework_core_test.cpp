@@ -1,5 +1,5 @@
-// The rules both back-ends take from the framework core: the barrier's bounds
-// and the geometry of constituents.
+// The rules both back-ends take from the framework core: the barrier's bounds,
+// the geometry of constituents and the text box's model as a view mirrors it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include <tarvik/platform/core/barrier.hpp>
 #include <tarvik/platform/core/element.hpp>
+#include <tarvik/platform/core/text_box_model.hpp>
 
 namespace tarvik::platform::core {
 namespace {
@@ -21,7 +22,7 @@ using ::testing::Each;
 using ::testing::Eq;
 
 // Handlers that do nothing: the barrier needs bound handlers to run anything.
-class NoHandlers final : public ControlHandlers {
+class NoHandlers : public ControlHandlers {
 public:
     void UserControl_Initialize() override {}
     void UserControl_InitProperties() override {}
@@ -166,6 +167,129 @@ TEST(FrameworkCoreElement, ByNameWritesPassTheBackEndFirstAndUnknownMembersAre43
     e.Call("Move", args);
     EXPECT_EQ(e.Left(), 1);
     EXPECT_EQ(e.Height(), 7);
+}
+
+// Handlers that log the Change of each box, behind a runner of their own.
+class ChangeLog final : public HandlerRunner {
+public:
+    explicit ChangeLog(std::vector<std::string>& log) : log_(log) { Bind(handlers_); }
+
+private:
+    class Handlers final : public NoHandlers {
+    public:
+        explicit Handlers(std::vector<std::string>& log) : log_(log) {}
+        void Box_Change(Box) override { log_.push_back("Change"); }
+
+    private:
+        std::vector<std::string>& log_;
+    };
+    void Unhandled(std::string_view handler, const Error&) override {
+        log_.push_back("Unhandled " + std::string(handler));
+    }
+
+    std::vector<std::string>& log_;
+    Handlers handlers_{log_};
+};
+
+// A view that logs what the model shows in it, and holds a selection of its own.
+class MirroredBox final : public TextBoxModel {
+public:
+    explicit MirroredBox(HandlerRunner& handlers, std::vector<std::string>& log)
+        : TextBoxModel(handlers, Box::Text1), log_(log) {
+        Build(TextBoxDesign{"Text1", 0, 0, 200, 200, "12", 2, std::nullopt}, MakeFont());
+    }
+    void SetFocus() override {}
+    // The user edits the view: its text and selection are its own until asked for.
+    void UserEdits(std::string text, Selection selection) {
+        viewSelection = selection;
+        ForgetSelection();
+        Edited(std::move(text));
+    }
+
+    Selection viewSelection;
+    mutable int selectionReads = 0;
+
+protected:
+    void OnTextWritten() override { log_.push_back("written"); }
+    void ShowText() override { log_.push_back("ShowText " + Text()); }
+    void ShowSelection() override {
+        log_.push_back("ShowSelection " + std::to_string(SelStart()) + "," + std::to_string(SelLength()));
+    }
+    Selection ReadSelection() const override {
+        ++selectionReads;
+        KnowSelection(viewSelection);
+        return viewSelection;
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// A view shows the text before the caret goes to the start, and both before Change
+// runs; the same text again shows nothing and runs nothing.
+TEST(FrameworkCoreTextBox, AWriteShowsTheTextThenTheCaretThenRunsChange) {
+    std::vector<std::string> log;
+    ChangeLog handlers(log);
+    MirroredBox box(handlers, log);
+    box.SetSelStart(1);
+    log.clear();
+    box.SetText("12");
+    EXPECT_THAT(log, ::testing::ElementsAre("written"));
+    EXPECT_EQ(box.SelStart(), 1);
+    log.clear();
+    box.Let("Text", Variant("7"));
+    EXPECT_THAT(log, ::testing::ElementsAre("written", "ShowText 7", "ShowSelection 0,0", "Change"));
+}
+
+// What the user did in the view is read back once, when next asked for, and a
+// change of the text the view reports runs Change only when the text differs.
+TEST(FrameworkCoreTextBox, TheViewsOwnEditsAreReadBackOnce) {
+    std::vector<std::string> log;
+    ChangeLog handlers(log);
+    MirroredBox box(handlers, log);
+    box.UserEdits("12", {2, 0});
+    EXPECT_THAT(log, ::testing::IsEmpty());
+    box.UserEdits("125", {3, 0});
+    EXPECT_THAT(log, ::testing::ElementsAre("Change"));
+    EXPECT_EQ(box.SelStart(), 3);
+    EXPECT_EQ(box.Get("SelLength"), Variant(0));
+    EXPECT_EQ(box.selectionReads, 1);
+    // A selection written afterwards is the model's, and shown.
+    box.SetSelLength(5);
+    EXPECT_EQ(box.SelLength(), 0);
+    EXPECT_EQ(box.selectionReads, 1);
+}
+
+TEST(FrameworkCoreTextBox, ASingleLineBoxTakesNoControlCharacterButBackspace) {
+    struct Case {
+        int16_t keyAscii;
+        bool taken;
+    };
+    const Case cases[] = {
+        {8, true},
+        {9, false},
+        {10, false},
+        {13, false},
+        {27, false},
+        {31, false},
+        {32, true},
+        {'7', true},
+        {0x7F, true},
+        {0xE9, true},
+        {static_cast<int16_t>(0x8000), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextBoxModel::TakesCharacter(c.keyAscii), c.taken) << c.keyAscii;
+}
+
+TEST(FrameworkCoreTextBox, TypingOverTheSelectionMayReachTheLengthLimitButNotPassIt) {
+    std::vector<std::string> log;
+    ChangeLog handlers(log);
+    MirroredBox box(handlers, log);  // "12", at most 2
+    EXPECT_FALSE(box.HasRoomToType());
+    box.SetSelLength(1);
+    EXPECT_TRUE(box.HasRoomToType());
+    box.SetText("");
+    EXPECT_TRUE(box.HasRoomToType());
 }
 
 }  // namespace

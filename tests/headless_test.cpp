@@ -636,6 +636,23 @@ TEST_F(HeadlessTest, RunawayHandlerRecursionStopsWithError28) {
     EXPECT_EQ(Take().back(), "Text1_Change");
 }
 
+// Each control nests within its own bound: two controls whose Change handlers
+// write each other both reach it. The write past the first one's bound fails in
+// the handler of the second, which reports it.
+TEST_F(HeadlessTest, EachControlNestsItsHandlersWithinItsOwnBound) {
+    std::vector<std::string> otherLog;
+    Recorder otherHandlers{"T2.", otherLog};
+    HeadlessSite& other = form.AddSite("T2");
+    other.Create(Design(), otherHandlers);
+    int mine = 0, theirs = 0;
+    handlers.actions["Text1_Change"] = [&] { other.Text1().SetText("T1 wrote " + std::to_string(++mine)); };
+    otherHandlers.actions["Text1_Change"] = [&] { Box1().SetText(std::to_string(++theirs)); };
+    Box1().SetText("start");
+    EXPECT_EQ(mine, 200);
+    EXPECT_EQ(theirs, 200);
+    EXPECT_THAT(observer.lines, ElementsAre("Unhandled T2.Text1_Change 28: Out of stack space"));
+}
+
 // ---- Events to the host
 
 TEST_F(HeadlessTest, RaiseEventPassesTheSameArgumentsToEachSinkInOrder) {

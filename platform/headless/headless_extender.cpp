@@ -1,7 +1,10 @@
 // What the container adds around a control: the form's Controls by name, the
 // extender and its one data binding.
+#include "headless_extender.hpp"
+#include "headless_container.hpp"
+
 #include <tarvik/platform/conversions.hpp>
-#include "headless_internal.hpp"
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless::detail {
 namespace {
@@ -31,7 +34,7 @@ Variant ContainerObject::Call(std::string_view member, std::span<const Variant> 
     Raise(kInvalidProcedureCall);
 }
 
-SiteState& ExtenderObject::Site() const {
+HeadlessSite::Impl& ExtenderObject::Site() const {
     if (!site_) Raise(kInvalidProcedureCall);
     return *site_;
 }
@@ -54,7 +57,7 @@ void ExtenderObject::Detach() noexcept {
     binding_->Detach();
 }
 
-SiteState& DataBindingObject::Site() const {
+HeadlessSite::Impl& DataBindingObject::Site() const {
     if (!site_) Raise(kInvalidProcedureCall);
     return *site_;
 }
@@ -67,7 +70,7 @@ Variant DataBindingObject::Get(std::string_view member) {
 
 void DataBindingObject::Let(std::string_view member, const Variant& value) {
     if (!Named(member, "DataChanged")) Raise(kObjectDoesNotSupport);
-    SiteState& site = Site();
+    HeadlessSite::Impl& site = Site();
     dataChanged_ = conv::ToBoolean(value) != kFalse;
     // Every True counts, also when the flag is already set.
     if (dataChanged_) site.Watcher().OnDataChanged(site.name);

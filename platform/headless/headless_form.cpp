@@ -1,33 +1,30 @@
 // The form: its sites, its ambient state, and the handlers the focus machine
 // raises as the focus moves across them.
+#include "headless_form_impl.hpp"
+
 #include <new>
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
-#include "headless_internal.hpp"
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless {
-namespace detail {
 
-void FormState::Report(SiteState& site, std::string_view handler, const Error& error) {
-    Watcher().OnUnhandled(site.name, handler, error);
+void HeadlessForm::Impl::LostFocus(const FocusPlace& place) {
+    platform::core::RunLostFocus(place.site->impl().handlers, place.box);
 }
 
-void FormState::LostFocus(const FocusPlace& place) {
-    platform::core::RunLostFocus(place.site->impl().Runner(), place.box);
+void HeadlessForm::Impl::GotFocus(const FocusPlace& place) {
+    platform::core::RunGotFocus(place.site->impl().handlers, place.box);
 }
 
-void FormState::GotFocus(const FocusPlace& place) {
-    platform::core::RunGotFocus(place.site->impl().Runner(), place.box);
+bool HeadlessForm::Impl::TakesFocus(const FocusPlace& place) noexcept {
+    return place.site->impl().AcceptsKeys(place.box);
 }
 
-bool FormState::TakesFocus(const FocusPlace& place) noexcept { return place.site->impl().AcceptsKeys(place.box); }
-
-void FormState::FocusRefusedIn(SiteState& site) {
+void HeadlessForm::Impl::FocusRefusedIn(HeadlessSite::Impl& site) {
     if (focus.site == &site.self && !TakesFocus(focus)) MoveFocus(FocusPlace{});
 }
-
-}  // namespace detail
 
 HeadlessForm::HeadlessForm(Observer* observer) : impl_(std::make_unique<Impl>(observer)) {}
 

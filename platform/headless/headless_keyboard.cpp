@@ -4,7 +4,8 @@
 
 #include <tarvik/platform/core/key_preview.hpp>
 #include <tarvik/platform/key_codes.hpp>
-#include "headless_internal.hpp"
+#include <tarvik/platform/utf8.hpp>
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless {
 namespace {
@@ -68,10 +69,10 @@ int16_t KeyAsciiFor(char32_t c) noexcept {
 void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16_t> keyAscii) {
     const FocusPlace at = impl_->focus;
     if (!at.site) return;
-    detail::SiteState& site = at.site->impl();
+    HeadlessSite::Impl& site = at.site->impl();
     if (!site.AcceptsKeys(at.box)) return;
 
-    platform::core::PreviewKeyDown(site.Runner(), at.box, keyCode, shift,
+    platform::core::PreviewKeyDown(site.handlers, at.box, keyCode, shift,
                                    [&](int16_t code) { site.Box(*at.box).KeyDownDefault(code); });
     if (keyAscii) {
         const auto focusedBox = [&]() -> std::optional<Box> {
@@ -79,16 +80,16 @@ void HeadlessForm::KeyStroke(int16_t keyCode, int16_t shift, std::optional<int16
             if (now.site != at.site) return std::nullopt;
             return now.box;
         };
-        platform::core::PreviewKeyPress(site.Runner(), *keyAscii, focusedBox,
+        platform::core::PreviewKeyPress(site.handlers, *keyAscii, focusedBox,
                                         [&](Box box, int16_t ascii) { site.Box(box).TypeChar(ascii); });
     }
-    platform::core::PreviewKeyUp(site.Runner(), at.box, keyCode, shift, [] {});
+    platform::core::PreviewKeyUp(site.handlers, at.box, keyCode, shift, [] {});
 }
 
 void HeadlessForm::Type(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t c = detail::NextCodePoint(text, pos);
+        const char32_t c = utf8::NextCodePoint(text, pos);
         const KeyCode key = KeyFor(c);
         KeyStroke(key.code, key.shift, KeyAsciiFor(c));
     }

@@ -1,23 +1,30 @@
 // One control's place on the form: its lifetime calls, ambient properties,
 // events to the host, message boxes and modal forms.
+#include "headless_site_impl.hpp"
+
 #include <utility>
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/lifetime.hpp>
-#include "headless_internal.hpp"
 
 namespace tarvik::headless {
 namespace detail {
 
-SiteState::SiteState(HeadlessForm& f, HeadlessSite& s, std::string n)
-    : form(f), self(s), name(std::move(n)), extender(std::make_shared<ExtenderObject>(*this)) {}
+void SiteHandlers::Unhandled(std::string_view handler, const Error& error) {
+    site_.Watcher().OnUnhandled(site_.name, handler, error);
+}
+
+}  // namespace detail
+
+HeadlessSite::Impl::Impl(HeadlessForm& f, HeadlessSite& s, std::string n)
+    : form(f), self(s), name(std::move(n)), extender(std::make_shared<detail::ExtenderObject>(*this)) {}
 
 // A control may hold its extender longer than the form lives.
-SiteState::~SiteState() { extender->Detach(); }
+HeadlessSite::Impl::~Impl() { extender->Detach(); }
 
-Observer& SiteState::Watcher() noexcept { return form.observer(); }
+Observer& HeadlessSite::Impl::Watcher() noexcept { return form.observer(); }
 
-HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
+detail::HeadlessTextBox& HeadlessSite::Impl::Box(platform::Box box) noexcept {
     switch (box) {
     case platform::Box::Text1: return text1;
     case platform::Box::Text2: return text2;
@@ -26,21 +33,21 @@ HeadlessTextBox& SiteState::Box(platform::Box box) noexcept {
     return text1;
 }
 
-bool SiteState::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
-    if (!surface.Enabled()) return false;
-    if (!box) return true;
-    const HeadlessTextBox& target = *box == platform::Box::Text1 ? text1 : *box == platform::Box::Text2 ? text2 : text3;
-    return picture1.Enabled() && target.Enabled();
+bool HeadlessSite::Impl::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
+    const detail::HeadlessTextBox* target = !box                           ? nullptr
+                                            : *box == platform::Box::Text1 ? &text1
+                                            : *box == platform::Box::Text2 ? &text2
+                                                                           : &text3;
+    return platform::core::AcceptsKeys(surface, picture1, target);
 }
 
-const Refusal* SiteState::RefusalFor(std::string_view constituent, std::string_view member) const noexcept {
-    for (const Refusal& r : refusals) {
+const detail::Refusal* HeadlessSite::Impl::RefusalFor(std::string_view constituent,
+                                                      std::string_view member) const noexcept {
+    for (const detail::Refusal& r : refusals) {
         if (conv::NamesEqual(r.constituent, constituent) && conv::NamesEqual(r.member, member)) return &r;
     }
     return nullptr;
 }
-
-}  // namespace detail
 
 HeadlessSite::HeadlessSite(HeadlessForm& form, std::string name)
     : impl_(std::make_unique<Impl>(form, *this, std::move(name))) {}
@@ -51,11 +58,15 @@ const std::string& HeadlessSite::ControlName() const noexcept { return impl_->na
 
 void HeadlessSite::Advise(EventSink sink) { impl_->sinks.push_back(std::make_shared<EventSink>(std::move(sink))); }
 
-void HeadlessSite::InitNew() { platform::core::InitNew(impl_->handlers, impl_->Runner()); }
+void HeadlessSite::InitNew() { platform::core::InitNew(impl_->handlers.Handlers(), impl_->handlers); }
 
-void HeadlessSite::Load(platform::PropertyBag& bag) { platform::core::Load(impl_->handlers, bag, impl_->Runner()); }
+void HeadlessSite::Load(platform::PropertyBag& bag) {
+    platform::core::Load(impl_->handlers.Handlers(), bag, impl_->handlers);
+}
 
-void HeadlessSite::Save(platform::PropertyBag& bag) { platform::core::Save(impl_->handlers, bag, impl_->Runner()); }
+void HeadlessSite::Save(platform::PropertyBag& bag) {
+    platform::core::Save(impl_->handlers.Handlers(), bag, impl_->handlers);
+}
 
 void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view member, Error error) {
     for (detail::Refusal& r : impl_->refusals) {
@@ -69,11 +80,11 @@ void HeadlessSite::RefuseMember(std::string_view constituent, std::string_view m
 
 void HeadlessSite::BreakExtender(std::optional<Error> error) { impl_->brokenExtender = std::move(error); }
 
-bool HeadlessSite::RunningHandlers() const noexcept { return impl_->Form().barrier.Running(); }
+bool HeadlessSite::RunningHandlers() const noexcept { return impl_->handlers.Running(); }
 
 void HeadlessSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
-    if (impl_->handlers) Raise(kInvalidProcedureCall);
     Impl& s = *impl_;
+    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
     s.surface.Build(design);
     const FontRef font = s.surface.Font();
     s.picture1.Build(design.picture1, font);
@@ -82,7 +93,7 @@ void HeadlessSite::Create(const platform::ControlDesign& design, platform::Contr
     s.text3.Build(design.text3, font);
     s.label1.Build(design.label1, font);
     s.label2.Build(design.label2, font);
-    s.handlers = &handlers;
+    s.handlers.Bind(handlers);
 }
 
 platform::Surface& HeadlessSite::UserControl() { return impl_->surface; }
@@ -108,7 +119,7 @@ void HeadlessSite::PropertyChanged(std::string_view propertyName) {
 }
 
 void HeadlessSite::RaiseEvent(EventId id, std::span<int16_t> args) {
-    const auto depth = impl_->Form().barrier.Event();
+    const auto depth = impl_->handlers.Event();
     // By index and by shared handle: a sink may advise another one while it runs.
     for (std::size_t i = 0; i < impl_->sinks.size(); ++i) {
         const std::shared_ptr<EventSink> sink = impl_->sinks[i];

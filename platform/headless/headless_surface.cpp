@@ -1,40 +1,20 @@
-// The control surface: its size and border, its font and text metrics, and its
-// view of the constituents, the focus and the container.
-#include <utility>
+// The control surface: the core's model, with the text metrics, the focus and
+// the container of the headless form.
+#include "headless_surface.hpp"
 
-#include <tarvik/platform/core/layout_bounds.hpp>
-#include "headless_internal.hpp"
+#include "headless_site_impl.hpp"
 
 namespace tarvik::headless::detail {
 
-void HeadlessSurface::Build(const platform::ControlDesign& design) {
-    width_ = design.width;
-    height_ = design.height;
-    borderStyle_ = 0;
-    backColor_ = design.backColor;
-    font_ = MakeFont();
-    enabled_ = true;
-}
-
-void HeadlessSurface::Size(Twips width, Twips height) {
-    width = platform::core::HeldSurfaceTwips(width);
-    height = platform::core::HeldSurfaceTwips(height);
-    if (SameTwips(width, width_) && SameTwips(height, height_)) return;
-    width_ = width;
-    height_ = height;
-    const FormState::ResizeScope counted(site_.Form().counters);
-    site_.Run("UserControl_Resize", [](platform::ControlHandlers& h) { h.UserControl_Resize(); });
+void HeadlessSurface::RunResize() {
+    const HeadlessForm::Impl::ResizeScope counted(site_.Form().counters);
+    SurfaceModel::RunResize();
 }
 
 Twips HeadlessSurface::TextWidth(std::string_view text) {
     // Straight to the form's state: a layout measures some twenty texts.
     ++site_.form.impl().counters.textWidths;
-    return detail::TextWidth(font_->Description(), text);
-}
-
-void HeadlessSurface::SetFont(FontRef font) {
-    platform::core::RequireLayableFont(font);
-    font_ = std::move(font);
+    return detail::TextWidth(FontNow(), text);
 }
 
 void HeadlessSurface::PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
@@ -42,9 +22,8 @@ void HeadlessSurface::PopupMenu(const Variant& menu, const Variant& flags, const
     site_.Watcher().OnPopupMenu(site_.name, menu, flags, x, y, defaultMenu);
 }
 
-void HeadlessSurface::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (!enabled) site_.Form().FocusRefusedIn(site_);
+void HeadlessSurface::ShowEnabled() {
+    if (!Enabled()) site_.Form().FocusRefusedIn(site_);
 }
 
 platform::Constituent* HeadlessSurface::ActiveControl() {

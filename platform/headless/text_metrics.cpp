@@ -1,6 +1,6 @@
-#include <array>
+#include "text_metrics.hpp"
 
-#include "headless_internal.hpp"
+#include <array>
 
 namespace tarvik::headless::detail {
 namespace {

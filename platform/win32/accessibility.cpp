@@ -3,6 +3,8 @@
 // (a box by its part of the date, the surface by the control's label or, lacking
 // one, the container's name for it), and the boxes in the reading order of
 // their order on screen.
+#include "accessibility.hpp"
+
 #include <ole2.h>
 #include <oleacc.h>
 
@@ -11,7 +13,8 @@
 #include <atomic>
 #include <new>
 
-#include "window_internal.hpp"
+#include <tarvik/com/wide_text.hpp>
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -211,7 +214,7 @@ bool AccessibleObjectsInUse() noexcept { return liveObjects > 0; }
 namespace detail {
 
 // A window procedure lets no exception out: without memory for a name, the system's object answers.
-std::optional<LRESULT> SurfaceAccessibleObject(State& site, WPARAM w, LPARAM l) {
+std::optional<LRESULT> SurfaceAccessibleObject(WindowSite::Impl& site, WPARAM w, LPARAM l) {
     if (!AsksForClient(l)) return std::nullopt;
     try {
         std::wstring name = ContainerLabel(site.surface.Window());
@@ -234,7 +237,7 @@ std::optional<LRESULT> BoxAccessibleObject(const WindowTextBox& box, WPARAM w, L
 
 // A reader walks a window's children in their z-order; the boxes are made day,
 // month, year, which is the order on screen only under some field orders.
-void ApplyReadingOrder(State& site) noexcept {
+void ApplyReadingOrder(WindowSite::Impl& site) noexcept {
     std::array<const WindowTextBox*, 3> boxes{&site.text1, &site.text2, &site.text3};
     std::stable_sort(boxes.begin(), boxes.end(), [](const WindowTextBox* a, const WindowTextBox* b) {
         const RECT ra = a->PixelRect(), rb = b->PixelRect();

@@ -1,32 +1,35 @@
 // The control's focus as its windows' messages move it, and the handlers a move
 // raises, before the call or message that caused it returns.
-#include "window_internal.hpp"
+#include "focus_model.hpp"
+
+#include "modal_focus.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 
-void FocusModel::MoveTo(FocusPlace target) {
+void FocusModel::MoveTo(ControlFocus target) {
     ++moves_;
     machine_.MoveTo(target);
 }
 
 // As the window system decides for the windows: an enabled box in an enabled frame and surface.
-bool FocusModel::TakesFocus(const FocusPlace& place) const noexcept { return site_.AcceptsKeys(place.box); }
+bool FocusModel::TakesFocus(const ControlFocus& place) const noexcept { return site_.AcceptsKeys(place.box); }
 
-void FocusModel::LostFocus(const FocusPlace& place) { platform::core::RunLostFocus(site_.Runner(), place.box); }
+void FocusModel::LostFocus(const ControlFocus& place) { platform::core::RunLostFocus(site_.handlers, place.box); }
 
-void FocusModel::GotFocus(const FocusPlace& place) { platform::core::RunGotFocus(site_.Runner(), place.box); }
+void FocusModel::GotFocus(const ControlFocus& place) { platform::core::RunGotFocus(site_.handlers, place.box); }
 
 // A site that is going (its windows destroyed with it) tells a host that may be going too nothing.
 void FocusModel::FocusLeft() {
-    if (site_.handlers) site_.host.FocusLeft();
+    if (site_.handlers.Handlers()) site_.host.FocusLeft();
 }
 
 void FocusModel::FocusEntered() {
-    if (site_.handlers) site_.host.FocusEntered();
+    if (site_.handlers.Handlers()) site_.host.FocusEntered();
 }
 
 void FocusModel::Request(Box box) {
-    const FocusPlace target{true, box};
+    const ControlFocus target{true, box};
     HWND window = WindowOf(target);
     const unsigned before = moves_;
     if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && !syncPending_ && IsWindowVisible(window) &&
@@ -39,14 +42,14 @@ void FocusModel::Request(Box box) {
     if (moves_ == before && (machine_.Losing() || focus_ != target)) MoveTo(target);
 }
 
-void FocusModel::WindowGained(FocusPlace place) {
+void FocusModel::WindowGained(ControlFocus place) {
     if (suspended_ != 0 || syncPending_ || ModalBoxUp()) return;
     MoveTo(place);
 }
 
 void FocusModel::WindowLost(HWND next) {
     if (suspended_ != 0 || syncPending_ || site_.Owns(next) || IsModalBoxFocus(site_.surface.Window(), next)) return;
-    MoveTo(FocusPlace{});
+    MoveTo(ControlFocus{});
 }
 
 void FocusModel::PostSync() {
@@ -65,7 +68,7 @@ void FocusModel::Sync() {
     Resume();
 }
 
-HWND FocusModel::WindowOf(FocusPlace place) const {
+HWND FocusModel::WindowOf(ControlFocus place) const {
     if (place.box) return site_.BoxOf(*place.box).Window();
     return site_.surface.Window();
 }

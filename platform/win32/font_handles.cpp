@@ -1,11 +1,14 @@
 // GDI fonts for the control's font objects, and text measured in them.
+#include "font_handles.hpp"
+
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
 
-#include "window_internal.hpp"
+#include <tarvik/com/wide_text.hpp>
+#include "units.hpp"
 
 namespace tarvik::win32::detail {
 namespace {

@@ -3,7 +3,9 @@
 // control (or the container) showed it. The box's owner is disabled while it is
 // up; when the outermost box of the framework's closes, the window focus goes
 // back to the window that had it.
-#include "window_internal.hpp"
+#include "modal_focus.hpp"
+
+#include "focus_model.hpp"
 
 namespace tarvik::win32 {
 namespace {

@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/key_codes.hpp>
-#include "window_internal.hpp"
+#include "font_handles.hpp"
+#include "units.hpp"
+#include "window_classes.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
@@ -205,7 +209,7 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     if (form.IsLoaded()) form.KeyPress(platform::keys::kEscape);
 }
 
-void RunModalForm(State& site, platform::Form& form) {
+void RunModalForm(WindowSite::Impl& site, platform::Form& form) {
     RunModalWindow(form, site.attached ? GetAncestor(site.surface.Window(), GA_ROOT) : nullptr);
 }
 

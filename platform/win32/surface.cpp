@@ -1,43 +1,35 @@
-// The control surface as the in-place window: its size in twips as written and
-// in whole pixels on screen, its border, colour, font and text metrics, and its
-// view of the constituents, the focus and the container.
+// The control surface as the in-place window, mirroring the core's model: its
+// size in twips as written and in whole pixels on screen, its border, colour and
+// text metrics, and its view of the constituents, the focus and the container.
+#include "surface.hpp"
+
 #include <algorithm>
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/layout_bounds.hpp>
-#include "window_internal.hpp"
+#include "font_handles.hpp"
+#include "units.hpp"
+#include "window_classes.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 
 void WindowSurface::Build(const platform::ControlDesign& design, HWND parking) {
-    width_ = design.width;
-    height_ = design.height;
-    backColor_ = design.backColor;
-    font_ = MakeFont();
+    SurfaceModel::Build(design);
     window_ =
         CreateWindowExW(WS_EX_CONTROLPARENT, SurfaceClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP,
-                        0, 0, PixelsX(width_), PixelsY(height_), parking, nullptr, FrameworkModule(), &site_);
+                        0, 0, PixelsX(Width()), PixelsY(Height()), parking, nullptr, FrameworkModule(), &site_);
     if (!window_) Raise(kInvalidProcedureCall);
 }
 
-Twips WindowSurface::ScaleWidth() const { return width_ - 2 * BorderPixels() * TwipsPerPixelX(); }
-Twips WindowSurface::ScaleHeight() const { return height_ - 2 * BorderPixels() * TwipsPerPixelY(); }
-
-void WindowSurface::Size(Twips width, Twips height) {
-    width = platform::core::HeldSurfaceTwips(width);
-    height = platform::core::HeldSurfaceTwips(height);
-    if (width == width_ && height == height_) return;
-    const bool pixelsChanged = PixelsX(width) != PixelsX(width_) || PixelsY(height) != PixelsY(height_);
-    width_ = width;
-    height_ = height;
-    if (pixelsChanged) {
-        sizing_ = true;
-        SetWindowPos(window_, nullptr, 0, 0, PixelsX(width_), PixelsY(height_),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        sizing_ = false;
-        site_.host.SizeRequested(SIZE{PixelsX(width_), PixelsY(height_)});
-    }
-    RunResize();
+// The window follows the size only when the pixels show it; the container is told.
+void WindowSurface::ShowSize(Twips oldWidth, Twips oldHeight) {
+    if (PixelsX(Width()) == PixelsX(oldWidth) && PixelsY(Height()) == PixelsY(oldHeight)) return;
+    sizing_ = true;
+    SetWindowPos(window_, nullptr, 0, 0, PixelsX(Width()), PixelsY(Height()),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizing_ = false;
+    site_.host.SizeRequested(SIZE{PixelsX(Width()), PixelsY(Height())});
 }
 
 // The container's size is in pixels: a change that the pixels do not show is none.
@@ -46,24 +38,17 @@ void WindowSurface::Sized(int widthPixels, int heightPixels) {
     // Held as a size in twips is (whole pixels): a window larger than that lays out as that.
     widthPixels = std::clamp(widthPixels, 0, static_cast<int>(platform::core::kMaxSurfaceTwips / TwipsPerPixelX()));
     heightPixels = std::clamp(heightPixels, 0, static_cast<int>(platform::core::kMaxSurfaceTwips / TwipsPerPixelY()));
-    if (widthPixels == PixelsX(width_) && heightPixels == PixelsY(height_)) return;
-    width_ = static_cast<Twips>(widthPixels) * TwipsPerPixelX();
-    height_ = static_cast<Twips>(heightPixels) * TwipsPerPixelY();
-    RunResize();
+    if (widthPixels == PixelsX(Width()) && heightPixels == PixelsY(Height())) return;
+    Resized(static_cast<Twips>(widthPixels) * TwipsPerPixelX(), static_cast<Twips>(heightPixels) * TwipsPerPixelY());
 }
 
-void WindowSurface::RunResize() {
-    site_.Run("UserControl_Resize", [](platform::ControlHandlers& h) { h.UserControl_Resize(); });
-}
-
-Twips WindowSurface::TextWidth(std::string_view text) { return MeasureText(font_->Description(), text); }
+Twips WindowSurface::TextWidth(std::string_view text) { return MeasureText(FontNow(), text); }
 
 // The surface's border is the three-dimensional one: a sunken edge around the
 // frame, outside it. The flat border is the frame's own (picture_box.cpp).
-void WindowSurface::SetBorderStyle(int32_t style) {
-    borderStyle_ = style;
+void WindowSurface::ShowBorder() {
     LONG_PTR s = GetWindowLongPtrW(window_, GWL_EXSTYLE);
-    s = style != 0 ? (s | WS_EX_CLIENTEDGE) : (s & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
+    s = BorderStyle() != 0 ? (s | WS_EX_CLIENTEDGE) : (s & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
     sizing_ = true;
     SetWindowLongPtrW(window_, GWL_EXSTYLE, s);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
@@ -71,26 +56,15 @@ void WindowSurface::SetBorderStyle(int32_t style) {
     sizing_ = false;
 }
 
-void WindowSurface::SetBackColor(Colour c) {
-    backColor_ = c;
-    InvalidateRect(window_, nullptr, TRUE);
-}
+void WindowSurface::ShowBackColor() { InvalidateRect(window_, nullptr, TRUE); }
 
-void WindowSurface::SetFont(FontRef font) {
-    platform::core::RequireLayableFont(font);
-    font_ = std::move(font);
-}
-
-void WindowSurface::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    EnableWindow(window_, enabled);
-}
+void WindowSurface::ShowEnabled() { EnableWindow(window_, Enabled()); }
 
 // The menus of a form are the container's: a control hosted here has none to show.
 void WindowSurface::PopupMenu(const Variant&, const Variant&, const Variant&, const Variant&, const Variant&) {}
 
 platform::Constituent* WindowSurface::ActiveControl() {
-    const FocusPlace place = site_.focus.Place();
+    const ControlFocus place = site_.focus.Place();
     if (!place.inside || !place.box) return nullptr;
     return &site_.BoxOf(*place.box);
 }
@@ -100,20 +74,9 @@ Object& WindowSurface::Parent() { return site_.parent; }
 std::span<platform::Constituent* const> WindowSurface::Controls() { return site_.controls; }
 
 void WindowSurface::Paint(HDC dc, const RECT& client) {
-    const HBRUSH brush = CreateSolidBrush(ColorRefOf(backColor_));
+    const HBRUSH brush = CreateSolidBrush(ColorRefOf(BackColor()));
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-}
-
-// ---- The container
-
-Variant ContainerObject::Call(std::string_view member, std::span<const Variant> args) {
-    if (!conv::NamesEqual(member, "Controls")) Raise(kObjectDoesNotSupport);
-    if (args.size() != 1) Raise(kInvalidProcedureCall);
-    if (!conv::NamesEqual(conv::ToText(args[0]), site_.host.AmbientDisplayName())) Raise(kInvalidProcedureCall);
-    ObjectRef extender = site_.host.Extender();
-    if (!extender) Raise(kObjectDoesNotSupport);
-    return Variant(std::move(extender));
 }
 
 }  // namespace tarvik::win32::detail

@@ -1,17 +1,20 @@
-// The text box as a borderless single-line EDIT control: its text and change
-// notices, caret and selection in characters, lock, colours and font.
-#include <algorithm>
+// The text box as a borderless single-line EDIT control that mirrors the
+// core's model: its text and change notices, caret and selection, lock,
+// colours and font.
+#include "text_box.hpp"
 
-#include <tarvik/platform/conversions.hpp>
+#include <algorithm>
+#include <utility>
+
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/utf8.hpp>
-#include "window_internal.hpp"
+#include "font_handles.hpp"
+#include "units.hpp"
+#include "window_classes.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
-
-constexpr uint32_t kBoxMembers = kGeometryMembers | Bit(Member::Text) | Bit(Member::SelStart) | Bit(Member::SelLength) |
-                                 Bit(Member::Locked) | Bit(Member::BackColor) | Bit(Member::ForeColor) |
-                                 Bit(Member::Font) | Bit(Member::SetFocus);
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -89,24 +92,24 @@ bool KeepsSelection(UINT message, WPARAM w) noexcept {
 
 }  // namespace
 
+using platform::core::Selection;
+
+WindowTextBox::WindowTextBox(WindowSite::Impl& site, Box box) : WindowConstituent(site, site.handlers, box) {}
+
 void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, HWND frame) {
-    SetGeometry(design.name, design.left, design.top, design.width, design.height);
-    text_ = design.text;
-    maxLength_ = design.maxLength;
-    backColor_ = design.backColor.value_or(kWindowBackground);
-    font_ = std::move(font);
+    TextBoxModel::Build(design, std::move(font));
     const RECT r = PixelRect();
     placed_ = r;
     window_ = CreateWindowExW(
-        0, L"EDIT", com::Widened(text_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
+        0, L"EDIT", com::Widened(Text()).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
         r.top, r.right - r.left, r.bottom - r.top, frame,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(box_) + 1)), FrameworkModule(), nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(Which()) + 1)), FrameworkModule(), nullptr);
     if (!window_) Raise(kInvalidProcedureCall);
-    SendMessageW(window_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    SendMessageW(window_, EM_SETLIMITTEXT, static_cast<WPARAM>(MaxLength()), 0);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     editProc_ =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
-    ApplyFont();
+    ShowFont();
 }
 
 // The EDIT acts on input with the selection the control wants; afterwards its
@@ -117,59 +120,47 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
     if (KeepsSelection(message, w)) return CallWindowProcW(editProc_, window_, message, w, l);
     ApplySelection();
     const unsigned writes = selectionWrites_;
-    selectionKnown_ = false;
+    ForgetSelection();
     ++editing_;
     const LRESULT result = CallWindowProcW(editProc_, window_, message, w, l);
     --editing_;
     shown_.reset();
-    if (selectionWrites_ == writes) selectionKnown_ = false;
+    if (selectionWrites_ == writes) ForgetSelection();
     return result;
 }
 
 // A single-line EDIT notifies even when a write leaves its text as it was: the
-// box's change handler runs only when the text differs.
+// model runs the box's change handler only when the text differs.
 void WindowTextBox::OnEditChanged() {
     if (writing_) return;
-    std::string now = com::Narrowed(WindowText(window_));
-    if (now == text_) return;
-    text_ = std::move(now);
-    site_.Run(BoxHandlerName(box_, BoxEvent::Change),
-              [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
+    Edited(com::Narrowed(WindowText(window_)));
 }
 
-void WindowTextBox::SetText(std::string_view text) {
-    if (text == text_) return;
-    text_.assign(text);
+void WindowTextBox::ShowText() {
     writing_ = true;
-    SetWindowTextW(window_, com::Widened(text_).c_str());
+    SetWindowTextW(window_, com::Widened(Text()).c_str());
     writing_ = false;
-    Select(0, 0);
-    site_.Run(BoxHandlerName(box_, BoxEvent::Change),
-              [box = box_](platform::ControlHandlers& h) { h.Box_Change(box); });
 }
 
-WindowTextBox::Range WindowTextBox::EditSelection() const {
+Selection WindowTextBox::EditSelection() const {
     DWORD start = 0, end = 0;
     CallWindowProcW(editProc_, window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::wstring text = WindowText(window_);
-    return {CharsIn(text, std::min(start, end)), CharsIn(text, std::max(start, end))};
+    const int32_t first = CharsIn(text, std::min(start, end));
+    return {first, CharsIn(text, std::max(start, end)) - first};
 }
 
 // While the EDIT is still handling input its selection may move again: asked each time.
-WindowTextBox::Range WindowTextBox::Selection() const {
-    if (selectionKnown_) return selection_;
-    const Range now = EditSelection();
+Selection WindowTextBox::ReadSelection() const {
+    const Selection now = EditSelection();
     if (editing_ == 0) {
-        selection_ = now;
-        selectionKnown_ = true;
+        KnowSelection(now);
         shown_ = now;
     }
     return now;
 }
 
-void WindowTextBox::Select(int32_t start, int32_t end) {
-    selection_ = {start, end};
-    selectionKnown_ = true;
+void WindowTextBox::ShowSelection() {
     ++selectionWrites_;
     selectionPending_ = true;
     site_.updates.Changed();
@@ -179,55 +170,33 @@ void WindowTextBox::Select(int32_t start, int32_t end) {
 void WindowTextBox::ApplySelection() noexcept {
     if (!selectionPending_) return;
     selectionPending_ = false;
-    if (!selectionKnown_) return;
+    if (!SelectionKnown()) return;
+    const Selection wanted = CurrentSelection();
     if (!shown_) shown_ = EditSelection();
-    if (*shown_ == selection_) return;
+    if (*shown_ == wanted) return;
     const std::wstring text = WindowText(window_);
-    CallWindowProcW(editProc_, window_, EM_SETSEL, UnitsOf(text, selection_.first),
-                    static_cast<LPARAM>(UnitsOf(text, selection_.second)));
-    shown_ = selection_;
+    CallWindowProcW(editProc_, window_, EM_SETSEL, UnitsOf(text, wanted.start),
+                    static_cast<LPARAM>(UnitsOf(text, wanted.start + wanted.length)));
+    shown_ = wanted;
 }
 
-int32_t WindowTextBox::SelStart() const { return Selection().first; }
+void WindowTextBox::ShowLocked() { SendMessageW(window_, EM_SETREADONLY, Locked(), 0); }
 
-int32_t WindowTextBox::SelLength() const {
-    const auto [start, end] = Selection();
-    return end - start;
-}
+void WindowTextBox::ShowColours() { InvalidateRect(window_, nullptr, TRUE); }
 
-void WindowTextBox::SetSelStart(int32_t start) {
-    const int32_t at = std::clamp(start, 0, utf8::CharCount(text_));
-    Select(at, at);
-}
-
-void WindowTextBox::SetSelLength(int32_t length) {
-    const int32_t start = SelStart();
-    Select(start, start + std::clamp(length, 0, utf8::CharCount(text_) - start));
-}
-
-void WindowTextBox::SetLocked(bool locked) {
-    locked_ = locked;
-    SendMessageW(window_, EM_SETREADONLY, locked, 0);
-}
-
-void WindowTextBox::SetBackColor(Colour c) {
-    backColor_ = c;
-    InvalidateRect(window_, nullptr, TRUE);
-}
-
-void WindowTextBox::SetFocus() { site_.focus.Request(box_); }
+void WindowTextBox::SetFocus() { site_.focus.Request(Which()); }
 
 HBRUSH WindowTextBox::Paint(HDC dc) {
-    SetTextColor(dc, ColorRefOf(foreColor_));
-    SetBkColor(dc, ColorRefOf(backColor_));
-    return brush_.For(backColor_);
+    SetTextColor(dc, ColorRefOf(ForeColor()));
+    SetBkColor(dc, ColorRefOf(BackColor()));
+    return brush_.For(BackColor());
 }
 
 // The layout sizes a box to exactly its text's width: no margins of the EDIT's
 // own. A new font gives the EDIT margins from the font again (wide enough boxes
 // only, so a year lost its last digit and day and month did not), so they are
 // taken away after every one.
-void WindowTextBox::ApplyFont() {
+void WindowTextBox::ShowFont() {
     if (font_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(font_->Description())), TRUE);
     SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
@@ -248,66 +217,5 @@ void WindowTextBox::ApplyPlace() noexcept {
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }
-
-uint32_t WindowTextBox::Supported() const noexcept { return kBoxMembers; }
-
-Variant WindowTextBox::GetMember(Member m) {
-    switch (m) {
-    case Member::Text: return Variant(text_);
-    case Member::SelStart: return Variant(SelStart());
-    case Member::SelLength: return Variant(SelLength());
-    case Member::Locked: return Variant(locked_);
-    case Member::BackColor: return Variant(backColor_);
-    case Member::ForeColor: return Variant(foreColor_);
-    case Member::Font: return Variant(ObjectRef(font_));
-    default:
-        if (auto v = GetCommon(*this, m)) return *std::move(v);
-        Raise(kObjectDoesNotSupport);
-    }
-}
-
-void WindowTextBox::LetMember(Member m, const Variant& value) {
-    switch (m) {
-    case Member::Text: SetText(conv::ToText(value)); return;
-    case Member::SelStart: SetSelStart(conv::ToI4(value)); return;
-    case Member::SelLength: SetSelLength(conv::ToI4(value)); return;
-    case Member::Locked: SetLocked(conv::ToBoolean(value) != kFalse); return;
-    case Member::BackColor: SetBackColor(conv::ToI4(value)); return;
-    case Member::ForeColor:
-        foreColor_ = conv::ToI4(value);
-        InvalidateRect(window_, nullptr, TRUE);
-        return;
-    case Member::Font:
-        font_ = FontArgument(value);
-        ApplyFont();
-        return;
-    default:
-        if (!LetCommon(*this, m, value)) Raise(kObjectDoesNotSupport);
-    }
-}
-
-std::optional<Variant> WindowTextBox::CallMember(Member m, std::span<const Variant> args) {
-    if (m != Member::SetFocus) return std::nullopt;
-    if (!args.empty()) Raise(kInvalidProcedureCall);
-    SetFocus();
-    return Variant();
-}
-
-// ---- SolidBrush
-
-HBRUSH SolidBrush::For(Colour colour) {
-    if (colour_ != colour) {
-        Reset();
-        brush_ = CreateSolidBrush(ColorRefOf(colour));
-        colour_ = colour;
-    }
-    return brush_;
-}
-
-void SolidBrush::Reset() noexcept {
-    if (brush_) DeleteObject(brush_);
-    brush_ = nullptr;
-    colour_.reset();
-}
 
 }  // namespace tarvik::win32::detail

@@ -1,9 +1,11 @@
-// Twips through the screen's pixels per inch, the screen's size, and OLE colours as GDI colours.
+// Twips through the screen's pixels per inch, rectangles in whole pixels, the screen's
+// size, and OLE colours as GDI colours.
 #include <olectl.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "window_internal.hpp"
+#include "units.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
@@ -39,6 +41,12 @@ COLORREF ColorRefOf(Colour c) noexcept {
     if (FAILED(OleTranslateColor(static_cast<OLE_COLOR>(static_cast<uint32_t>(c)), nullptr, &out)))
         return GetSysColor(COLOR_WINDOW);
     return out;
+}
+
+RECT PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept {
+    const int x = PixelsX(left);
+    const int y = PixelsY(top);
+    return RECT{x, y, x + std::max(0, PixelsX(width)), y + std::max(0, PixelsY(height))};
 }
 
 }  // namespace tarvik::win32::detail

@@ -3,8 +3,11 @@
 // is replaced.
 #include <mutex>
 
+#include <tarvik/platform/error.hpp>
 #include <tarvik/platform/win32/user_locale.hpp>
-#include "window_internal.hpp"
+#include "font_handles.hpp"
+#include "modal_focus.hpp"
+#include "window_classes.hpp"
 
 namespace tarvik::win32 {
 namespace detail {

@@ -1,11 +1,18 @@
 // The window procedures of the surface, the frame and the boxes: painting,
 // sizes, change notices, colours, focus messages and key messages.
-#include "window_internal.hpp"
+#include "accessibility.hpp"
+#include "focus_model.hpp"
+#include "key_messages.hpp"
+#include "modal_focus.hpp"
+#include "window_classes.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
 
-State* SiteOf(HWND window) noexcept { return reinterpret_cast<State*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+WindowSite::Impl* SiteOf(HWND window) noexcept {
+    return reinterpret_cast<WindowSite::Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
 
 void Remember(HWND window, LPARAM l) noexcept {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
@@ -44,7 +51,7 @@ LRESULT Painted(HWND window, UINT message, WPARAM w, PaintFn paint) {
 
 LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) Remember(window, l);
-    State* site = SiteOf(window);
+    WindowSite::Impl* site = SiteOf(window);
     if (site == nullptr || site->surface.Window() != window) return DefWindowProcW(window, message, w, l);
     const HostHold hold(site->host);
     const UpdateScope updates;  // applied before the hold may let the windows go
@@ -59,7 +66,7 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         site->surface.Sized(r.right - r.left, r.bottom - r.top);
         return 0;
     }
-    case WM_SETFOCUS: site->focus.WindowGained(FocusPlace{true, std::nullopt}); return 0;
+    case WM_SETFOCUS: site->focus.WindowGained(ControlFocus{true, std::nullopt}); return 0;
     case WM_KILLFOCUS: site->focus.WindowLost(reinterpret_cast<HWND>(w)); return 0;
     case WM_LBUTTONDOWN: ::SetFocus(window); return 0;
     case WM_KEYDOWN: PreviewKeyDown(*site, nullptr, w, l); return 0;
@@ -77,7 +84,7 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) Remember(window, l);
-    State* site = SiteOf(window);
+    WindowSite::Impl* site = SiteOf(window);
     if (site == nullptr || site->picture1.Window() != window) return DefWindowProcW(window, message, w, l);
     const HostHold hold(site->host);
     const UpdateScope updates;  // applied before the hold may let the windows go
@@ -103,7 +110,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* box = reinterpret_cast<WindowTextBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    State& site = box->Site();
+    WindowSite::Impl& site = box->Site();
     const HostHold hold(site.host);
     const UpdateScope updates;
     switch (message) {
@@ -112,7 +119,7 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_KEYUP: PreviewKeyUp(site, box, w, l); return 0;
     case WM_SETFOCUS: {
         const LRESULT r = box->Default(message, w, l);
-        site.focus.WindowGained(FocusPlace{true, box->Which()});
+        site.focus.WindowGained(ControlFocus{true, box->Which()});
         return r;
     }
     case WM_KILLFOCUS: {

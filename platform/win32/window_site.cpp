@@ -1,7 +1,10 @@
 // One control's site on Win32: its windows, lifetime calls, ambient properties
 // and events through the host, message boxes and the handlers' barrier.
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/core/lifetime.hpp>
-#include "window_internal.hpp"
+#include "units.hpp"
+#include "window_classes.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -16,22 +19,22 @@ std::wstring& Caption() {
 void SetMessageBoxCaption(std::wstring caption) { Caption() = std::move(caption); }
 
 namespace detail {
-void RunModalForm(State& site, platform::Form& form);  // modal_form.cpp
+void RunModalForm(WindowSite::Impl& site, platform::Form& form);  // modal_form.cpp
 }
 
-WindowSite::State::State(WindowSite& s, WindowHost& h) : self(s), host(h) {}
+WindowSite::Impl::Impl(WindowSite& s, WindowHost& h) : self(s), host(h) {}
 
 // The windows go with the site; the control's handlers are gone by then. The
 // surface may sit in a container's window rather than on the parking window (a
 // control rebuilt while in place): it goes by itself, or it would stay there
 // with its site gone.
-WindowSite::State::~State() {
-    handlers = nullptr;
+WindowSite::Impl::~Impl() {
+    handlers.Unbind();
     if (HWND window = surface.Window(); window != nullptr && IsWindow(window)) DestroyWindow(window);
     if (parking) DestroyWindow(parking);
 }
 
-detail::WindowTextBox& WindowSite::State::BoxOf(Box box) noexcept {
+detail::WindowTextBox& WindowSite::Impl::BoxOf(Box box) noexcept {
     switch (box) {
     case Box::Text1: return text1;
     case Box::Text2: return text2;
@@ -40,38 +43,43 @@ detail::WindowTextBox& WindowSite::State::BoxOf(Box box) noexcept {
     return text1;
 }
 
-detail::WindowTextBox* WindowSite::State::BoxOfWindow(HWND window) noexcept {
+detail::WindowTextBox* WindowSite::Impl::BoxOfWindow(HWND window) noexcept {
     for (detail::WindowTextBox* box : {&text1, &text2, &text3}) {
         if (box->Window() == window) return box;
     }
     return nullptr;
 }
 
-bool WindowSite::State::AcceptsKeys(std::optional<Box> box) const noexcept {
-    if (!surface.Enabled()) return false;
-    if (!box) return true;
-    const detail::WindowTextBox& target = *box == Box::Text1 ? text1 : *box == Box::Text2 ? text2 : text3;
-    return picture1.Enabled() && target.Enabled();
+bool WindowSite::Impl::AcceptsKeys(std::optional<Box> box) const noexcept {
+    const detail::WindowTextBox* target = !box                 ? nullptr
+                                          : *box == Box::Text1 ? &text1
+                                          : *box == Box::Text2 ? &text2
+                                                               : &text3;
+    return platform::core::AcceptsKeys(surface, picture1, target);
 }
 
-bool WindowSite::State::Owns(HWND window) const noexcept {
+bool WindowSite::Impl::Owns(HWND window) const noexcept {
     HWND surfaceWindow = surface.Window();
     return window != nullptr && (window == surfaceWindow || IsChild(surfaceWindow, window));
 }
 
-WindowSite::WindowSite(WindowHost& host) : state_(std::make_unique<State>(*this, host)) {}
+WindowSite::WindowSite(WindowHost& host) : impl_(std::make_unique<Impl>(*this, host)) {}
 
 WindowSite::~WindowSite() = default;
 
-void WindowSite::InitNew() { platform::core::InitNew(state_->handlers, state_->Runner()); }
+void WindowSite::InitNew() { platform::core::InitNew(impl_->handlers.Handlers(), impl_->handlers); }
 
-void WindowSite::Load(platform::PropertyBag& bag) { platform::core::Load(state_->handlers, bag, state_->Runner()); }
+void WindowSite::Load(platform::PropertyBag& bag) {
+    platform::core::Load(impl_->handlers.Handlers(), bag, impl_->handlers);
+}
 
-void WindowSite::Save(platform::PropertyBag& bag) { platform::core::Save(state_->handlers, bag, state_->Runner()); }
+void WindowSite::Save(platform::PropertyBag& bag) {
+    platform::core::Save(impl_->handlers.Handlers(), bag, impl_->handlers);
+}
 
 void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
-    State& s = *state_;
-    if (s.handlers) Raise(kInvalidProcedureCall);
+    WindowSite::Impl& s = *impl_;
+    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
     s.parking = detail::CreateParking();
     s.surface.Build(design, s.parking);
     const FontRef font = s.surface.Font();
@@ -81,48 +89,48 @@ void WindowSite::Create(const platform::ControlDesign& design, platform::Control
     s.text3.Build(design.text3, font, s.picture1.Window());
     s.label1.Build(design.label1, font);
     s.label2.Build(design.label2, font);
-    s.handlers = &handlers;
+    s.handlers.Bind(handlers);
 }
 
 void WindowSite::Attach(HWND parent, const RECT& bounds) {
-    HWND surface = state_->surface.Window();
+    HWND surface = impl_->surface.Window();
     SetParent(surface, parent);
-    state_->attached = true;
+    impl_->attached = true;
     SetBounds(bounds);
     ShowWindow(surface, SW_SHOWNA);
 }
 
 void WindowSite::Park() {
-    HWND surface = state_->surface.Window();
+    HWND surface = impl_->surface.Window();
     ShowWindow(surface, SW_HIDE);
-    SetParent(surface, state_->parking);
-    state_->attached = false;
+    SetParent(surface, impl_->parking);
+    impl_->attached = false;
 }
 
 void WindowSite::SetBounds(const RECT& bounds) {
-    SetWindowPos(state_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+    SetWindowPos(impl_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND WindowSite::SurfaceWindow() const noexcept { return state_->surface.Window(); }
+HWND WindowSite::SurfaceWindow() const noexcept { return impl_->surface.Window(); }
 
 SIZE WindowSite::PixelSize() const noexcept {
-    return SIZE{detail::PixelsX(state_->surface.Width()), detail::PixelsY(state_->surface.Height())};
+    return SIZE{detail::PixelsX(impl_->surface.Width()), detail::PixelsY(impl_->surface.Height())};
 }
 
 void WindowSite::TakeFocus() {
-    HWND surface = state_->surface.Window();
+    HWND surface = impl_->surface.Window();
     if (IsWindowVisible(surface)) {
-        if (!state_->Owns(GetFocus())) ::SetFocus(surface);
+        if (!impl_->Owns(GetFocus())) ::SetFocus(surface);
     } else {
-        state_->focus.MoveTo(detail::FocusPlace{true, std::nullopt});
+        impl_->focus.MoveTo(detail::ControlFocus{true, std::nullopt});
     }
 }
 
 // Through a bitmap of the window's own drawing, for a container that draws the control itself.
 void WindowSite::Draw(HDC dc, const RECT& bounds) {
     ApplyWindowUpdates();
-    HWND surface = state_->surface.Window();
+    HWND surface = impl_->surface.Window();
     const SIZE size = PixelSize();
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
@@ -136,46 +144,46 @@ void WindowSite::Draw(HDC dc, const RECT& bounds) {
     DeleteDC(memory);
 }
 
-platform::Surface& WindowSite::UserControl() { return state_->surface; }
-platform::PictureBox& WindowSite::Picture1() { return state_->picture1; }
-platform::TextBox& WindowSite::Text1() { return state_->text1; }
-platform::TextBox& WindowSite::Text2() { return state_->text2; }
-platform::TextBox& WindowSite::Text3() { return state_->text3; }
-platform::Label& WindowSite::Label1() { return state_->label1; }
-platform::Label& WindowSite::Label2() { return state_->label2; }
+platform::Surface& WindowSite::UserControl() { return impl_->surface; }
+platform::PictureBox& WindowSite::Picture1() { return impl_->picture1; }
+platform::TextBox& WindowSite::Text1() { return impl_->text1; }
+platform::TextBox& WindowSite::Text2() { return impl_->text2; }
+platform::TextBox& WindowSite::Text3() { return impl_->text3; }
+platform::Label& WindowSite::Label1() { return impl_->label1; }
+platform::Label& WindowSite::Label2() { return impl_->label2; }
 
-bool WindowSite::AmbientUserMode() { return state_->host.AmbientUserMode(); }
-std::string WindowSite::AmbientDisplayName() { return state_->host.AmbientDisplayName(); }
-FontRef WindowSite::AmbientFont() { return state_->host.AmbientFont(); }
+bool WindowSite::AmbientUserMode() { return impl_->host.AmbientUserMode(); }
+std::string WindowSite::AmbientDisplayName() { return impl_->host.AmbientDisplayName(); }
+FontRef WindowSite::AmbientFont() { return impl_->host.AmbientFont(); }
 
-void WindowSite::PropertyChanged(std::string_view propertyName) { state_->host.PropertyChanged(propertyName); }
+void WindowSite::PropertyChanged(std::string_view propertyName) { impl_->host.PropertyChanged(propertyName); }
 
-bool WindowSite::RunningHandlers() const noexcept { return state_->barrier.Running(); }
+bool WindowSite::RunningHandlers() const noexcept { return impl_->handlers.Running(); }
 
 void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
-    const auto depth = state_->barrier.Event();
-    state_->host.RaiseEvent(id, args);
+    const auto depth = impl_->handlers.Event();
+    impl_->host.RaiseEvent(id, args);
 }
 
 // The message box takes the window focus for as long as it is up; no control's
 // focus moves, and the windows are brought back to it afterwards.
 void WindowSite::MsgBox(std::string_view prompt) {
-    HWND owner = state_->attached ? GetAncestor(state_->surface.Window(), GA_ROOT) : GetActiveWindow();
+    HWND owner = impl_->attached ? GetAncestor(impl_->surface.Window(), GA_ROOT) : GetActiveWindow();
     ApplyWindowUpdates();  // the windows painted behind the box show the control as it is
     {
-        const ModalBoxScope modal(state_->surface.Window());
+        const ModalBoxScope modal(impl_->surface.Window());
         MessageBoxW(owner, com::Widened(prompt).c_str(), Caption().c_str(), MB_OK);
     }
-    state_->focus.PostSync();
+    impl_->focus.PostSync();
 }
 
 void WindowSite::ShowModal(platform::Form& form) {
     ApplyWindowUpdates();
     {
-        const ModalBoxScope modal(state_->surface.Window());
-        detail::RunModalForm(*state_, form);
+        const ModalBoxScope modal(impl_->surface.Window());
+        detail::RunModalForm(*impl_, form);
     }
-    state_->focus.PostSync();
+    impl_->focus.PostSync();
 }
 
 Twips WindowSite::ScreenWidth() { return detail::ScreenWidthTwips(); }

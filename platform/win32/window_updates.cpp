@@ -1,9 +1,12 @@
 // The deferred window updates: the sites with changes pending, and when they are applied.
+#include "pending_updates.hpp"
+
 #include <tarvik/platform/win32/window_updates.hpp>
 
 #include <utility>
 
-#include "window_internal.hpp"
+#include "accessibility.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -76,7 +79,7 @@ void PendingUpdates::Unlist() noexcept {
 
 // A site that is going (its handlers gone) keeps its windows as they are.
 void PendingUpdates::Apply() noexcept {
-    if (!site_.handlers) return;
+    if (!site_.handlers.Handlers()) return;
     site_.picture1.ApplyPlace();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
     ApplyReadingOrder(site_);

@@ -1,6 +1,7 @@
 #include "control_holder.hpp"
 
 #include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/platform/headless/headless.hpp>
 
 namespace tarvik::win32 {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::string_view kSiteName = "Tarvik1";
 }  // namespace
 
 struct ControlHolder::Windowless {
-    Windowless(headless::Observer& observer, const headless::EventSink& events)
+    Windowless(platform::Observer& observer, const platform::EventSink& events)
         : form(&observer), site(form.AddSite(std::string(kSiteName))), control(site) {
         site.Advise(events);
     }
@@ -26,7 +27,7 @@ struct ControlHolder::Windowed {
     Tarvik control;
 };
 
-ControlHolder::ControlHolder(headless::Observer& observer, headless::EventSink events, WindowHost& host)
+ControlHolder::ControlHolder(platform::Observer& observer, platform::EventSink events, WindowHost& host)
     : observer_(observer),
       events_(std::move(events)),
       host_(host),

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include <tarvik/control/tarvik.hpp>
-#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/observer.hpp>
 #include <tarvik/platform/win32/window_site.hpp>
 
 namespace tarvik::win32 {
 
 class ControlHolder {
 public:
-    ControlHolder(headless::Observer& observer, headless::EventSink events, WindowHost& host);
+    ControlHolder(platform::Observer& observer, platform::EventSink events, WindowHost& host);
     ~ControlHolder();
 
     Tarvik& Control() noexcept;
@@ -40,8 +40,8 @@ private:
     void Rebuild();
     bool Running() const noexcept;
 
-    headless::Observer& observer_;
-    headless::EventSink events_;
+    platform::Observer& observer_;
+    platform::EventSink events_;
     WindowHost& host_;
     std::unique_ptr<Windowless> windowless_;
     std::unique_ptr<Windowed> windowed_;

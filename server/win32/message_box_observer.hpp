@@ -1,15 +1,15 @@
 #pragma once
-// What the windowless framework inside the server shows the user: its message
+// What the framework inside the server shows the user while it runs windowless: its message
 // boxes, as the system's own, and its About form, as a real modal window; and
 // the property notices it passes on to the host.
 #include <functional>
 #include <string_view>
 
-#include <tarvik/platform/headless/headless.hpp>
+#include <tarvik/platform/observer.hpp>
 
 namespace tarvik::win32 {
 
-class MessageBoxObserver final : public headless::Observer {
+class MessageBoxObserver final : public platform::Observer {
 public:
     using Unhandled = std::function<void(std::string_view handler, const Error& error)>;
     explicit MessageBoxObserver(std::function<void(std::string_view)> propertyChanged = {}, Unhandled unhandled = {})

@@ -85,6 +85,15 @@ protected:
     virtual Variant GetMember(Member m) = 0;
     virtual void LetMember(Member m, const Variant& value) = 0;
     virtual std::optional<Variant> CallMember(Member, std::span<const Variant>) { return std::nullopt; }
+    // What GetMember and LetMember do with a member that is not the kind's own:
+    // one every constituent shares, or error 438.
+    Variant GetSharedMember(Member m) const {
+        if (auto v = GetCommon(*this, m)) return *std::move(v);
+        Raise(kObjectDoesNotSupport);
+    }
+    void LetSharedMember(Member m, const Variant& value) {
+        if (!LetCommon(*this, m, value)) Raise(kObjectDoesNotSupport);
+    }
     // Back-end hooks: a by-name write is about to run; the element was placed
     // (whether or not anything changed); its size changed; its enabled state was set.
     virtual void BeforeLet(std::string_view) {}

@@ -4,7 +4,6 @@
 // written down in docs/headless.md; everything a host could observe is reported
 // to the form's Observer.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,39 +15,19 @@
 #include <tarvik/platform/form.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/key_codes.hpp>
+#include <tarvik/platform/observer.hpp>
 
 namespace tarvik::headless {
 
 using platform::Box;
 using platform::EventId;
+using platform::EventSink;
+using platform::Observer;
 using platform::Twips;
 
 inline constexpr Twips kScreenWidth = 15360;
 inline constexpr Twips kScreenHeight = 11520;
 inline constexpr Twips kTwipsPerPixel = 15;
-
-// Everything the control does to the outside world, as a host sees it.
-class Observer {
-public:
-    virtual ~Observer() = default;
-    virtual void OnPropertyChanged(std::string_view /*control*/, std::string_view /*property*/) {}
-    virtual void OnDataChanged(std::string_view /*control*/) {}
-    // A message box; returns when the user has closed it (headless: at once).
-    virtual void OnMsgBox(std::string_view /*control*/, std::string_view /*text*/) {}
-    virtual void OnFormShown(const platform::Form& /*form*/) {}
-    virtual void OnFormClosed(const platform::Form& /*form*/) {}
-    // An error left one of the control's event handlers; the framework goes on.
-    virtual void OnUnhandled(std::string_view /*control*/, std::string_view /*handler*/, const Error& /*e*/) {}
-    // The surface's PopupMenu, its arguments as the control passed them (a left-out one is Missing).
-    virtual void OnPopupMenu(std::string_view /*control*/, const Variant& /*menu*/, const Variant& /*flags*/,
-                             const Variant& /*x*/, const Variant& /*y*/, const Variant& /*defaultMenu*/) {}
-    // A modal form is shown: drive it (press keys, click) until it unloads. The
-    // default answers at once with the default button.
-    virtual void RunModal(platform::Form& form) { form.KeyPress(platform::keys::kEnter); }
-};
-
-// Receives the control's events, as an event interface would; args by reference.
-using EventSink = std::function<void(EventId id, std::span<int16_t> args)>;
 
 class HeadlessForm;
 
@@ -68,7 +47,7 @@ public:
     // The extender lookup (the parent's Controls by name) fails with `error`.
     void BreakExtender(std::optional<Error> error);
 
-    // Whether a handler of a control on this form, or an event one raised, is running now.
+    // Whether one of the control's handlers, or an event it raised, is running now.
     bool RunningHandlers() const noexcept;
 
     // platform::Site

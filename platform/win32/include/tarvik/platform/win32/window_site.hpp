@@ -90,11 +90,11 @@ public:
     Twips ScreenWidth() override;
     Twips ScreenHeight() override;
 
-    struct State;
-    State& state() noexcept { return *state_; }
+    // What the site holds, for the framework's own sources.
+    struct Impl;
 
 private:
-    std::unique_ptr<State> state_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Shows a form of the server's own modally, with no owner, as the windowless

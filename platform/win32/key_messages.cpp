@@ -1,7 +1,9 @@
 // Key preview on Win32: each key message of a box goes through the core's
 // preview order, and the EDIT itself is the box's default action.
+#include "key_messages.hpp"
+
 #include <tarvik/platform/core/key_preview.hpp>
-#include "window_internal.hpp"
+#include "window_site_impl.hpp"
 
 namespace tarvik::win32::detail {
 namespace {
@@ -35,36 +37,34 @@ bool CollapsedSelection(WindowTextBox& box, int16_t code, int16_t shift) {
 
 }  // namespace
 
-void PreviewKeyDown(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
+void PreviewKeyDown(WindowSite::Impl& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     if (!site.AcceptsKeys(WhichOf(box))) return;
     const int16_t shift = ShiftState();
-    platform::core::PreviewKeyDown(site.Runner(), WhichOf(box), static_cast<int16_t>(w), shift, [&](int16_t code) {
+    platform::core::PreviewKeyDown(site.handlers, WhichOf(box), static_cast<int16_t>(w), shift, [&](int16_t code) {
         if (!BoxActsOn(code) || CollapsedSelection(*box, code, shift)) return;
         box->Default(WM_KEYDOWN, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
     });
 }
 
-void PreviewChar(State& site, WPARAM w, LPARAM l) {
-    const FocusPlace at = site.focus.Place();
+void PreviewChar(WindowSite::Impl& site, WPARAM w, LPARAM l) {
+    const ControlFocus at = site.focus.Place();
     if (!at.inside || !site.AcceptsKeys(at.box)) return;
     const auto focusedBox = [&]() -> std::optional<Box> {
-        const FocusPlace now = site.focus.Place();
+        const ControlFocus now = site.focus.Place();
         if (!now.inside) return std::nullopt;
         return now.box;
     };
-    // A single-line box takes no control character but Backspace.
     const auto typeChar = [&](Box box, int16_t ascii) {
-        const auto code = static_cast<uint16_t>(ascii);
-        if (code < 32 && code != VK_BACK) return;
-        site.BoxOf(box).Default(WM_CHAR, code, l);
+        if (!WindowTextBox::TakesCharacter(ascii)) return;
+        site.BoxOf(box).Default(WM_CHAR, static_cast<uint16_t>(ascii), l);
     };
-    platform::core::PreviewKeyPress(site.Runner(), static_cast<int16_t>(static_cast<uint16_t>(w)), focusedBox,
+    platform::core::PreviewKeyPress(site.handlers, static_cast<int16_t>(static_cast<uint16_t>(w)), focusedBox,
                                     typeChar);
 }
 
-void PreviewKeyUp(State& site, WindowTextBox* box, WPARAM w, LPARAM l) {
+void PreviewKeyUp(WindowSite::Impl& site, WindowTextBox* box, WPARAM w, LPARAM l) {
     if (!site.AcceptsKeys(WhichOf(box))) return;
-    platform::core::PreviewKeyUp(site.Runner(), WhichOf(box), static_cast<int16_t>(w), ShiftState(),
+    platform::core::PreviewKeyUp(site.handlers, WhichOf(box), static_cast<int16_t>(w), ShiftState(),
                                  [&] { box->Default(WM_KEYUP, w, l); });
 }
 

@@ -1,0 +1,20 @@
+#include "container_object.hpp"
+
+#include <utility>
+
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
+#include "window_site_impl.hpp"
+
+namespace tarvik::win32::detail {
+
+Variant ContainerObject::Call(std::string_view member, std::span<const Variant> args) {
+    if (!conv::NamesEqual(member, "Controls")) Raise(kObjectDoesNotSupport);
+    if (args.size() != 1) Raise(kInvalidProcedureCall);
+    if (!conv::NamesEqual(conv::ToText(args[0]), site_.host.AmbientDisplayName())) Raise(kInvalidProcedureCall);
+    ObjectRef extender = site_.host.Extender();
+    if (!extender) Raise(kObjectDoesNotSupport);
+    return Variant(std::move(extender));
+}
+
+}  // namespace tarvik::win32::detail

@@ -1,0 +1,38 @@
+#pragma once
+// The label as a caption drawn on the frame, mirroring the core's model.
+#include <windows.h>
+
+#include <string_view>
+
+#include <tarvik/platform/core/label_model.hpp>
+#include <tarvik/platform/font.hpp>
+#include <tarvik/platform/framework.hpp>
+#include "window_constituent.hpp"
+
+namespace tarvik::win32::detail {
+
+class WindowLabel final : public WindowConstituent<platform::core::LabelModel> {
+public:
+    explicit WindowLabel(WindowSite::Impl& site) noexcept : WindowConstituent(site) {}
+    void Build(const platform::LabelDesign& design, FontRef font);
+
+    // Drawn on the frame with no background of its own.
+    void Paint(HDC dc) const;
+    // Invalidates the old and new rectangles of a change on the frame.
+    void ApplyPaint() noexcept;
+
+protected:
+    void OnPlaced() override;
+    Twips MeasureCaption(const FontDescription& font, std::string_view caption) const override;
+    void ShowCaption(bool changed) override;
+    void ShowColours() override { Invalidate(); }
+    void ShowFont() override { Invalidate(); }
+
+private:
+    void Invalidate();
+
+    RECT painted_{};  // where the frame last drew it, or was asked to
+    bool repaint_ = false;
+};
+
+}  // namespace tarvik::win32::detail

@@ -1,0 +1,52 @@
+#pragma once
+// Everything one site holds: its handlers, its constituents and their windows, its
+// focus and the changes not yet applied to the windows.
+#include <windows.h>
+
+#include <array>
+#include <optional>
+
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/win32/window_site.hpp>
+#include "container_object.hpp"
+#include "focus_model.hpp"
+#include "host_handlers.hpp"
+#include "label.hpp"
+#include "pending_updates.hpp"
+#include "picture_box.hpp"
+#include "surface.hpp"
+#include "text_box.hpp"
+
+namespace tarvik::win32 {
+
+struct WindowSite::Impl {
+    explicit Impl(WindowSite& self, WindowHost& host);
+    ~Impl();
+    Impl(const WindowSite::Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    detail::WindowTextBox& BoxOf(Box box) noexcept;
+    detail::WindowTextBox* BoxOfWindow(HWND window) noexcept;
+    bool AcceptsKeys(std::optional<Box> box) const noexcept;
+    bool Owns(HWND window) const noexcept;
+
+    WindowSite& self;
+    WindowHost& host;
+    detail::HostHandlers handlers{host};
+    HWND parking = nullptr;
+    detail::WindowSurface surface{*this, handlers};
+    detail::WindowPictureBox picture1{*this, handlers};
+    detail::WindowTextBox text1{*this, Box::Text1};
+    detail::WindowTextBox text2{*this, Box::Text2};
+    detail::WindowTextBox text3{*this, Box::Text3};
+    detail::WindowLabel label1{*this};
+    detail::WindowLabel label2{*this};
+    const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
+    detail::ContainerObject parent{*this};
+    detail::FocusModel focus{*this};
+    bool attached = false;
+    // Last, so it goes first: a site that is going has nothing left to apply.
+    detail::PendingUpdates updates{*this};
+};
+
+}  // namespace tarvik::win32
