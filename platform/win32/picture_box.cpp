@@ -56,7 +56,7 @@ void WindowPictureBox::ApplyPlace() noexcept {
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
 }
 
 void WindowPictureBox::OnSizeChanged() {

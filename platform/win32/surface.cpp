@@ -32,8 +32,7 @@ void WindowSurface::Size(Twips width, Twips height) {
     height_ = height;
     if (pixelsChanged) {
         sizing_ = true;
-        SetWindowPos(window_, nullptr, 0, 0, PixelsX(width_), PixelsY(height_),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceWindow(window_, 0, 0, PixelsX(width_), PixelsY(height_), SWP_NOMOVE);
         sizing_ = false;
         site_.host.SizeRequested(SIZE{PixelsX(width_), PixelsY(height_)});
     }

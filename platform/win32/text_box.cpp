@@ -243,8 +243,7 @@ void WindowTextBox::ApplyPlace() noexcept {
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
+    PlaceWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_DEFERERASE);
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }

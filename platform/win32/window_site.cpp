@@ -100,8 +100,8 @@ void WindowSite::Park() {
 }
 
 void WindowSite::SetBounds(const RECT& bounds) {
-    SetWindowPos(state_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
-                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceWindow(state_->surface.Window(), bounds.left, bounds.top, bounds.right - bounds.left,
+                bounds.bottom - bounds.top, 0);
 }
 
 HWND WindowSite::SurfaceWindow() const noexcept { return state_->surface.Window(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/window_internal.hpp"
+#include "platform/win32/window_moves.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -23,6 +24,8 @@ constexpr int kMaxApplyRounds = 8;
 
 UpdateScope::UpdateScope() noexcept { ++openScopes; }
 
+bool InUpdateScope() noexcept { return openScopes > 0; }
+
 UpdateScope::~UpdateScope() {
     if (openScopes == 1) ApplyWindowUpdates();
     --openScopes;
@@ -32,8 +35,9 @@ void ApplyWindowUpdates() noexcept {
     if (applying) return;
     applying = true;
     ++openScopes;  // what applying sends opens scopes of its own, which must not apply again
-    // Each round applies every site listed when it starts, however many there are.
-    for (int round = 0; round < kMaxApplyRounds && pendingSites != nullptr; ++round) {
+    // Each round applies every site listed when it starts, however many there are,
+    // then the moves asked for outside a site's own (the surface's, the container's).
+    for (int round = 0; round < kMaxApplyRounds && (pendingSites != nullptr || WindowMovesWaiting()); ++round) {
         applyingSites = std::exchange(pendingSites, nullptr);
         while (detail::PendingUpdates* site = applyingSites) {
             applyingSites = site->next_;
@@ -41,6 +45,7 @@ void ApplyWindowUpdates() noexcept {
             site->listed_ = false;
             site->Apply();
         }
+        ApplyWindowMoves();
     }
     --openScopes;
     applying = false;
@@ -74,11 +79,13 @@ void PendingUpdates::Unlist() noexcept {
     }
 }
 
-// A site that is going (its handlers gone) keeps its windows as they are.
+// A site that is going (its handlers gone) keeps its windows as they are. Its
+// windows move before their order and selections are set, as one batch a parent.
 void PendingUpdates::Apply() noexcept {
     if (!site_.handlers) return;
     site_.picture1.ApplyPlace();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
+    ApplyWindowMoves();
     ApplyReadingOrder(site_);
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplySelection();
     site_.label1.ApplyPaint();
