@@ -135,7 +135,8 @@ double OpenControls(IClassFactory& factory, SIZE size, int count) {
         if (FAILED(factory.CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(p.control.Out()))))
             throw std::runtime_error("the server could not make a control");
         RECT place = PlaceOf(i, size);
-        p.site = ComPtr<ControlSite>::Adopt(new ControlSite("Fecha" + std::to_string(i + 1), form, frame, place, notices));
+        p.site =
+            ComPtr<ControlSite>::Adopt(new ControlSite("Fecha" + std::to_string(i + 1), form, frame, place, notices));
         p.site->Seat(p.control);
         auto object = p.control.As<IOleObject>(IID_IOleObject);
         object->SetClientSite(static_cast<IOleClientSite*>(p.site.Get()));
