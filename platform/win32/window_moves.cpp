@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "platform/win32/window_updates.hpp"
 
@@ -22,9 +25,15 @@ constexpr UINT kKept = SWP_NOMOVE | SWP_NOSIZE;
 // A control has five windows; more moves than this wait in more than one batch.
 constexpr size_t kMaxWaiting = 16;
 
-// Plain values: the server is a DLL, and its thread data must need no destructor.
-thread_local std::array<WindowMove, kMaxWaiting> waiting;
-thread_local size_t waitingCount = 0;
+struct WaitingMoves {
+    std::array<WindowMove, kMaxWaiting> moves;
+    size_t count = 0;
+};
+
+// Made when a move first waits and freed once the moves are made, so that the
+// thread keeps one pointer: the server is a DLL, its thread data must need no
+// destructor, and each thread-local object of its own stays behind when it is unloaded.
+thread_local WaitingMoves* waiting = nullptr;
 
 void Move(const WindowMove& m) noexcept { SetWindowPos(m.window, nullptr, m.x, m.y, m.width, m.height, m.flags); }
 
@@ -52,42 +61,47 @@ void MoveChildrenOf(HWND parent, const WindowMove* moves, size_t count) noexcept
 
 void PlaceWindow(HWND window, int x, int y, int width, int height, UINT flags) noexcept {
     flags |= kImplied;
-    if (!InUpdateScope()) {
+    if (InUpdateScope() && waiting == nullptr) waiting = new (std::nothrow) WaitingMoves;
+    if (!InUpdateScope() || waiting == nullptr) {
         SetWindowPos(window, nullptr, x, y, width, height, flags);
         return;
     }
-    const auto end = waiting.begin() + static_cast<std::ptrdiff_t>(waitingCount);
-    const auto same = std::find_if(waiting.begin(), end, [window](const WindowMove& m) { return m.window == window; });
+    const auto begin = waiting->moves.begin(), end = begin + static_cast<std::ptrdiff_t>(waiting->count);
+    const auto same = std::find_if(begin, end, [window](const WindowMove& m) { return m.window == window; });
     if (same != end) {
         if (!(flags & SWP_NOMOVE)) same->x = x, same->y = y;
         if (!(flags & SWP_NOSIZE)) same->width = width, same->height = height;
         same->flags = (same->flags & flags & kKept) | (flags & ~kKept);
         return;
     }
-    if (waitingCount == kMaxWaiting) ApplyWindowMoves();
-    waiting[waitingCount++] = WindowMove{window, x, y, width, height, flags, nullptr};
+    if (waiting->count == kMaxWaiting) {
+        ApplyWindowMoves();
+        PlaceWindow(window, x, y, width, height, flags);
+        return;
+    }
+    waiting->moves[waiting->count++] = WindowMove{window, x, y, width, height, flags, nullptr};
 }
 
 void ApplyWindowMoves() noexcept {
-    if (waitingCount == 0) return;
     // What the moves send may ask for more: those wait for the next batch.
-    std::array<WindowMove, kMaxWaiting> moves;
+    const std::unique_ptr<WaitingMoves> batch(std::exchange(waiting, nullptr));
+    if (!batch) return;
+    WindowMove* const moves = batch->moves.data();
     size_t count = 0;
-    for (size_t i = 0; i < waitingCount; ++i) {
+    for (size_t i = 0; i < batch->count; ++i) {
         // A window destroyed since (its control gone) has nothing left to move.
-        if (!IsWindow(waiting[i].window)) continue;
-        moves[count] = waiting[i];
-        moves[count++].parent = GetParent(waiting[i].window);
+        if (!IsWindow(moves[i].window)) continue;
+        moves[count] = moves[i];
+        moves[count++].parent = GetParent(moves[i].window);
     }
-    waitingCount = 0;
     for (size_t i = 0; i < count; ++i) {
         const HWND parent = moves[i].parent;
         bool done = false;
         for (size_t j = 0; j < i && !done; ++j) done = moves[j].parent == parent;
-        if (!done) MoveChildrenOf(parent, moves.data(), count);
+        if (!done) MoveChildrenOf(parent, moves, count);
     }
 }
 
-bool WindowMovesWaiting() noexcept { return waitingCount != 0; }
+bool WindowMovesWaiting() noexcept { return waiting != nullptr; }
 
 }  // namespace tarvik::win32

@@ -9,12 +9,16 @@
 namespace tarvik::win32 {
 namespace {
 
-// The thread's open scopes and the sites with changes, as plain values: the
-// server is a DLL, and its thread data must need no destructor.
-thread_local int openScopes = 0;
-thread_local detail::PendingUpdates* pendingSites = nullptr;
-thread_local detail::PendingUpdates* applyingSites = nullptr;  // the rest of the round being applied
-thread_local bool applying = false;
+// The thread's open scopes and the sites with changes, as plain values in one
+// object: the server is a DLL, its thread data must need no destructor, and each
+// thread-local object of its own stays behind when it is unloaded.
+struct ThreadUpdates {
+    int openScopes = 0;
+    bool applying = false;
+    detail::PendingUpdates* pendingSites = nullptr;
+    detail::PendingUpdates* applyingSites = nullptr;  // the rest of the round being applied
+};
+thread_local ThreadUpdates updates;
 
 // A change applied may send messages that change more (a moved window's
 // notifications): another round applies those, within reason.
@@ -22,33 +26,33 @@ constexpr int kMaxApplyRounds = 8;
 
 }  // namespace
 
-UpdateScope::UpdateScope() noexcept { ++openScopes; }
+UpdateScope::UpdateScope() noexcept { ++updates.openScopes; }
 
-bool InUpdateScope() noexcept { return openScopes > 0; }
+bool InUpdateScope() noexcept { return updates.openScopes > 0; }
 
 UpdateScope::~UpdateScope() {
-    if (openScopes == 1) ApplyWindowUpdates();
-    --openScopes;
+    if (updates.openScopes == 1) ApplyWindowUpdates();
+    --updates.openScopes;
 }
 
 void ApplyWindowUpdates() noexcept {
-    if (applying) return;
-    applying = true;
-    ++openScopes;  // what applying sends opens scopes of its own, which must not apply again
+    if (updates.applying) return;
+    updates.applying = true;
+    ++updates.openScopes;  // what applying sends opens scopes of its own, which must not apply again
     // Each round applies every site listed when it starts, however many there are,
     // then the moves asked for outside a site's own (the surface's, the container's).
-    for (int round = 0; round < kMaxApplyRounds && (pendingSites != nullptr || WindowMovesWaiting()); ++round) {
-        applyingSites = std::exchange(pendingSites, nullptr);
-        while (detail::PendingUpdates* site = applyingSites) {
-            applyingSites = site->next_;
+    for (int round = 0; round < kMaxApplyRounds && (updates.pendingSites != nullptr || WindowMovesWaiting()); ++round) {
+        updates.applyingSites = std::exchange(updates.pendingSites, nullptr);
+        while (detail::PendingUpdates* site = updates.applyingSites) {
+            updates.applyingSites = site->next_;
             site->next_ = nullptr;
             site->listed_ = false;
             site->Apply();
         }
         ApplyWindowMoves();
     }
-    --openScopes;
-    applying = false;
+    --updates.openScopes;
+    updates.applying = false;
 }
 
 namespace detail {
@@ -58,16 +62,16 @@ PendingUpdates::~PendingUpdates() { Unlist(); }
 void PendingUpdates::Changed() noexcept {
     if (!listed_) {
         listed_ = true;
-        next_ = pendingSites;
-        pendingSites = this;
+        next_ = updates.pendingSites;
+        updates.pendingSites = this;
     }
     // Outside any message or call, a change shows at once.
-    if (openScopes == 0) ApplyWindowUpdates();
+    if (updates.openScopes == 0) ApplyWindowUpdates();
 }
 
 void PendingUpdates::Unlist() noexcept {
     if (!listed_) return;
-    for (PendingUpdates** list : {&pendingSites, &applyingSites}) {
+    for (PendingUpdates** list : {&updates.pendingSites, &updates.applyingSites}) {
         for (PendingUpdates** at = list; *at != nullptr; at = &(*at)->next_) {
             if (*at == this) {
                 *at = next_;
