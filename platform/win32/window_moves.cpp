@@ -47,14 +47,17 @@ void MoveChildrenOf(HWND parent, const WindowMove* moves, size_t count) noexcept
         return;
     }
     HDWP batch = BeginDeferWindowPos(children);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && batch != nullptr; ++i) {
         const WindowMove& m = moves[i];
-        if (m.parent != parent) continue;
-        // A batch that cannot be made or grown moves the rest one by one.
-        if (batch != nullptr) batch = DeferWindowPos(batch, m.window, nullptr, m.x, m.y, m.width, m.height, m.flags);
-        if (batch == nullptr) Move(m);
+        if (m.parent == parent) batch = DeferWindowPos(batch, m.window, nullptr, m.x, m.y, m.width, m.height, m.flags);
     }
-    if (batch != nullptr) EndDeferWindowPos(batch);
+    if (batch != nullptr) {
+        EndDeferWindowPos(batch);
+        return;
+    }
+    // The system could not make or grow the batch and dropped it, moves and all: each window moves alone.
+    for (size_t i = 0; i < count; ++i)
+        if (moves[i].parent == parent) Move(moves[i]);
 }
 
 }  // namespace
