@@ -1,9 +1,12 @@
 // tarvik-wine-bench: a keystroke into the control placed in place in a real
 // container against the same keystroke into a bare EDIT beside it, in one process.
 // Batches of keystrokes alternate between the two sides (control, EDIT, control,
-// ...), each keystroke timed with the performance counter from its posting to an
-// empty queue; then counting passes show where the time goes.
-//   tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE] [--trace K]
+// ...), each keystroke timed with the performance counter from its delivery (posted
+// messages, or the system's input) to an empty queue; then opening a form of many
+// controls is timed against the bare windows they consist of, and counting passes
+// show where the time goes.
+//   tarvik-wine-bench [--keys N] [--batches B] [--census K] [--forms F] [--controls C]
+//                     [--server FILE] [--trace K]
 // With --trace it only types K keystrokes of each kind into each side, each pass
 // between two marker lines on standard error, for run.sh to count the requests
 // to the Wine server that Wine's trace shows between them.
@@ -21,9 +24,11 @@
 
 #include <tarvik/com/wide_text.hpp>
 #include "bench_scene.hpp"
+#include "form_open.hpp"
 #include "form_window.hpp"
 #include "message_census.hpp"
 #include "posted_keys.hpp"
+#include "sent_input.hpp"
 #include "system_call_census.hpp"
 
 namespace tarvik::winbench {
@@ -31,10 +36,12 @@ namespace tarvik::winbench {
 namespace {
 
 struct Options {
-    int keys = 200;    // keystrokes a batch (even: each variant ends where it began)
-    int batches = 10;  // batches of each side
-    int census = 100;  // keystrokes of each counting pass
-    int trace = 0;     // keystrokes of each traced pass; none: time and count instead
+    int keys = 200;     // keystrokes a batch (even: each variant ends where it began)
+    int batches = 10;   // batches of each side
+    int census = 100;   // keystrokes of each counting pass
+    int trace = 0;      // keystrokes of each traced pass; none: time and count instead
+    int forms = 5;      // forms opened of each kind
+    int controls = 50;  // controls on each form
     std::wstring server;
 };
 
@@ -60,6 +67,15 @@ const KeyVariant kWidthChange{"width change", [](HWND box) { Select(box, 2, 2); 
                               [](int i) -> WORD { return i % 2 == 0 ? VK_BACK : '5'; }};
 
 wchar_t CharacterOf(WORD key) { return key == VK_BACK ? L'\b' : static_cast<wchar_t>(key); }
+
+// How a keystroke reaches the focused box.
+struct Delivery {
+    const char* name;
+    void (*deliver)(HWND focus, WORD key);
+};
+
+const Delivery kPosted{"posted", [](HWND focus, WORD key) { PostKeystroke(focus, key, CharacterOf(key)); }};
+const Delivery kSentInput{"SendInput", [](HWND, WORD key) { SendKeystroke(key); }};
 
 int64_t Now() {
     LARGE_INTEGER t;
@@ -91,13 +107,13 @@ void Focus(HWND box, const KeyVariant& variant) {
 }
 
 // One batch into `box`, each keystroke's time in microseconds added to `times`.
-void TimedBatch(HWND box, const KeyVariant& variant, int keys, std::vector<double>& times) {
+void TimedBatch(HWND box, const KeyVariant& variant, const Delivery& delivery, int keys, std::vector<double>& times) {
     Focus(box, variant);
     for (int i = 0; i < keys; ++i) {
         variant.before(box);
         const WORD key = variant.key(i);
         const int64_t start = Now();
-        PostKeystroke(box, key, CharacterOf(key));
+        delivery.deliver(box, key);
         times.push_back(Microseconds(Now() - start));
     }
 }
@@ -211,29 +227,38 @@ bool Run(const Options& options) {
     bool ok = true;
     std::printf("Tarvikon.ocx in place beside a bare EDIT: %d keystrokes a batch, %d batches a side, interleaved\n",
                 options.keys, options.batches);
-    std::printf("%-14s %12s %12s %8s   %s\n", "variant", "control (us)", "EDIT (us)", "ratio",
+    std::printf("%-10s %-14s %12s %12s %8s   %s\n", "delivery", "variant", "control (us)", "EDIT (us)", "ratio",
                 "(medians; quartiles of the control, then of the EDIT)");
     const KeyVariant* variants[] = {&kSameWidth, &kWidthChange};
-    for (const KeyVariant* variant : variants) {
-        std::vector<double> control, edit;
-        SetWindowTextW(scene.Edit(), L"15");
-        // A batch of each, untimed, so the first timed batch finds both warm.
-        std::vector<double> warmUp;
-        TimedBatch(scene.DayBox(), *variant, options.keys, warmUp);
-        TimedBatch(scene.Edit(), *variant, options.keys, warmUp);
-        for (int b = 0; b < options.batches; ++b) {
-            TimedBatch(scene.DayBox(), *variant, options.keys, control);
-            TimedBatch(scene.Edit(), *variant, options.keys, edit);
+    for (const Delivery* delivery : {&kPosted, &kSentInput}) {
+        for (const KeyVariant* variant : variants) {
+            std::vector<double> control, edit;
+            SetWindowTextW(scene.Edit(), L"15");
+            // A batch of each, untimed, so the first timed batch finds both warm.
+            std::vector<double> warmUp;
+            TimedBatch(scene.DayBox(), *variant, *delivery, options.keys, warmUp);
+            TimedBatch(scene.Edit(), *variant, *delivery, options.keys, warmUp);
+            for (int b = 0; b < options.batches; ++b) {
+                TimedBatch(scene.DayBox(), *variant, *delivery, options.keys, control);
+                TimedBatch(scene.Edit(), *variant, *delivery, options.keys, edit);
+            }
+            const double c = Quantile(control, 0.5), e = Quantile(edit, 0.5);
+            std::printf("%-10s %-14s %12.1f %12.1f %8.2f   control %.1f-%.1f, EDIT %.1f-%.1f\n", delivery->name,
+                        variant->name, c, e, c / e, Quantile(control, 0.25), Quantile(control, 0.75),
+                        Quantile(edit, 0.25), Quantile(edit, 0.75));
+            for (HWND box : {scene.DayBox(), scene.Edit()}) {
+                if (TextOf(box) == "15") continue;
+                std::fprintf(stderr, "%s, %s: a box shows \"%s\" after the batches, not \"15\"\n", delivery->name,
+                             variant->name, TextOf(box).c_str());
+                ok = false;
+            }
         }
-        const double c = Quantile(control, 0.5), e = Quantile(edit, 0.5);
-        std::printf("%-14s %12.1f %12.1f %8.2f   control %.1f-%.1f, EDIT %.1f-%.1f\n", variant->name, c, e, c / e,
-                    Quantile(control, 0.25), Quantile(control, 0.75), Quantile(edit, 0.25), Quantile(edit, 0.75));
-        for (HWND box : {scene.DayBox(), scene.Edit()}) {
-            if (TextOf(box) == "15") continue;
-            std::fprintf(stderr, "%s: a box shows \"%s\" after the batches, not \"15\"\n", variant->name,
-                         TextOf(box).c_str());
-            ok = false;
-        }
+    }
+    {
+        const FormOpenTimes forms = TimeFormOpening(scene.Server(), scene.Surface(), options.controls, options.forms);
+        const double c = Quantile(forms.controls, 0.5), b = Quantile(forms.bare, 0.5);
+        std::printf("form open: %d controls %.1f ms, their %d bare windows %.1f ms, ratio %.2f (medians of %d forms)\n",
+                    options.controls, c / 1000, options.controls * 5, b / 1000, c / b, options.forms);
     }
     for (const KeyVariant* variant : variants) {
         const Counted control = CountedPass(scene, scene.DayBox(), *variant, options.census);
@@ -266,6 +291,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (std::strcmp(name, "--census") == 0) options.census = std::atoi(value);
         else if (std::strcmp(name, "--server") == 0) options.server = com::Widened(value);
         else if (std::strcmp(name, "--trace") == 0) options.trace = std::atoi(value);
+        else if (std::strcmp(name, "--forms") == 0) options.forms = std::atoi(value);
+        else if (std::strcmp(name, "--controls") == 0) options.controls = std::atoi(value);
         else return false;
     }
     if (argc % 2 == 0) return false;
@@ -273,7 +300,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     options.keys += options.keys % 2;
     options.census += options.census % 2;
     options.trace += options.trace % 2;
-    return options.keys > 0 && options.batches > 0 && options.census > 0;
+    return options.keys > 0 && options.batches > 0 && options.census > 0 && options.forms > 0 && options.controls > 0;
 }
 
 }  // namespace
@@ -285,7 +312,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: tarvik-wine-bench [--keys N] [--batches B] [--census K] [--server FILE] [--trace K]\n");
+                     "usage: tarvik-wine-bench [--keys N] [--batches B] [--census K] [--forms F] [--controls C] "
+                     "[--server FILE] [--trace K]\n");
         return 2;
     }
     if (FAILED(OleInitialize(nullptr))) return 2;

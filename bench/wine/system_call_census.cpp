@@ -9,6 +9,9 @@ namespace {
 enum Counted : int {
     kSetWindowPos,
     kMoveWindow,
+    kBeginDeferWindowPos,
+    kDeferWindowPos,
+    kEndDeferWindowPos,
     kInvalidateRect,
     kRedrawWindow,
     kUpdateWindow,
@@ -109,6 +112,9 @@ const std::array<Entry, kCount>& Entries() {
     static const std::array<Entry, kCount> entries{{
         Of<Wrapper<kSetWindowPos, BOOL, HWND, HWND, int, int, int, int, UINT>>("user32.dll", "SetWindowPos"),
         Of<Wrapper<kMoveWindow, BOOL, HWND, int, int, int, int, BOOL>>("user32.dll", "MoveWindow"),
+        Of<Wrapper<kBeginDeferWindowPos, HDWP, int>>("user32.dll", "BeginDeferWindowPos"),
+        Of<Wrapper<kDeferWindowPos, HDWP, HDWP, HWND, HWND, int, int, int, int, UINT>>("user32.dll", "DeferWindowPos"),
+        Of<Wrapper<kEndDeferWindowPos, BOOL, HDWP>>("user32.dll", "EndDeferWindowPos"),
         Of<Wrapper<kInvalidateRect, BOOL, HWND, const RECT*, BOOL>>("user32.dll", "InvalidateRect"),
         Of<Wrapper<kRedrawWindow, BOOL, HWND, const RECT*, HRGN, UINT>>("user32.dll", "RedrawWindow"),
         Of<Wrapper<kUpdateWindow, BOOL, HWND>>("user32.dll", "UpdateWindow"),

@@ -3,6 +3,7 @@
 // line round its window, which the boxes never cover; the layout gives it no
 // room of its own.
 #include "picture_box.hpp"
+#include "window_moves.hpp"
 
 #include <utility>
 
@@ -49,7 +50,7 @@ void WindowPictureBox::ApplyPlace() noexcept {
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
 }
 
 void WindowPictureBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }

@@ -2,6 +2,7 @@
 // size in twips as written and in whole pixels on screen, its border, colour and
 // text metrics, and its view of the constituents, the focus and the container.
 #include "surface.hpp"
+#include "window_moves.hpp"
 
 #include <algorithm>
 
@@ -26,8 +27,7 @@ void WindowSurface::Build(const platform::ControlDesign& design, HWND parking) {
 void WindowSurface::ShowSize(Twips oldWidth, Twips oldHeight) {
     if (PixelsX(Width()) == PixelsX(oldWidth) && PixelsY(Height()) == PixelsY(oldHeight)) return;
     sizing_ = true;
-    SetWindowPos(window_, nullptr, 0, 0, PixelsX(Width()), PixelsY(Height()),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceWindow(window_, 0, 0, PixelsX(Width()), PixelsY(Height()), SWP_NOMOVE);
     sizing_ = false;
     site_.host.SizeRequested(SIZE{PixelsX(Width()), PixelsY(Height())});
 }

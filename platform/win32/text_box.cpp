@@ -2,6 +2,7 @@
 // core's model: its text and change notices, caret and selection, lock,
 // colours and font.
 #include "text_box.hpp"
+#include "window_moves.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -212,8 +213,7 @@ void WindowTextBox::ApplyPlace() noexcept {
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
+    PlaceWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_DEFERERASE);
 }
 
 void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }

@@ -4,6 +4,7 @@
 #include <tarvik/platform/core/lifetime.hpp>
 #include "units.hpp"
 #include "window_classes.hpp"
+#include "window_moves.hpp"
 #include "window_site_impl.hpp"
 
 namespace tarvik::win32 {
@@ -108,8 +109,8 @@ void WindowSite::Park() {
 }
 
 void WindowSite::SetBounds(const RECT& bounds) {
-    SetWindowPos(impl_->surface.Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
-                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceWindow(impl_->surface.Window(), bounds.left, bounds.top, bounds.right - bounds.left,
+                bounds.bottom - bounds.top, 0);
 }
 
 HWND WindowSite::SurfaceWindow() const noexcept { return impl_->surface.Window(); }

@@ -6,17 +6,22 @@
 #include <utility>
 
 #include "accessibility.hpp"
+#include "window_moves.hpp"
 #include "window_site_impl.hpp"
 
 namespace tarvik::win32 {
 namespace {
 
-// The thread's open scopes and the sites with changes, as plain values: the
-// server is a DLL, and its thread data must need no destructor.
-thread_local int openScopes = 0;
-thread_local detail::PendingUpdates* pendingSites = nullptr;
-thread_local detail::PendingUpdates* applyingSites = nullptr;  // the rest of the round being applied
-thread_local bool applying = false;
+// The thread's open scopes and the sites with changes, as plain values in one
+// object: the server is a DLL, its thread data must need no destructor, and each
+// thread-local object of its own stays behind when it is unloaded.
+struct ThreadUpdates {
+    int openScopes = 0;
+    bool applying = false;
+    detail::PendingUpdates* pendingSites = nullptr;
+    detail::PendingUpdates* applyingSites = nullptr;  // the rest of the round being applied
+};
+thread_local ThreadUpdates updates;
 
 // A change applied may send messages that change more (a moved window's
 // notifications): another round applies those, within reason.
@@ -24,29 +29,33 @@ constexpr int kMaxApplyRounds = 8;
 
 }  // namespace
 
-UpdateScope::UpdateScope() noexcept { ++openScopes; }
+UpdateScope::UpdateScope() noexcept { ++updates.openScopes; }
+
+bool InUpdateScope() noexcept { return updates.openScopes > 0; }
 
 UpdateScope::~UpdateScope() {
-    if (openScopes == 1) ApplyWindowUpdates();
-    --openScopes;
+    if (updates.openScopes == 1) ApplyWindowUpdates();
+    --updates.openScopes;
 }
 
 void ApplyWindowUpdates() noexcept {
-    if (applying) return;
-    applying = true;
-    ++openScopes;  // what applying sends opens scopes of its own, which must not apply again
-    // Each round applies every site listed when it starts, however many there are.
-    for (int round = 0; round < kMaxApplyRounds && pendingSites != nullptr; ++round) {
-        applyingSites = std::exchange(pendingSites, nullptr);
-        while (detail::PendingUpdates* site = applyingSites) {
-            applyingSites = site->next_;
+    if (updates.applying) return;
+    updates.applying = true;
+    ++updates.openScopes;  // what applying sends opens scopes of its own, which must not apply again
+    // Each round applies every site listed when it starts, however many there are,
+    // then the moves asked for outside a site's own (the surface's, the container's).
+    for (int round = 0; round < kMaxApplyRounds && (updates.pendingSites != nullptr || WindowMovesWaiting()); ++round) {
+        updates.applyingSites = std::exchange(updates.pendingSites, nullptr);
+        while (detail::PendingUpdates* site = updates.applyingSites) {
+            updates.applyingSites = site->next_;
             site->next_ = nullptr;
             site->listed_ = false;
             site->Apply();
         }
+        ApplyWindowMoves();
     }
-    --openScopes;
-    applying = false;
+    --updates.openScopes;
+    updates.applying = false;
 }
 
 namespace detail {
@@ -56,16 +65,16 @@ PendingUpdates::~PendingUpdates() { Unlist(); }
 void PendingUpdates::Changed() noexcept {
     if (!listed_) {
         listed_ = true;
-        next_ = pendingSites;
-        pendingSites = this;
+        next_ = updates.pendingSites;
+        updates.pendingSites = this;
     }
     // Outside any message or call, a change shows at once.
-    if (openScopes == 0) ApplyWindowUpdates();
+    if (updates.openScopes == 0) ApplyWindowUpdates();
 }
 
 void PendingUpdates::Unlist() noexcept {
     if (!listed_) return;
-    for (PendingUpdates** list : {&pendingSites, &applyingSites}) {
+    for (PendingUpdates** list : {&updates.pendingSites, &updates.applyingSites}) {
         for (PendingUpdates** at = list; *at != nullptr; at = &(*at)->next_) {
             if (*at == this) {
                 *at = next_;
@@ -77,12 +86,19 @@ void PendingUpdates::Unlist() noexcept {
     }
 }
 
-// A site that is going (its handlers gone) keeps its windows as they are.
+// A site that is going (its handlers gone) keeps its windows as they are. Its
+// windows move before their order and selections are set, as one batch a parent.
+// The boxes' order on screen changes only when one of them moves: reading their
+// z-order back (a trip to the system for each window) waits for that, and is made
+// whenever moves waited already, since those may include a box's.
 void PendingUpdates::Apply() noexcept {
     if (!site_.handlers.Handlers()) return;
     site_.picture1.ApplyPlace();
+    const bool movesBefore = WindowMovesWaiting();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
-    ApplyReadingOrder(site_);
+    const bool boxesMayHaveMoved = movesBefore || WindowMovesWaiting();
+    ApplyWindowMoves();
+    if (boxesMayHaveMoved) ApplyReadingOrder(site_);
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplySelection();
     site_.label1.ApplyPaint();
     site_.label2.ApplyPaint();

@@ -44,6 +44,9 @@ hold_server
 # Random streams and bags into the persistence interfaces: seed 1, 400 rounds.
 "$WINE" "$server_dir/tests/tarvik-persistence-soak.exe" 1 400
 "$WINE" "$server_dir/tests/tarvik-looks-test.exe"
+# The messages of a keystroke and a focus move, in order, against tables.
+require_built "$server_dir/tests/tarvik-message-order-test.exe"
+"$WINE" "$server_dir/tests/tarvik-message-order-test.exe"
 # A long day of create, activate, type, destroy: windows, GDI objects and heaps level off.
 require_built "$server_dir/tests/tarvik-memory-test.exe"
 "$WINE" "$server_dir/tests/tarvik-memory-test.exe"
