@@ -77,9 +77,10 @@ void PendingUpdates::Unlist() noexcept {
     }
 }
 
-// A site that is going (its handlers gone) keeps its windows as they are.
+// A site that is going (its handlers gone) keeps its windows as they are; a
+// windowless one has none, and its windows are made as its models are.
 void PendingUpdates::Apply() noexcept {
-    if (!site_.handlers.Handlers()) return;
+    if (!site_.handlers.Handlers() || !site_.surface.Window()) return;
     site_.picture1.ApplyPlace();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
     ApplyReadingOrder(site_);
