@@ -52,8 +52,9 @@ void FocusModel::WindowLost(HWND next) {
     MoveTo(ControlFocus{});
 }
 
+// Windowless, the control's focus has no window to follow.
 void FocusModel::PostSync() {
-    if (syncPending_) return;
+    if (syncPending_ || !site_.surface.Window()) return;
     syncPending_ = true;
     if (!PostMessageW(site_.surface.Window(), kSyncFocusMessage, 0, 0)) syncPending_ = false;
 }

@@ -16,6 +16,11 @@ void WindowLabel::Build(const platform::LabelDesign& design, FontRef font) {
     painted_ = PixelRect();
 }
 
+void WindowLabel::CreateView() noexcept {
+    painted_ = PixelRect();
+    repaint_ = false;
+}
+
 Twips WindowLabel::MeasureCaption(const FontDescription& font, std::string_view caption) const {
     return MeasureText(font, caption);
 }

@@ -15,6 +15,8 @@ class WindowLabel final : public WindowConstituent<platform::core::LabelModel> {
 public:
     explicit WindowLabel(WindowSite::Impl& site) noexcept : WindowConstituent(site) {}
     void Build(const platform::LabelDesign& design, FontRef font);
+    // The frame's window is there: the label is drawn where the model places it.
+    void CreateView() noexcept;
 
     // Drawn on the frame with no background of its own.
     void Paint(HDC dc) const;

@@ -209,18 +209,12 @@ void RunModalWindow(platform::Form& form, HWND disabled) {
     if (form.IsLoaded()) form.KeyPress(platform::keys::kEscape);
 }
 
+// A windowless control's form belongs to the window the user is in, as a message box does.
 void RunModalForm(WindowSite::Impl& site, platform::Form& form) {
-    RunModalWindow(form, site.attached ? GetAncestor(site.surface.Window(), GA_ROOT) : nullptr);
+    HWND owner = nullptr;
+    if (site.attached) owner = GetAncestor(site.surface.Window(), GA_ROOT);
+    else if (!site.surface.Window()) owner = GetActiveWindow();
+    RunModalWindow(form, owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr);
 }
 
 }  // namespace tarvik::win32::detail
-
-namespace tarvik::win32 {
-
-void ShowModalForm(platform::Form& form) {
-    const ModalBoxScope modal(nullptr);
-    HWND active = GetActiveWindow();
-    detail::RunModalWindow(form, active != nullptr ? GetAncestor(active, GA_ROOT) : nullptr);
-}
-
-}  // namespace tarvik::win32

@@ -13,16 +13,19 @@
 
 namespace tarvik::win32::detail {
 
-void WindowPictureBox::Build(const platform::PictureBoxDesign& design, FontRef font, HWND surface) {
-    PictureBoxModel::Build(design, std::move(font));
+void WindowPictureBox::CreateView(HWND surface) {
     const RECT r = PixelRect();
     placed_ = r;
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, FrameClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left,
-                              r.top, r.right - r.left, r.bottom - r.top, surface, nullptr, FrameworkModule(), &site_);
+    const DWORD border = BorderStyle() != 0 ? WS_BORDER : 0;
+    const DWORD disabled = enabled_ ? 0 : WS_DISABLED;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, FrameClass(), L"",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | border | disabled, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, surface, nullptr, FrameworkModule(), &site_);
     if (!window_) Raise(kInvalidProcedureCall);
 }
 
 void WindowPictureBox::ShowBorder() {
+    if (!window_) return;
     LONG_PTR s = GetWindowLongPtrW(window_, GWL_STYLE);
     s = BorderStyle() != 0 ? (s | WS_BORDER) : (s & ~static_cast<LONG_PTR>(WS_BORDER));
     SetWindowLongPtrW(window_, GWL_STYLE, s);
@@ -31,7 +34,9 @@ void WindowPictureBox::ShowBorder() {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void WindowPictureBox::ShowBackColor() { InvalidateRect(window_, nullptr, TRUE); }
+void WindowPictureBox::ShowBackColor() {
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
 
 void WindowPictureBox::Paint(HDC dc, const RECT& client) {
     const HBRUSH brush = CreateSolidBrush(ColorRefOf(BackColor()));
@@ -47,12 +52,15 @@ void WindowPictureBox::OnPlaced() {
 }
 
 void WindowPictureBox::ApplyPlace() noexcept {
+    if (!window_) return;
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
     PlaceWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
 }
 
-void WindowPictureBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }
+void WindowPictureBox::OnEnabledChanged() {
+    if (window_) EnableWindow(window_, enabled_);
+}
 
 }  // namespace tarvik::win32::detail

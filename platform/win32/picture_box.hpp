@@ -14,7 +14,9 @@ class WindowPictureBox final : public WindowConstituent<platform::core::PictureB
 public:
     WindowPictureBox(WindowSite::Impl& site, platform::core::HandlerRunner& handlers) noexcept
         : WindowConstituent(site, handlers) {}
-    void Build(const platform::PictureBoxDesign& design, FontRef font, HWND surface);
+    using PictureBoxModel::Build;
+    // The window, as the model is now; until then each change stays in the model.
+    void CreateView(HWND surface);
 
     HWND Window() const noexcept { return window_; }
     void Paint(HDC dc, const RECT& client);

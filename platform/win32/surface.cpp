@@ -15,16 +15,18 @@
 
 namespace tarvik::win32::detail {
 
-void WindowSurface::Build(const platform::ControlDesign& design, HWND parking) {
-    SurfaceModel::Build(design);
-    window_ =
-        CreateWindowExW(WS_EX_CONTROLPARENT, SurfaceClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP,
-                        0, 0, PixelsX(Width()), PixelsY(Height()), parking, nullptr, FrameworkModule(), &site_);
+void WindowSurface::CreateView(HWND parking) {
+    const DWORD edge = BorderStyle() != 0 ? WS_EX_CLIENTEDGE : 0;
+    const DWORD disabled = Enabled() ? 0 : WS_DISABLED;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT | edge, SurfaceClass(), L"",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | disabled, 0, 0, PixelsX(Width()),
+                              PixelsY(Height()), parking, nullptr, FrameworkModule(), &site_);
     if (!window_) Raise(kInvalidProcedureCall);
 }
 
 // The window follows the size only when the pixels show it; the container is told.
 void WindowSurface::ShowSize(Twips oldWidth, Twips oldHeight) {
+    if (!window_) return;
     if (PixelsX(Width()) == PixelsX(oldWidth) && PixelsY(Height()) == PixelsY(oldHeight)) return;
     sizing_ = true;
     PlaceWindow(window_, 0, 0, PixelsX(Width()), PixelsY(Height()), SWP_NOMOVE);
@@ -47,6 +49,7 @@ Twips WindowSurface::TextWidth(std::string_view text) { return MeasureText(FontN
 // The surface's border is the three-dimensional one: a sunken edge around the
 // frame, outside it. The flat border is the frame's own (picture_box.cpp).
 void WindowSurface::ShowBorder() {
+    if (!window_) return;
     LONG_PTR s = GetWindowLongPtrW(window_, GWL_EXSTYLE);
     s = BorderStyle() != 0 ? (s | WS_EX_CLIENTEDGE) : (s & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
     sizing_ = true;
@@ -56,9 +59,13 @@ void WindowSurface::ShowBorder() {
     sizing_ = false;
 }
 
-void WindowSurface::ShowBackColor() { InvalidateRect(window_, nullptr, TRUE); }
+void WindowSurface::ShowBackColor() {
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
 
-void WindowSurface::ShowEnabled() { EnableWindow(window_, Enabled()); }
+void WindowSurface::ShowEnabled() {
+    if (window_) EnableWindow(window_, Enabled());
+}
 
 // The menus of a form are the container's: a control hosted here has none to show.
 void WindowSurface::PopupMenu(const Variant&, const Variant&, const Variant&, const Variant&, const Variant&) {}

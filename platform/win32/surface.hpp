@@ -17,7 +17,9 @@ class WindowSurface final : public platform::core::SurfaceModel {
 public:
     WindowSurface(WindowSite::Impl& site, platform::core::HandlerRunner& handlers)
         : SurfaceModel(handlers), site_(site) {}
-    void Build(const platform::ControlDesign& design, HWND parking);
+    using SurfaceModel::Build;
+    // The window, as the model is now; until then each change stays in the model.
+    void CreateView(HWND parking);
 
     Twips ScaleWidth() const override { return Width() - 2 * BorderPixels() * TwipsPerPixelX(); }
     Twips ScaleHeight() const override { return Height() - 2 * BorderPixels() * TwipsPerPixelY(); }

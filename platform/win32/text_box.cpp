@@ -97,13 +97,13 @@ using platform::core::Selection;
 
 WindowTextBox::WindowTextBox(WindowSite::Impl& site, Box box) : WindowConstituent(site, site.handlers, box) {}
 
-void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, HWND frame) {
-    TextBoxModel::Build(design, std::move(font));
+void WindowTextBox::CreateView(HWND frame) {
     const RECT r = PixelRect();
     placed_ = r;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | (Locked() ? ES_READONLY : 0) |
+                        (enabled_ ? 0 : WS_DISABLED);
     window_ = CreateWindowExW(
-        0, L"EDIT", com::Widened(Text()).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, r.left,
-        r.top, r.right - r.left, r.bottom - r.top, frame,
+        0, L"EDIT", com::Widened(Text()).c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, frame,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(Which()) + 1)), FrameworkModule(), nullptr);
     if (!window_) Raise(kInvalidProcedureCall);
     SendMessageW(window_, EM_SETLIMITTEXT, static_cast<WPARAM>(MaxLength()), 0);
@@ -111,6 +111,8 @@ void WindowTextBox::Build(const platform::TextBoxDesign& design, FontRef font, H
     editProc_ =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProc)));
     ShowFont();
+    // The caret goes where the model has it once the site applies its updates.
+    selectionPending_ = true;
 }
 
 // The EDIT acts on input with the selection the control wants; afterwards its
@@ -133,11 +135,12 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
 // A single-line EDIT notifies even when a write leaves its text as it was: the
 // model runs the box's change handler only when the text differs.
 void WindowTextBox::OnEditChanged() {
-    if (writing_) return;
+    if (writing_ || !window_) return;
     Edited(com::Narrowed(WindowText(window_)));
 }
 
 void WindowTextBox::ShowText() {
+    if (!window_) return;
     writing_ = true;
     SetWindowTextW(window_, com::Widened(Text()).c_str());
     writing_ = false;
@@ -153,6 +156,7 @@ Selection WindowTextBox::EditSelection() const {
 
 // While the EDIT is still handling input its selection may move again: asked each time.
 Selection WindowTextBox::ReadSelection() const {
+    if (!window_) return TextBoxModel::ReadSelection();
     const Selection now = EditSelection();
     if (editing_ == 0) {
         KnowSelection(now);
@@ -169,7 +173,7 @@ void WindowTextBox::ShowSelection() {
 
 // Moving the caret of the focused box is costly: only when the EDIT's selection differs.
 void WindowTextBox::ApplySelection() noexcept {
-    if (!selectionPending_) return;
+    if (!selectionPending_ || !window_) return;
     selectionPending_ = false;
     if (!SelectionKnown()) return;
     const Selection wanted = CurrentSelection();
@@ -181,9 +185,13 @@ void WindowTextBox::ApplySelection() noexcept {
     shown_ = wanted;
 }
 
-void WindowTextBox::ShowLocked() { SendMessageW(window_, EM_SETREADONLY, Locked(), 0); }
+void WindowTextBox::ShowLocked() {
+    if (window_) SendMessageW(window_, EM_SETREADONLY, Locked(), 0);
+}
 
-void WindowTextBox::ShowColours() { InvalidateRect(window_, nullptr, TRUE); }
+void WindowTextBox::ShowColours() {
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
 
 void WindowTextBox::SetFocus() { site_.focus.Request(Which()); }
 
@@ -198,6 +206,7 @@ HBRUSH WindowTextBox::Paint(HDC dc) {
 // only, so a year lost its last digit and day and month did not), so they are
 // taken away after every one.
 void WindowTextBox::ShowFont() {
+    if (!window_) return;
     if (font_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(font_->Description())), TRUE);
     SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 }
@@ -210,12 +219,15 @@ void WindowTextBox::OnPlaced() {
 // A move the pixels do not show is none: no SetWindowPos, so no erase either.
 // The erase a real one causes waits for the next paint rather than running inside it.
 void WindowTextBox::ApplyPlace() noexcept {
+    if (!window_) return;
     const RECT r = PixelRect();
     if (EqualRect(&placed_, &r)) return;
     placed_ = r;
     PlaceWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_DEFERERASE);
 }
 
-void WindowTextBox::OnEnabledChanged() { EnableWindow(window_, enabled_); }
+void WindowTextBox::OnEnabledChanged() {
+    if (window_) EnableWindow(window_, enabled_);
+}
 
 }  // namespace tarvik::win32::detail

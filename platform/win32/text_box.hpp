@@ -15,7 +15,9 @@ namespace tarvik::win32::detail {
 class WindowTextBox final : public WindowConstituent<platform::core::TextBoxModel> {
 public:
     WindowTextBox(WindowSite::Impl& site, Box box);
-    void Build(const platform::TextBoxDesign& design, FontRef font, HWND frame);
+    using TextBoxModel::Build;
+    // The EDIT, as the model is now; until then each change stays in the model.
+    void CreateView(HWND frame);
 
     void SetFocus() override;
 

@@ -81,16 +81,27 @@ void WindowSite::Save(platform::PropertyBag& bag) {
 void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     WindowSite::Impl& s = *impl_;
     if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
-    s.parking = detail::CreateParking();
-    s.surface.Build(design, s.parking);
+    s.surface.Build(design);
     const FontRef font = s.surface.Font();
-    s.picture1.Build(design.picture1, font, s.surface.Window());
-    s.text1.Build(design.text1, font, s.picture1.Window());
-    s.text2.Build(design.text2, font, s.picture1.Window());
-    s.text3.Build(design.text3, font, s.picture1.Window());
+    s.picture1.Build(design.picture1, font);
+    s.text1.Build(design.text1, font);
+    s.text2.Build(design.text2, font);
+    s.text3.Build(design.text3, font);
     s.label1.Build(design.label1, font);
     s.label2.Build(design.label2, font);
     s.handlers.Bind(handlers);
+}
+
+void WindowSite::CreateWindows() {
+    WindowSite::Impl& s = *impl_;
+    if (s.parking) return;
+    s.parking = detail::CreateParking();
+    s.surface.CreateView(s.parking);
+    s.picture1.CreateView(s.surface.Window());
+    for (detail::WindowTextBox* box : {&s.text1, &s.text2, &s.text3}) box->CreateView(s.picture1.Window());
+    s.label1.CreateView();
+    s.label2.CreateView();
+    s.updates.Changed();  // the boxes' reading order and the selections the models hold
 }
 
 void WindowSite::Attach(HWND parent, const RECT& bounds) {

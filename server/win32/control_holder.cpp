@@ -1,65 +1,34 @@
 #include "control_holder.hpp"
 
-#include <tarvik/platform/bag/property_bag.hpp>
-#include <tarvik/platform/headless/headless.hpp>
-
 namespace tarvik::win32 {
-namespace {
 
-// The name the windowless site carries, which it reports as its display name.
-constexpr std::string_view kSiteName = "Tarvik1";
-
-}  // namespace
-
-struct ControlHolder::Windowless {
-    Windowless(platform::Observer& observer, const platform::EventSink& events)
-        : form(&observer), site(form.AddSite(std::string(kSiteName))), control(site) {
-        site.Advise(events);
-    }
-    headless::HeadlessForm form;
-    headless::HeadlessSite& site;
-    Tarvik control;
-};
-
-struct ControlHolder::Windowed {
-    explicit Windowed(WindowHost& host) : site(host), control(site) {}
+struct ControlHolder::Hosted {
+    explicit Hosted(WindowHost& host) : site(host), control(site) {}
     WindowSite site;
     Tarvik control;
 };
 
-ControlHolder::ControlHolder(platform::Observer& observer, platform::EventSink events, WindowHost& host)
-    : observer_(observer),
-      events_(std::move(events)),
-      host_(host),
-      windowless_(std::make_unique<Windowless>(observer_, events_)) {
-    windowless_->site.InitNew();
-}
+ControlHolder::ControlHolder(WindowHost& host) noexcept : host_(host) {}
 
 ControlHolder::~ControlHolder() = default;
 
-Tarvik& ControlHolder::Control() noexcept { return windowed_ ? windowed_->control : windowless_->control; }
-
-platform::Site& ControlHolder::Site() noexcept {
-    if (windowed_) return windowed_->site;
-    return windowless_->site;
+void ControlHolder::Start() {
+    hosted_ = std::make_unique<Hosted>(host_);
+    hosted_->site.InitNew();
 }
 
-WindowSite* ControlHolder::Windows() noexcept { return windowed_ ? &windowed_->site : nullptr; }
+Tarvik& ControlHolder::Control() noexcept { return hosted_->control; }
 
-bool ControlHolder::Running() const noexcept {
-    return windowed_ ? windowed_->site.RunningHandlers() : windowless_->site.RunningHandlers();
-}
+platform::Site& ControlHolder::Site() noexcept { return hosted_->site; }
+
+WindowSite* ControlHolder::Windows() noexcept { return windows_ ? &hosted_->site : nullptr; }
 
 void ControlHolder::Rebuild() {
-    if (Running()) return;
+    if (hosted_->site.RunningHandlers()) return;
     ++generation_;
-    if (windowed_) {
-        windowed_.reset();
-        windowed_ = std::make_unique<Windowed>(host_);
-    } else {
-        windowless_.reset();
-        windowless_ = std::make_unique<Windowless>(observer_, events_);
-    }
+    hosted_.reset();
+    hosted_ = std::make_unique<Hosted>(host_);
+    if (windows_) hosted_->site.CreateWindows();
 }
 
 void ControlHolder::InitNew() {
@@ -75,20 +44,9 @@ void ControlHolder::Load(platform::PropertyBag& bag) {
 void ControlHolder::Save(platform::PropertyBag& bag) { Site().Save(bag); }
 
 void ControlHolder::UseWindows() {
-    if (windowed_) return;
-    bag::MemoryBag settings;
-    windowless_->site.Save(settings);
-    moving_ = true;
-    try {
-        auto next = std::make_unique<Windowed>(host_);
-        next->site.Load(settings);
-        windowed_ = std::move(next);
-    } catch (...) {
-        moving_ = false;
-        throw;
-    }
-    moving_ = false;
-    windowless_.reset();
+    if (windows_) return;
+    hosted_->site.CreateWindows();
+    windows_ = true;
 }
 
 }  // namespace tarvik::win32

@@ -41,7 +41,7 @@ HRESULT OleEmbedding::SetClientSite(IOleClientSite* site) {
     const com::KeepAlive alive(owner_);
     return Guarded([&] {
         clientSite_ = com::ComPtr<IOleClientSite>::Share(site);
-        // A container that gives a site shows the control: it moves onto its windows.
+        // A container that gives a site shows the control: its windows are made now.
         if (site != nullptr) holder_.UseWindows();
         return S_OK;
     });

@@ -62,15 +62,17 @@ TarvikObject::TarvikObject()
       dispatchInfo_(TypeInfoOf(*library_.Get(), InterfaceId())),
       events_(*this),
       notices_(*this),
-      observer_([this](std::string_view property) { PropertyChanged(property); },
-                [this](std::string_view handler, const Error& error) { Unhandled(handler, error); }),
-      holder_(
-          observer_, [this](platform::EventId id, std::span<int16_t> args) { Fire(id, args); }, *this),
+      holder_(*this),
       font_([this](const FontRef& font) { FontObjectChanged(font); }),
       embedding_(*static_cast<ITarvik*>(this), holder_),
       persistence_(*static_cast<ITarvik*>(this), holder_, [this] { embedding_.Reattach(); }),
       quickActivation_(*static_cast<ITarvik*>(this)) {
     SetMessageBoxCaption(com::Widened(server::TypeLibrary().name));
+    // Placed once every part is here, for the control asks its host for ambient values;
+    // a new object is clean, so the placing notifies nobody.
+    starting_ = true;
+    holder_.Start();
+    starting_ = false;
 }
 
 // ---- IUnknown
@@ -347,9 +349,8 @@ std::string TarvikObject::AmbientDisplayName() { return win32::AmbientDisplayNam
 
 FontRef TarvikObject::AmbientFont() { return win32::AmbientFont(embedding_.ClientSite()); }
 
-// Moving onto the windows replays the settings: the container hears nothing of it.
 void TarvikObject::PropertyChanged(std::string_view propertyName) {
-    if (holder_.Moving()) return;
+    if (starting_) return;
     persistence_.MarkDirty();
     DISPID id = DISPID_UNKNOWN;
     try {
@@ -361,12 +362,11 @@ void TarvikObject::PropertyChanged(std::string_view propertyName) {
 void TarvikObject::RaiseEvent(platform::EventId id, std::span<int16_t> args) { Fire(id, args); }
 
 void TarvikObject::Fire(platform::EventId id, std::span<int16_t> args) {
-    if (holder_.Moving() || embedding_.EventsFrozen()) return;
+    if (embedding_.EventsFrozen()) return;
     events_.Fire(id, args);
 }
 
 ObjectRef TarvikObject::Extender() {
-    if (holder_.Moving()) return nullptr;
     IOleClientSite* site = embedding_.ClientSite();
     if (site == nullptr) return nullptr;
     auto control = com::ComPtr<IOleClientSite>::Share(site).As<IOleControlSite>(IID_IOleControlSite);

@@ -3,8 +3,8 @@
 // control, IDispatch through the embedded type library, the events of __Tarvik
 // and the property notices, class information and error information, and the
 // embedding and persistence interfaces of a control. The control is initialised
-// as newly placed when created; it runs on the windowless framework until a
-// container gives it a site, and on the Win32 framework from then on.
+// as newly placed when created, on the Win32 framework: windowless until a
+// container gives it a site, with windows from then on.
 #include <windows.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -21,7 +21,6 @@
 #include "control_holder.hpp"
 #include "control_persistence.hpp"
 #include "event_connection.hpp"
-#include "message_box_observer.hpp"
 #include "ole_embedding.hpp"
 #include "property_notice_connection.hpp"
 #include "quick_activation.hpp"
@@ -187,12 +186,12 @@ private:
     com::ComPtr<ITypeInfo> dispatchInfo_;  // _Tarvik's dispatch view, for hosts that browse
     EventConnection events_;
     PropertyNoticeConnection notices_;
-    MessageBoxObserver observer_;
     ControlHolder holder_;
     StandardFontLink font_;
     OleEmbedding embedding_;
     ControlPersistence persistence_;
     QuickActivation quickActivation_;
+    bool starting_ = false;
 };
 
 }  // namespace tarvik::win32

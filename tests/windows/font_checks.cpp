@@ -103,8 +103,11 @@ void CheckFollowsItsFont(IDispatch& target, Dispatcher& control) {
     Assign(control, *first.Get());
     EXPECT_TRUE(Same(ReadFont(control), first.Get()));
     const LONG plain = Width(target);
-    Dispatcher members(*first.As<IDispatch>(IID_IFontDisp).Get());
-    EXPECT_OK(members.Put(members.Id(L"Bold"), Bool(true)).hr);
+    // Measured in the system's fonts, where a bold face's digits may be no wider than the
+    // plain one's: a larger size is what surely widens the text.
+    CY twelvePoints{};
+    twelvePoints.int64 = 12 * 10000;
+    EXPECT_OK(first->put_Size(twelvePoints));
     EXPECT_TRUE(Width(target) > plain);
 
     Assign(control, *second.Get());
@@ -116,7 +119,9 @@ void CheckFollowsItsFont(IDispatch& target, Dispatcher& control) {
     const LONG twentyFour = Width(target);
     EXPECT_TRUE(twentyFour > twelve);
     // The font it had before is the control's no longer.
-    EXPECT_OK(members.Put(members.Id(L"Bold"), Bool(false)).hr);
+    CY huge{};
+    huge.int64 = 36 * 10000;
+    EXPECT_OK(first->put_Size(huge));
     EXPECT_EQ(Width(target), twentyFour);
 }
 

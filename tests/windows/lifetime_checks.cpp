@@ -328,6 +328,59 @@ void QuickActivation() {
     control.As<IOleObject>(IID_IOleObject)->SetClientSite(nullptr);
 }
 
+// A control programmed before it has a container keeps everything when it is
+// placed: its windows show the settings, the container hears no notice of them.
+void SettingsBeforeActivation() {
+    std::fprintf(stderr, "settings before activation\n");
+    ComPtr<IUnknown> control = NewControl();
+    if (!control) return;
+    const auto id = [](std::string_view name) { return server::MemberNamed(name)->dispid; };
+    EXPECT_OK(Put(*control.Get(), id("Formato"), Long(1)));
+    EXPECT_OK(Put(*control.Get(), id("Separador"), Text("-")));
+    EXPECT_OK(Put(*control.Get(), 0, Text("4/5/2006")));
+    EXPECT_OK(Put(*control.Get(), id("BackColor"), Long(0x00336699)));
+    EXPECT_OK(Put(*control.Get(), id("Locked"), Bool(true)));
+    EXPECT_OK(Put(*control.Get(), id("Enabled"), Bool(false)));
+    const std::string text = TextOf(*control.Get());
+    const std::string settings = StreamFormOf(*control.Get());
+
+    const auto notices = ComPtr<NoticeSink>::Adopt(new NoticeSink());
+    Connect(*control.Get(), IID_IPropertyNotifySink, notices.Get());
+    const auto site = ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace));
+    const auto object = control.As<IOleObject>(IID_IOleObject);
+    EXPECT_OK(object->SetClientSite(site.Get()));
+    RECT place = kPlace;
+    EXPECT_OK(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, frameWindow, &place));
+    Pump();
+    EXPECT_TRUE(notices->changed.empty());
+    EXPECT_EQ(TextOf(*control.Get()), text);
+    EXPECT_TRUE(StreamFormOf(*control.Get()) == settings);
+
+    HWND surface = nullptr;
+    control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
+    EXPECT_TRUE(surface != nullptr && !IsWindowEnabled(surface));
+    std::vector<std::string> shown;
+    for (HWND box : Edits(surface)) {
+        EXPECT_TRUE((GetWindowLongW(box, GWL_STYLE) & ES_READONLY) != 0);
+        std::wstring wide(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+        wide.resize(static_cast<size_t>(GetWindowTextW(box, wide.data(), static_cast<int>(wide.size()))));
+        shown.push_back(Narrowed(wide));
+    }
+    // The boxes show the date's three fields, whatever their order.
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+        const size_t slash = text.find('/', from);
+        fields.push_back(text.substr(from, slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(fields.begin(), fields.end());
+    EXPECT_TRUE(shown == fields);
+    object->Close(OLECLOSE_NOSAVE);
+    object->SetClientSite(nullptr);
+}
+
 // A bag value the control cannot take ends the read at its key, as a stream of
 // the same settings does: the two leave the same settings, the later keys at their
 // defaults. The container's log hears of the key; the load itself succeeds, as it
@@ -484,6 +537,7 @@ int main() {
                                            tarvik::wintest::BagStopsAtKey();
                                            tarvik::wintest::DestroyedWhileTyping();
                                            tarvik::wintest::QuickActivation();
+                                           tarvik::wintest::SettingsBeforeActivation();
                                            tarvik::wintest::ChangeThatNeverSettles();
                                            tarvik::wintest::RunawayHandlersEndSoonAfterTheBound();
                                        });

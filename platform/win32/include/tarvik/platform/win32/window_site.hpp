@@ -1,8 +1,9 @@
 #pragma once
 // The framework on Win32: the control's surface as a real window, its frame as
 // a child window, the boxes as EDIT controls and the labels drawn on the frame.
-// The site builds its windows on a hidden parking window of its own; an
-// embedding container moves the surface into its window and back.
+// The site holds the control's models from the start and runs windowless until
+// CreateWindows builds its windows from them, on a hidden parking window of its
+// own; an embedding container moves the surface into its window and back.
 #include <windows.h>
 
 #include <memory>
@@ -52,7 +53,10 @@ public:
     WindowSite(const WindowSite&) = delete;
     WindowSite& operator=(const WindowSite&) = delete;
 
-    // Embedding: the surface becomes a child of `parent` at `bounds` (pixels, in the
+    // The windows, made from what the models hold now; they show every later change.
+    // Until then the control runs windowless. Once only: later calls do nothing.
+    void CreateWindows();
+    // Embedding (with windows): the surface becomes a child of `parent` at `bounds` (pixels, in the
     // parent's client area), or goes back to the parking window, hidden.
     void Attach(HWND parent, const RECT& bounds);
     void Park();
@@ -96,10 +100,6 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
-
-// Shows a form of the server's own modally, with no owner, as the windowless
-// framework's forms are shown too; returns once it has been unloaded.
-void ShowModalForm(platform::Form& form);
 
 // For as long as it lives a modal box or form is up: the window focus going to it
 // and coming back moves no control's focus (no LostFocus, GotFocus or leaving
