@@ -7,6 +7,7 @@
 #include <tarvik/server/win32/guid_conversion.hpp>
 #include "container_objects.hpp"
 #include "form_window.hpp"
+#include "performance_clock.hpp"
 #include "window_view.hpp"
 
 namespace tarvik::winbench {
@@ -20,18 +21,6 @@ constexpr wchar_t kFormClass[] = L"TarvikBenchForm";
 constexpr wchar_t kSurfaceClass[] = L"TarvikBenchSurface";
 constexpr wchar_t kFrameClass[] = L"TarvikBenchFrame";
 constexpr int kColumns = 5;
-
-int64_t Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
-
-double Microseconds(int64_t ticks) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
 
 void RegisterClasses() {
     for (const wchar_t* name : {kFormClass, kSurfaceClass, kFrameClass}) {

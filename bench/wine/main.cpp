@@ -27,6 +27,7 @@
 #include "form_open.hpp"
 #include "form_window.hpp"
 #include "message_census.hpp"
+#include "performance_clock.hpp"
 #include "posted_keys.hpp"
 #include "sent_input.hpp"
 #include "system_call_census.hpp"
@@ -76,18 +77,6 @@ struct Delivery {
 
 const Delivery kPosted{"posted", [](HWND focus, WORD key) { PostKeystroke(focus, key, CharacterOf(key)); }};
 const Delivery kSentInput{"SendInput", [](HWND, WORD key) { SendKeystroke(key); }};
-
-int64_t Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
-
-double Microseconds(int64_t ticks) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
 
 double Quantile(std::vector<double> values, double q) {
     if (values.empty()) return 0;

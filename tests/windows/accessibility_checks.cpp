@@ -218,20 +218,12 @@ void NamedByTheContainer() {
     HWND top = NewFrameWindow(L"TarvikAccessibilityNamed", L"Tarvik named", 10, 220, 400, 200);
     const RECT place{10, 10, 141, 67};
     auto site = ComPtr<NamingSite>::Adopt(new NamingSite(top, place, L"FechaDeAlta"));
-    CLSID tarvik{};
-    EXPECT_OK(CLSIDFromProgID(L"Tarvikon.Tarvik", &tarvik));
-    ComPtr<IUnknown> control;
-    EXPECT_OK(
-        CoCreateInstance(tarvik, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
+    ComPtr<IUnknown> control = PlaceNewControl(static_cast<IOleClientSite*>(site.Get()), top, place);
     if (!control) {
         DestroyWindow(top);
         return;
     }
     auto object = control.As<IOleObject>(IID_IOleObject);
-    object->SetClientSite(static_cast<IOleClientSite*>(site.Get()));
-    control.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew();
-    EXPECT_OK(
-        object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site.Get()), 0, top, &place));
     Pump();
     HWND surface = SurfaceOf(control.Get());
     EXPECT_TRUE(surface != nullptr);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include "check.hpp"
 
@@ -69,6 +70,22 @@ inline void Pump() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+// A new control on `site`, made new and active in place at `place` in `window`;
+// null when the server gives none.
+inline com::ComPtr<IUnknown> PlaceNewControl(IOleClientSite* site, HWND window, const RECT& place) {
+    CLSID tarvik{};
+    EXPECT_OK(CLSIDFromProgID(L"Tarvikon.Tarvik", &tarvik));
+    com::ComPtr<IUnknown> control;
+    EXPECT_OK(
+        CoCreateInstance(tarvik, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
+    if (!control) return control;
+    auto object = control.As<IOleObject>(IID_IOleObject);
+    object->SetClientSite(site);
+    control.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew();
+    EXPECT_OK(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, window, &place));
+    return control;
 }
 
 // A visible top-level window of a class of its own, for a container to place controls in.

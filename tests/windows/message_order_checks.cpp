@@ -309,20 +309,12 @@ void Run() {
     WatchMessageBoxes();
     const RECT place{10, 10, 141, 67};
     auto site = ComPtr<com::InPlaceSite<>>::Adopt(new com::InPlaceSite<>(dialog, place));
-    CLSID tarvik{};
-    EXPECT_OK(CLSIDFromProgID(L"Tarvikon.Tarvik", &tarvik));
-    ComPtr<IUnknown> control;
-    EXPECT_OK(
-        CoCreateInstance(tarvik, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
+    ComPtr<IUnknown> control = PlaceNewControl(static_cast<IOleClientSite*>(site.Get()), dialog, place);
     if (!control) {
         DestroyWindow(dialog);
         return;
     }
     auto object = control.As<IOleObject>(IID_IOleObject);
-    object->SetClientSite(static_cast<IOleClientSite*>(site.Get()));
-    control.As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew();
-    EXPECT_OK(
-        object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site.Get()), 0, dialog, &place));
     {
         auto dispatch = control.As<IDispatch>(IID_IDispatch);
         Dispatcher host(*dispatch.Get());
