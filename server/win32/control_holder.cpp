@@ -21,14 +21,17 @@ Tarvik& ControlHolder::Control() noexcept { return hosted_->control; }
 
 platform::Site& ControlHolder::Site() noexcept { return hosted_->site; }
 
-WindowSite* ControlHolder::Windows() noexcept { return windows_ ? &hosted_->site : nullptr; }
+WindowSite* ControlHolder::Windows() {
+    if (!windows_) return nullptr;
+    hosted_->site.CreateWindows();
+    return &hosted_->site;
+}
 
 void ControlHolder::Rebuild() {
     if (hosted_->site.RunningHandlers()) return;
     ++generation_;
     hosted_.reset();
     hosted_ = std::make_unique<Hosted>(host_);
-    if (windows_) hosted_->site.CreateWindows();
 }
 
 void ControlHolder::InitNew() {
@@ -43,10 +46,6 @@ void ControlHolder::Load(platform::PropertyBag& bag) {
 
 void ControlHolder::Save(platform::PropertyBag& bag) { Site().Save(bag); }
 
-void ControlHolder::UseWindows() {
-    if (windows_) return;
-    hosted_->site.CreateWindows();
-    windows_ = true;
-}
+void ControlHolder::UseWindows() noexcept { windows_ = true; }
 
 }  // namespace tarvik::win32

@@ -1,7 +1,7 @@
 #pragma once
 // The control and the Win32 site it runs on. A host that only programs it finds
 // it windowless; once a container gives it a site, its windows are made from
-// what it holds, and it keeps them.
+// what it holds when they are first needed, and it keeps them.
 #include <memory>
 
 #include <tarvik/control/tarvik.hpp>
@@ -19,8 +19,8 @@ public:
 
     Tarvik& Control() noexcept;
     platform::Site& Site() noexcept;
-    // Null while the control runs windowless.
-    WindowSite* Windows() noexcept;
+    // Null while the control runs windowless; otherwise its windows, made now if they are not yet.
+    WindowSite* Windows();
 
     // A fresh control, newly placed, loaded or saved; it has windows when the one it
     // replaces had them. Asked for while the control's own code runs (a container
@@ -29,8 +29,9 @@ public:
     void InitNew();
     void Load(platform::PropertyBag& bag);
     void Save(platform::PropertyBag& bag);
-    // The control's windows, made from its settings; the host hears nothing of it.
-    void UseWindows();
+    // From now on the control has windows, made from its settings when first asked for
+    // (a fresh control from InitNew or Load is not built twice); the host hears nothing of it.
+    void UseWindows() noexcept;
     // Counts the fresh controls made by InitNew and Load, so a caller can tell one was made.
     unsigned Generation() const noexcept { return generation_; }
 

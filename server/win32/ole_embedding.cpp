@@ -41,7 +41,8 @@ HRESULT OleEmbedding::SetClientSite(IOleClientSite* site) {
     const com::KeepAlive alive(owner_);
     return Guarded([&] {
         clientSite_ = com::ComPtr<IOleClientSite>::Share(site);
-        // A container that gives a site shows the control: its windows are made now.
+        // A container that gives a site shows the control: it has windows from now on,
+        // made once they are needed (after the InitNew or Load that usually follows).
         if (site != nullptr) holder_.UseWindows();
         return S_OK;
     });
@@ -116,6 +117,7 @@ HRESULT OleEmbedding::Activate(IOleClientSite* site, bool uiActivate) {
         com::ComPtr<IOleInPlaceUIWindow> document;
         if (FAILED(inPlace->GetWindowContext(frame.Out(), document.Out(), &position, &clip, &frameInfo))) return E_FAIL;
         holder_.UseWindows();
+        holder_.Windows();  // built before the container hears of the activation and asks for them
         inPlaceSite_ = inPlace;
         frame_ = std::move(frame);
         document_ = std::move(document);
