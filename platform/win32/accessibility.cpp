@@ -236,13 +236,19 @@ std::optional<LRESULT> BoxAccessibleObject(const WindowTextBox& box, WPARAM w, L
 }
 
 // A reader walks a window's children in their z-order; the boxes are made day,
-// month, year, which is the order on screen only under some field orders.
+// month, year, which is the order on screen only under some field orders. Only the
+// framework orders them (its moves keep the z-order), so an order it has made sure of
+// stands until the boxes' places ask for another: reading it back is a trip to the
+// system for each window.
 void ApplyReadingOrder(WindowSite::Impl& site) noexcept {
     std::array<const WindowTextBox*, 3> boxes{&site.text1, &site.text2, &site.text3};
     std::stable_sort(boxes.begin(), boxes.end(), [](const WindowTextBox* a, const WindowTextBox* b) {
         const RECT ra = a->PixelRect(), rb = b->PixelRect();
         return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
     });
+    const std::array<HWND, 3> wanted{boxes[0]->Window(), boxes[1]->Window(), boxes[2]->Window()};
+    if (wanted == site.readingOrder) return;
+    site.readingOrder = wanted;
     HWND frame = site.picture1.Window();
     HWND shown = GetWindow(frame, GW_CHILD);
     bool inOrder = true;

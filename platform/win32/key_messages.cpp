@@ -2,6 +2,8 @@
 // preview order, and the EDIT itself is the box's default action.
 #include "key_messages.hpp"
 
+#include <utility>
+
 #include <tarvik/platform/core/key_preview.hpp>
 #include "window_site_impl.hpp"
 
@@ -9,7 +11,7 @@ namespace tarvik::win32::detail {
 namespace {
 
 // One look at the keyboard for the three keys: each GetKeyState is a trip to the system.
-int16_t ShiftState() noexcept {
+int16_t ReadShiftState() noexcept {
     BYTE keys[256]{};
     if (!GetKeyboardState(keys)) return 0;
     int16_t shift = 0;
@@ -17,6 +19,16 @@ int16_t ShiftState() noexcept {
     if (keys[VK_CONTROL] & 0x80) shift |= 2;
     if (keys[VK_MENU] & 0x80) shift |= 4;
     return shift;
+}
+
+bool IsModifier(WPARAM key) noexcept { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
+
+// The thread's key state changes only as it reads key messages: at the key-up that
+// follows its own key-down with no key message between, the modifiers are those the
+// key-down read, unless the key is itself one of them.
+int16_t ShiftStateAtKeyUp(const HeldKey& down, WPARAM key) noexcept {
+    if (down.read && down.key == key && !IsModifier(key)) return down.shift;
+    return ReadShiftState();
 }
 
 std::optional<Box> WhichOf(const WindowTextBox* box) {
@@ -38,8 +50,10 @@ bool CollapsedSelection(WindowTextBox& box, int16_t code, int16_t shift) {
 }  // namespace
 
 void PreviewKeyDown(WindowSite::Impl& site, WindowTextBox* box, WPARAM w, LPARAM l) {
+    site.heldKey = HeldKey{};
     if (!site.AcceptsKeys(WhichOf(box))) return;
-    const int16_t shift = ShiftState();
+    const int16_t shift = ReadShiftState();
+    site.heldKey = HeldKey{w, shift, true};
     platform::core::PreviewKeyDown(site.handlers, WhichOf(box), static_cast<int16_t>(w), shift, [&](int16_t code) {
         if (!BoxActsOn(code) || CollapsedSelection(*box, code, shift)) return;
         box->Default(WM_KEYDOWN, static_cast<WPARAM>(static_cast<uint16_t>(code)), l);
@@ -62,9 +76,13 @@ void PreviewChar(WindowSite::Impl& site, WPARAM w, LPARAM l) {
                                     typeChar);
 }
 
+void ForgetHeldKey(WindowSite::Impl& site) noexcept { site.heldKey = HeldKey{}; }
+
 void PreviewKeyUp(WindowSite::Impl& site, WindowTextBox* box, WPARAM w, LPARAM l) {
+    const HeldKey down = std::exchange(site.heldKey, HeldKey{});
     if (!site.AcceptsKeys(WhichOf(box))) return;
-    platform::core::PreviewKeyUp(site.handlers, WhichOf(box), static_cast<int16_t>(w), ShiftState(),
+    const int16_t shift = ShiftStateAtKeyUp(down, w);
+    platform::core::PreviewKeyUp(site.handlers, WhichOf(box), static_cast<int16_t>(w), shift,
                                  [&] { box->Default(WM_KEYUP, w, l); });
 }
 

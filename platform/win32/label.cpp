@@ -35,16 +35,35 @@ void WindowLabel::Invalidate() {
     site_.updates.Changed();
 }
 
+namespace {
+
+void AddRect(HRGN region, const RECT& r) noexcept {
+    if (HRGN rect = CreateRectRgnIndirect(&r)) {
+        CombineRgn(region, region, rect, RGN_OR);
+        DeleteObject(rect);
+    }
+}
+
+}  // namespace
+
 // What the frame shows of a label is its rectangle: the old one is cleared, the new one drawn.
-void WindowLabel::ApplyPaint() noexcept {
-    if (!repaint_) return;
+bool WindowLabel::TakePaint(HRGN repaint) noexcept {
+    if (!repaint_) return false;
     repaint_ = false;
-    HWND frame = site_.picture1.Window();
-    if (!frame) return;
     const RECT now = PixelRect();
-    if (!EqualRect(&painted_, &now)) InvalidateRect(frame, &painted_, TRUE);
-    InvalidateRect(frame, &now, TRUE);
+    if (!EqualRect(&painted_, &now)) AddRect(repaint, painted_);
+    AddRect(repaint, now);
     painted_ = now;
+    return true;
+}
+
+void ApplyLabelPaints(WindowLabel& first, WindowLabel& second, HWND frame) noexcept {
+    if (!frame) return;
+    HRGN repaint = CreateRectRgn(0, 0, 0, 0);
+    if (!repaint) return;
+    const bool firstChanged = first.TakePaint(repaint);
+    if (second.TakePaint(repaint) || firstChanged) InvalidateRgn(frame, repaint, TRUE);
+    DeleteObject(repaint);
 }
 
 void WindowLabel::Paint(HDC dc) const {

@@ -20,8 +20,9 @@ public:
 
     // Drawn on the frame with no background of its own.
     void Paint(HDC dc) const;
-    // Invalidates the old and new rectangles of a change on the frame.
-    void ApplyPaint() noexcept;
+    // Adds the old and new rectangles of a change to `repaint`, the region of the
+    // frame to invalidate; false when there is no change.
+    bool TakePaint(HRGN repaint) noexcept;
 
 protected:
     void OnPlaced() override;
@@ -36,5 +37,8 @@ private:
     RECT painted_{};  // where the frame last drew it, or was asked to
     bool repaint_ = false;
 };
+
+// The labels' changes onto the frame, as one invalidation: each is a trip to the system.
+void ApplyLabelPaints(WindowLabel& first, WindowLabel& second, HWND frame) noexcept;
 
 }  // namespace tarvik::win32::detail

@@ -100,6 +100,7 @@ WindowTextBox::WindowTextBox(WindowSite::Impl& site, Box box) : WindowConstituen
 void WindowTextBox::CreateView(HWND frame) {
     const RECT r = PixelRect();
     placed_ = r;
+    editText_.reset();
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | (Locked() ? ES_READONLY : 0) |
                         (enabled_ ? 0 : WS_DISABLED);
     window_ = CreateWindowExW(
@@ -124,6 +125,7 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
     ApplySelection();
     const unsigned writes = selectionWrites_;
     ForgetSelection();
+    editText_.reset();  // its EN_CHANGE, if the text changes, reads it again
     ++editing_;
     const LRESULT result = CallWindowProcW(editProc_, window_, message, w, l);
     --editing_;
@@ -136,11 +138,18 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
 // model runs the box's change handler only when the text differs.
 void WindowTextBox::OnEditChanged() {
     if (writing_ || !window_) return;
-    Edited(com::Narrowed(WindowText(window_)));
+    editText_ = WindowText(window_);
+    Edited(com::Narrowed(*editText_));
+}
+
+const std::wstring& WindowTextBox::EditText() const {
+    if (!editText_) editText_ = WindowText(window_);
+    return *editText_;
 }
 
 void WindowTextBox::ShowText() {
     if (!window_) return;
+    editText_.reset();
     writing_ = true;
     SetWindowTextW(window_, com::Widened(Text()).c_str());
     writing_ = false;
@@ -149,7 +158,7 @@ void WindowTextBox::ShowText() {
 Selection WindowTextBox::EditSelection() const {
     DWORD start = 0, end = 0;
     CallWindowProcW(editProc_, window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::wstring text = WindowText(window_);
+    const std::wstring& text = EditText();
     const int32_t first = CharsIn(text, std::min(start, end));
     return {first, CharsIn(text, std::max(start, end)) - first};
 }
@@ -179,7 +188,7 @@ void WindowTextBox::ApplySelection() noexcept {
     const Selection wanted = CurrentSelection();
     if (!shown_) shown_ = EditSelection();
     if (*shown_ == wanted) return;
-    const std::wstring text = WindowText(window_);
+    const std::wstring& text = EditText();
     CallWindowProcW(editProc_, window_, EM_SETSEL, UnitsOf(text, wanted.start),
                     static_cast<LPARAM>(UnitsOf(text, wanted.start + wanted.length)));
     shown_ = wanted;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include <tarvik/platform/core/text_box_model.hpp>
 #include <tarvik/platform/font.hpp>
@@ -45,6 +46,7 @@ protected:
 
 private:
     platform::core::Selection EditSelection() const;  // asks the EDIT
+    const std::wstring& EditText() const;             // the EDIT's text, read once after each change
 
     HWND window_ = nullptr;
     WNDPROC editProc_ = nullptr;
@@ -52,6 +54,9 @@ private:
     SolidBrush brush_;
     RECT placed_{};                                           // the EDIT's rectangle as last applied
     mutable std::optional<platform::core::Selection> shown_;  // the EDIT's selection, when known
+    // The EDIT's text, when known: it changes only in the EDIT's own handling of a
+    // message that may move the selection, or in a write of the model's.
+    mutable std::optional<std::wstring> editText_;
     bool selectionPending_ = false;
     unsigned selectionWrites_ = 0;
     int editing_ = 0;  // depth of the EDIT's own handling of input

@@ -34,7 +34,7 @@ bool IsSurfaceWindow(HWND window) noexcept {
 
 namespace {
 
-void Register(const wchar_t* name, WNDPROC proc, HBRUSH background) {
+void Register(const wchar_t* name, WNDPROC proc, HBRUSH background, UINT style = 0) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(FrameworkModule(), name, &existing)) {
@@ -43,7 +43,7 @@ void Register(const wchar_t* name, WNDPROC proc, HBRUSH background) {
     }
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
+    wc.style = CS_DBLCLKS | style;
     wc.lpfnWndProc = proc;
     wc.hInstance = FrameworkModule();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
@@ -56,7 +56,10 @@ void RegisterAll() {
     static std::once_flag once;
     std::call_once(once, [] {
         Register(kSurface, SurfaceProc, nullptr);
-        Register(kFrame, FrameProc, nullptr);
+        // The frame paints the labels after every width change, as its boxes move: a
+        // device context of its own is not discarded with each move, as one from the
+        // system's cache is (and made again for the next paint).
+        Register(kFrame, FrameProc, nullptr, CS_OWNDC);
         Register(kParking, ParkingProc, nullptr);
         Register(kForm, FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     });

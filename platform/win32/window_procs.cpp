@@ -47,6 +47,16 @@ LRESULT Painted(HWND window, UINT message, WPARAM w, PaintFn paint) {
     return 0;
 }
 
+// A box has no border and no scroll bars: its window is all client area, and its
+// frame has nothing to paint. Painting it anyway ties a device context to the box
+// that the box's next resize has the system discard again.
+bool HasNoFrame(HWND window) noexcept {
+    constexpr LONG kFrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL;
+    constexpr LONG kFrameExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+    return (GetWindowLongW(window, GWL_STYLE) & kFrameStyles) == 0 &&
+           (GetWindowLongW(window, GWL_EXSTYLE) & kFrameExStyles) == 0;
+}
+
 }  // namespace
 
 LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -66,8 +76,16 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         site->surface.Sized(r.right - r.left, r.bottom - r.top);
         return 0;
     }
-    case WM_SETFOCUS: site->focus.WindowGained(ControlFocus{true, std::nullopt}); return 0;
-    case WM_KILLFOCUS: site->focus.WindowLost(reinterpret_cast<HWND>(w)); return 0;
+    case WM_SETFOCUS:
+        ForgetHeldKey(*site);
+        site->focus.WindowGained(ControlFocus{true, std::nullopt});
+        return 0;
+    case WM_KILLFOCUS:
+        ForgetHeldKey(*site);
+        site->focus.WindowLost(reinterpret_cast<HWND>(w));
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: ForgetHeldKey(*site); return DefWindowProcW(window, message, w, l);
     case WM_LBUTTONDOWN: ::SetFocus(window); return 0;
     case WM_KEYDOWN: PreviewKeyDown(*site, nullptr, w, l); return 0;
     case WM_CHAR: PreviewChar(*site, w, l); return 0;
@@ -117,16 +135,23 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_KEYDOWN: PreviewKeyDown(site, box, w, l); return 0;
     case WM_CHAR: PreviewChar(site, w, l); return 0;
     case WM_KEYUP: PreviewKeyUp(site, box, w, l); return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: ForgetHeldKey(site); return box->Default(message, w, l);
     case WM_SETFOCUS: {
+        ForgetHeldKey(site);
         const LRESULT r = box->Default(message, w, l);
         site.focus.WindowGained(ControlFocus{true, box->Which()});
         return r;
     }
     case WM_KILLFOCUS: {
+        ForgetHeldKey(site);
         const LRESULT r = box->Default(message, w, l);
         site.focus.WindowLost(reinterpret_cast<HWND>(w));
         return r;
     }
+    case WM_NCPAINT:
+        if (HasNoFrame(window)) return 0;
+        return box->Default(message, w, l);
     case WM_GETDLGCODE: return box->Default(message, w, l) | DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_GETOBJECT:
         if (auto object = BoxAccessibleObject(*box, w, l)) return *object;

@@ -11,6 +11,7 @@
 #include "container_object.hpp"
 #include "focus_model.hpp"
 #include "host_handlers.hpp"
+#include "key_messages.hpp"
 #include "label.hpp"
 #include "pending_updates.hpp"
 #include "picture_box.hpp"
@@ -45,6 +46,8 @@ struct WindowSite::Impl {
     detail::ContainerObject parent{*this};
     detail::FocusModel focus{*this};
     bool attached = false;
+    detail::HeldKey heldKey;
+    std::array<HWND, 3> readingOrder{};  // the boxes' windows in the z-order last made sure of
     // Last, so it goes first: a site that is going has nothing left to apply.
     detail::PendingUpdates updates{*this};
 };

@@ -89,20 +89,14 @@ void PendingUpdates::Unlist() noexcept {
 // A site that is going (its handlers gone) keeps its windows as they are; a
 // windowless one has none, and its windows are made as its models are. Its
 // windows move before their order and selections are set, as one batch a parent.
-// The boxes' order on screen changes only when one of them moves: reading their
-// z-order back (a trip to the system for each window) waits for that, and is made
-// whenever moves waited already, since those may include a box's.
 void PendingUpdates::Apply() noexcept {
     if (!site_.handlers.Handlers() || !site_.surface.Window()) return;
     site_.picture1.ApplyPlace();
-    const bool movesBefore = WindowMovesWaiting();
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplyPlace();
-    const bool boxesMayHaveMoved = movesBefore || WindowMovesWaiting();
     ApplyWindowMoves();
-    if (boxesMayHaveMoved) ApplyReadingOrder(site_);
+    ApplyReadingOrder(site_);
     for (WindowTextBox* box : {&site_.text1, &site_.text2, &site_.text3}) box->ApplySelection();
-    site_.label1.ApplyPaint();
-    site_.label2.ApplyPaint();
+    ApplyLabelPaints(site_.label1, site_.label2, site_.picture1.Window());
 }
 
 }  // namespace detail
