@@ -23,7 +23,8 @@ int16_t ReadShiftState() noexcept {
 
 bool IsModifier(WPARAM key) noexcept { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
 
-// The thread's key state changes only as it reads key messages: at the key-up that
+// The thread's key state changes only as it reads key messages (or as a program sets
+// it, which a host does before a key-down and after its key-up): at the key-up that
 // follows its own key-down with no key message between, the modifiers are those the
 // key-down read, unless the key is itself one of them.
 int16_t ShiftStateAtKeyUp(const HeldKey& down, WPARAM key) noexcept {

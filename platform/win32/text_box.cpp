@@ -17,9 +17,11 @@
 namespace tarvik::win32::detail {
 namespace {
 
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+// Straight from the EDIT's own procedure: the box's would only hand the message on.
+std::wstring WindowText(WNDPROC edit, HWND window) {
+    std::wstring text(static_cast<size_t>(CallWindowProcW(edit, window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(CallWindowProcW(edit, window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                                    reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -138,12 +140,12 @@ LRESULT WindowTextBox::Default(UINT message, WPARAM w, LPARAM l) {
 // model runs the box's change handler only when the text differs.
 void WindowTextBox::OnEditChanged() {
     if (writing_ || !window_) return;
-    editText_ = WindowText(window_);
+    editText_ = WindowText(editProc_, window_);
     Edited(com::Narrowed(*editText_));
 }
 
 const std::wstring& WindowTextBox::EditText() const {
-    if (!editText_) editText_ = WindowText(window_);
+    if (!editText_) editText_ = WindowText(editProc_, window_);
     return *editText_;
 }
 

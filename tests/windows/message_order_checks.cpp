@@ -176,8 +176,9 @@ constexpr unsigned kMaybe = kSent | kOptional;  // the dialog manager's question
 constexpr unsigned kCommand = kSent | kWParam;
 constexpr WPARAM Notice(int box, int code) { return MAKEWPARAM(box, code); }
 
-// A digit typed over the day's last one: the EDIT's own notices to the frame, the
-// control's Change path reading the box, then the box's repaint; no window moves.
+// A digit typed over the day's last one: the EDIT's own notices to the frame, then
+// the box's repaint; no window moves. The Change path reads the box's text from the
+// EDIT's own procedure, which is no message.
 const Expected kDigitTyped[] = {
     {kDay, WM_KEYDOWN, kPosted | kWParam, '6'},
     {kDay, WM_GETDLGCODE, kMaybe},
@@ -185,12 +186,6 @@ const Expected kDigitTyped[] = {
     {kDay, WM_GETDLGCODE, kMaybe},
     {kFrame, WM_COMMAND, kCommand, Notice(1, EN_UPDATE)},
     {kFrame, WM_COMMAND, kCommand, Notice(1, EN_CHANGE)},
-    {kDay, WM_GETTEXTLENGTH, kSent},
-    {kDay, WM_GETTEXT, kSent},
-    {kDay, WM_GETTEXTLENGTH, kSent},
-    {kDay, WM_GETTEXT, kSent},
-    {kDay, WM_GETTEXTLENGTH, kSent},
-    {kDay, WM_GETTEXT, kSent},
     {kDay, WM_PAINT, kPosted},
     {kDay, WM_ERASEBKGND, kSent},
     {kFrame, WM_CTLCOLOREDIT, kSent},
@@ -206,10 +201,6 @@ const Expected kWidthChanged[] = {
     {kDay, WM_GETDLGCODE, kMaybe},
     {kFrame, WM_COMMAND, kCommand, Notice(1, EN_UPDATE)},
     {kFrame, WM_COMMAND, kCommand, Notice(1, EN_CHANGE)},
-    {kDay, WM_GETTEXTLENGTH, kSent},
-    {kDay, WM_GETTEXT, kSent},
-    {kDay, WM_GETTEXTLENGTH, kSent},
-    {kDay, WM_GETTEXT, kSent},
     {kDay, WM_WINDOWPOSCHANGING, kSent},
     {kDay, WM_NCCALCSIZE, kSent},
     {kDay, WM_WINDOWPOSCHANGED, kSent},
@@ -220,8 +211,6 @@ const Expected kWidthChanged[] = {
     {kYear, WM_WINDOWPOSCHANGING, kSent},
     {kYear, WM_WINDOWPOSCHANGED, kSent},
     {kYear, WM_MOVE, kSent},
-    {kDay, WM_GETTEXTLENGTH, kSent},
-    {kDay, WM_GETTEXT, kSent},
     {kFrame, WM_PAINT, kPosted},  // the separators, drawn by the frame, moved with the boxes
     {kFrame, WM_ERASEBKGND, kSent},
     {kDay, WM_PAINT, kPosted},
@@ -243,8 +232,6 @@ const Expected kTabbed[] = {
     {kMonth, WM_SETFOCUS, kSent},
     {kFrame, WM_CTLCOLOREDIT, kSent},
     {kFrame, WM_COMMAND, kCommand, Notice(2, EN_SETFOCUS)},
-    {kMonth, WM_GETTEXTLENGTH, kSent},
-    {kMonth, WM_GETTEXT, kSent},
     {kMonth, WM_GETDLGCODE, kMaybe},
     {kSurface, WM_GETDLGCODE, kMaybe},
     {kFrame, WM_GETDLGCODE, kMaybe},
