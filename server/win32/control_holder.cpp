@@ -27,11 +27,15 @@ WindowSite* ControlHolder::Windows() {
     return &hosted_->site;
 }
 
+// A control whose windows are built gets its fresh one's at once, for the container
+// to see in its place when the call returns.
 void ControlHolder::Rebuild() {
     if (hosted_->site.RunningHandlers()) return;
+    const bool built = hosted_->site.SurfaceWindow() != nullptr;
     ++generation_;
     hosted_.reset();
     hosted_ = std::make_unique<Hosted>(host_);
+    if (built) hosted_->site.CreateWindows();
 }
 
 void ControlHolder::InitNew() {

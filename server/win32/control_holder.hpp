@@ -30,7 +30,8 @@ public:
     void Load(platform::PropertyBag& bag);
     void Save(platform::PropertyBag& bag);
     // From now on the control has windows, made from its settings when first asked for
-    // (a fresh control from InitNew or Load is not built twice); the host hears nothing of it.
+    // (so the InitNew or Load that follows a new site builds them once); the host hears
+    // nothing of it.
     void UseWindows() noexcept;
     // Counts the fresh controls made by InitNew and Load, so a caller can tell one was made.
     unsigned Generation() const noexcept { return generation_; }
