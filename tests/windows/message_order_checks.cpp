@@ -1,19 +1,23 @@
 // tarvik-message-order-test: the window messages that a keystroke and a focus move
 // bring to the control's windows, in order, checked against tables of what the
-// Win32 mirror depends on. Each table lists, per message, the window it reaches
+// Win32 mirror depends on; and the modifiers a key-up reports when other key
+// messages come while its key is held. Each table lists, per message, the window it reaches
 // and whether it was sent or posted; an optional entry may be missing, anything
 // else missing, out of order or extra fails and prints both lists. The control
 // sits in a dialog, whose dialog manager moves the focus on Tab.
 #include <windows.h>
+#include <ocidl.h>
 #include <ole2.h>
 
 #include <cstdio>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/named_dispatch.hpp>
 #include "check.hpp"
 #include "container_support.hpp"
 #include "dispatcher.hpp"
@@ -273,6 +277,87 @@ void Record(HWND dialog, WORD key) {
     recording = false;
 }
 
+// The modifiers a key-up reports are the keyboard's at the key-up, whichever key
+// messages came between it and its key-down. Each step sets the keyboard state
+// with Shift down or up, then posts a key message to the focused box.
+struct KeyStep {
+    bool shift;
+    UINT message;
+    WORD key;
+};
+struct HeldKeyCase {
+    const char* what;
+    std::vector<KeyStep> steps;
+    short endShift;  // the Shift of End's KeyUp
+};
+
+const HeldKeyCase kHeldKeyCases[] = {
+    {"Shift pressed while End is held",
+     {{false, WM_KEYDOWN, VK_END}, {true, WM_KEYDOWN, VK_SHIFT}, {true, WM_KEYUP, VK_END}, {false, WM_KEYUP, VK_SHIFT}},
+     1},
+    {"Shift released while End is held",
+     {{true, WM_KEYDOWN, VK_SHIFT}, {true, WM_KEYDOWN, VK_END}, {false, WM_KEYUP, VK_SHIFT}, {false, WM_KEYUP, VK_END}},
+     0},
+    {"Shift held over End's down and up",
+     {{true, WM_KEYDOWN, VK_SHIFT}, {true, WM_KEYDOWN, VK_END}, {true, WM_KEYUP, VK_END}, {false, WM_KEYUP, VK_SHIFT}},
+     1},
+};
+
+// KeyCode and Shift of every KeyUp the control raises.
+std::vector<std::pair<short, short>> keyUps;
+
+constexpr DISPID kKeyUpEvent = 4;
+
+ComPtr<IDispatch> KeyUpRecorder(const IID& events) {
+    return ComPtr<IDispatch>::Adopt(new com::NamedDispatch(
+        {},
+        [](DISPID id, WORD, DISPPARAMS& params, VARIANT*) {
+            // The arguments come last first: Shift, then KeyCode.
+            if (id == kKeyUpEvent && params.cArgs == 2 && V_VT(&params.rgvarg[0]) == (VT_I2 | VT_BYREF) &&
+                V_VT(&params.rgvarg[1]) == (VT_I2 | VT_BYREF))
+                keyUps.emplace_back(*V_I2REF(&params.rgvarg[1]), *V_I2REF(&params.rgvarg[0]));
+            return S_OK;
+        },
+        events));
+}
+
+void SetShift(bool down) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = state[VK_LSHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+void CheckHeldKeys(HWND dialog, IUnknown& control) {
+    const auto info = ComPtr<IUnknown>::Share(&control).As<IProvideClassInfo2>(IID_IProvideClassInfo2);
+    const auto points = ComPtr<IUnknown>::Share(&control).As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    IID events{};
+    ComPtr<IConnectionPoint> point;
+    EXPECT_TRUE(info && SUCCEEDED(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events)) && points &&
+                SUCCEEDED(points->FindConnectionPoint(events, point.Out())));
+    if (!point) return;
+    const ComPtr<IDispatch> recorder = KeyUpRecorder(events);
+    DWORD cookie = 0;
+    EXPECT_OK(point->Advise(recorder.Get(), &cookie));
+    for (const HeldKeyCase& c : kHeldKeyCases) {
+        keyUps.clear();
+        for (const KeyStep& step : c.steps) {
+            SetShift(step.shift);
+            PostMessageW(GetFocus(), step.message, step.key, KeyData(step.key, step.message == WM_KEYUP));
+            PumpDialog(dialog);
+        }
+        short endShift = -1;
+        for (const auto& [code, shift] : keyUps)
+            if (code == VK_END) endShift = shift;
+        if (endShift != c.endShift) {
+            std::fprintf(stderr, "%s: End's KeyUp reports Shift=%d, want %d\n", c.what, endShift, c.endShift);
+            ++Failures();
+        }
+    }
+    SetShift(false);
+    EXPECT_OK(point->Unadvise(cookie));
+}
+
 INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // An empty dialog of the dialog manager's, made from a template in memory.
@@ -337,6 +422,8 @@ void Run() {
     Record(dialog, VK_TAB);
     ExpectSequence("Tab from the day box", kTabbed);
     EXPECT_TRUE(GetFocus() == windows[static_cast<int>(Window::Month)]);
+
+    CheckHeldKeys(dialog, *control.Get());
 
     UnhookWindowsHookEx(postedHook);
     UnhookWindowsHookEx(sentHook);
