@@ -65,6 +65,9 @@ bool TextBoxModel::HasRoomToType() const {
 }
 
 void TextBoxModel::Select(Selection selection) {
+    // Every layout writes each box's caret twice: a selection the view already
+    // shows is no change for it.
+    if (selectionKnown_ && selection == selection_) return;
     KnowSelection(selection);
     ShowSelection();
 }
