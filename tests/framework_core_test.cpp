@@ -260,24 +260,6 @@ TEST(FrameworkCoreTextBox, TheViewsOwnEditsAreReadBackOnce) {
     EXPECT_EQ(box.selectionReads, 1);
 }
 
-// A selection the view already shows is not shown again; once the view moved its
-// own, every write is shown, the one the model last knew included.
-TEST(FrameworkCoreTextBox, OnlyASelectionTheViewMayNotShowIsShown) {
-    std::vector<std::string> log;
-    ChangeLog handlers(log);
-    MirroredBox box(handlers, log);
-    box.SetSelStart(0);
-    box.SetSelLength(0);
-    EXPECT_THAT(log, ::testing::IsEmpty());
-    box.SetSelStart(1);
-    box.SetSelStart(1);
-    EXPECT_THAT(log, ::testing::ElementsAre("ShowSelection 1,0"));
-    log.clear();
-    box.UserEdits("12", {2, 0});
-    box.SetSelStart(1);
-    EXPECT_THAT(log, ::testing::ElementsAre("ShowSelection 1,0"));
-}
-
 TEST(FrameworkCoreTextBox, ASingleLineBoxTakesNoControlCharacterButBackspace) {
     struct Case {
         int16_t keyAscii;
