@@ -4,9 +4,9 @@
 // `label1` and `label2`, and its `platform::core::HandlerRunner` as `handlers`.
 #include <optional>
 
+#include <tarvik/platform/core/surface_model.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/framework.hpp>
-#include <tarvik/platform/core/surface_model.hpp>
 
 namespace tarvik::platform::core {
 
@@ -29,10 +29,7 @@ void BuildModels(Models& s, const ControlDesign& design, ControlHandlers& handle
 // Whether the control takes keys with the focus on `box` (none: its surface).
 template <class Models>
 bool AcceptsKeys(const Models& s, std::optional<Box> box) noexcept {
-    const TextBox* target = !box                 ? nullptr
-                            : *box == Box::Text1 ? &s.text1
-                            : *box == Box::Text2 ? &s.text2
-                                                 : &s.text3;
+    const auto* target = !box ? nullptr : *box == Box::Text1 ? &s.text1 : *box == Box::Text2 ? &s.text2 : &s.text3;
     return AcceptsKeys(s.surface, s.picture1, target);
 }
 
