@@ -17,20 +17,13 @@ count=${5:-300}
 seed=${6:-1}
 jobs=${7:-6}
 
-# Qt's offscreen platform with one screen as large as the headless framework's (1024 x 768
-# pixels at 96 dots per inch), so that forms are centred on the same screen.
-export QT_QPA_PLATFORM=offscreen:configfile=$work/screen.json
-# Qt wants a private runtime folder; without one it warns on standard error, which the
-# transcripts would show.
-export XDG_RUNTIME_DIR=$work/runtime
+# Qt's offscreen platform, on which tarvik-qt stands its form on a screen as large as the
+# headless framework's.
+export QT_QPA_PLATFORM=offscreen
 # A script that does not end in a minute has hung.
 export TRANSCRIPT_SECONDS=60
 export source_dir tarvik tarvik_qt
-rm -rf "$work" && mkdir -p "$work/runtime" "$work/golden" "$work/generated"
-chmod 700 "$work/runtime"
-cat >"$work/screen.json" <<'JSON'
-{"screens": [{"name": "tarvik", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
-JSON
+rm -rf "$work" && mkdir -p "$work/golden" "$work/generated"
 
 # One comparison: writes NAME.out beside the script in each folder, and FOLDER/result
 # (nothing when the two agree, else the comparer's report).
