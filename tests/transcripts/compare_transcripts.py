@@ -37,23 +37,22 @@ SHOW_GEOMETRY = [
 ]
 # The About form is placed in whole pixels.
 FORM_PIXELS = ("form-pixels", re.compile(r"^(\s+Form \S+ shown) (\S+) (\S+) (\S+) (\S+)$"), whole_pixels)
-# A font read back is the one the framework realizes for a description: its family
-# and its size. Bold, italic, underline and strikethrough are compared.
-FONT_REALIZED = ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE')
-
 WIN32_LINE_RULES = SHOW_GEOMETRY + [
     # The labels are drawn on the frame and have no window to read.
     ("show-labels", re.compile(r"^\s+\S+\.Label[12] "), None),
     FORM_PIXELS,
-    FONT_REALIZED,
+    # The system's standard font object reports the font Wine realizes for a
+    # description: "MS Sans Serif" reads back as the face that stands in for it,
+    # a size as the nearest the pixels give.
+    ("font-realized", re.compile(r'Font\("(?:[^"]|"")*", [0-9.]+'), 'Font(NAME, SIZE'),
 ]
 
+# Fonts are compared as written: the Qt framework reads back the description it was given.
 QT_LINE_RULES = SHOW_GEOMETRY + [
     # The labels are widgets of their own: their captions are compared, their places
     # and sizes are the framework's as the boxes' are.
     ("show-geometry", re.compile(r'^(\s+\S+\.Label[12]) \S+ \S+ \S+ \S+ (".*)$'), r"\1 L T W H \2"),
     FORM_PIXELS,
-    FONT_REALIZED,
 ]
 
 

@@ -107,9 +107,10 @@ class QtRules(unittest.TestCase):
              "  Form AcercaDe shown 5100 4215 5160 3105\n", 0),
             ("a form a pixel away", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
              "  Form AcercaDe shown 5115 4215 5160 3105\n", 1),
-            ("a realized font family and size", '  = Font("MS Sans Serif", 8.25, Bold)\n',
-             '  = Font("DejaVu Sans", 8, Bold)\n', 0),
-            ("a font's style", '  = Font("MS Sans Serif", 8.25, Italic)\n', '  = Font("DejaVu Sans", 8.25)\n', 1),
+            # The Qt framework reads back the font it was given.
+            ("a font's family", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("DejaVu Sans", 8.25, Bold)\n', 1),
+            ("a font's size in a bag", '  Font = Font("Arial", 10)\n', '  Font = Font("Arial", 9.75)\n', 1),
+            ("a font's style", '  = Font("MS Sans Serif", 8.25, Italic)\n', '  = Font("MS Sans Serif", 8.25)\n', 1),
             # The Qt boxes edit through the core's models: a modifier key parts nothing.
             ("a difference after a modifier key", "> key Home shift\n> get T1.SelStart\n  = 0\n",
              "> key Home shift\n> get T1.SelStart\n  = 2\n", 1),
