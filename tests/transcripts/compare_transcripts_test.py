@@ -27,17 +27,9 @@ REAL_SHOW = """> show T1
   T1.Text3 465 -30 360 150 "1998" sel=0,0 locked=False
   T1 focus=none
 """
-# The Qt host reads its labels from their widgets: they are compared but for their geometry.
-QT_SHOW = """> show T1
-  T1 surface 1935 810 scale=1875 border=1 enabled=True
-  T1.Picture1 30 30 1875 750 border=0 back=16777215
-  T1.Text1 15 -30 195 210 "15" sel=0,0 locked=False
-  T1.Text2 300 -30 90 210 "4" sel=0,0 locked=False
-  T1.Text3 480 -30 390 165 "1998" sel=0,0 locked=False
-  T1.Label1 225 -30 60 210 "/"
-  T1.Label2 405 -30 60 210 "/"
-  T1 focus=none
-"""
+# Qt's widgets in their own places, the labels among them: they are compared but for their geometry.
+QT_SHOW = REAL_SHOW.replace("  T1 focus=none\n", '  T1.Label1 225 -30 60 210 "/"\n  T1.Label2 405 -30 60 210 "/"\n'
+                            "  T1 focus=none\n")
 
 
 def compare(host, expected, actual, *options):
