@@ -31,6 +31,20 @@ REAL_SHOW = """> show T1
 QT_SHOW = REAL_SHOW.replace("  T1 focus=none\n", '  T1.Label1 225 -30 60 210 "/"\n  T1.Label2 405 -30 60 210 "/"\n'
                             "  T1 focus=none\n")
 
+# What every real host's rules hold alike.
+COMMON_CASES = [
+    ("a form placed in whole pixels", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+     "  Form AcercaDe shown 5100 4215 5160 3105\n", 0),
+    ("a form a pixel lower", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+     "  Form AcercaDe shown 5100 4230 5160 3105\n", 1),
+    ("a form a pixel to the right", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+     "  Form AcercaDe shown 5115 4215 5160 3105\n", 1),
+    ("an event more", "> type \"5\"\n  Event T1.Change\n", "> type \"5\"\n  Event T1.Change\n  Event T1.Change\n", 1),
+    ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
+    ("an error that left a handler", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
+     "> save T1\n  Dia = 1\n", 1),
+]
+
 
 def compare(host, expected, actual, *options):
     with tempfile.TemporaryDirectory() as folder:
@@ -48,13 +62,8 @@ class Win32Rules(unittest.TestCase):
             ("a box text in show", HEADLESS_SHOW, REAL_SHOW.replace('"15"', '"16"'), 1),
             ("a selection in show", HEADLESS_SHOW, REAL_SHOW.replace('"4" sel=0,0', '"4" sel=1,0'), 1),
             ("the focus in show", HEADLESS_SHOW, REAL_SHOW.replace("focus=none", "focus=Text1"), 1),
-            ("a form placed in whole pixels", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
-             "  Form AcercaDe shown 5100 4215 5160 3105\n", 0),
-            ("a form a pixel away", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
-             "  Form AcercaDe shown 5100 4230 5160 3105\n", 1),
             ("a realized font name", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("Liberation Sans", 8.25, Bold)\n', 0),
             ("a font's style", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("Liberation Sans", 8.25)\n', 1),
-            ("an event more", "> type \"5\"\n  Event T1.Change\n", "> type \"5\"\n  Event T1.Change\n  Event T1.Change\n", 1),
             ("a difference after a modifier key", "> key Home shift\n> get T1.SelStart\n  = 0\n",
              "> key Home shift\n> get T1.SelStart\n  = 2\n", 0),
             ("a difference before a modifier key", "> get T1.Dia\n  = 1\n> key Home shift\n",
@@ -64,16 +73,13 @@ class Win32Rules(unittest.TestCase):
              "> set T1.Dia 32\n  MsgBox \"x\"\n  DataChanged T2\n  PropertyChanged T1.Dia\n> type \"4\"\n", 1),
             ("the focus after disabling a control", "> set T1.Enabled False\n> show T1\n  T1 focus=Text1\n",
              "> set T1.Enabled False\n> show T1\n  T1 focus=none\n", 1),
-            ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
-            ("an error that left a handler", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
-             "> save T1\n  Dia = 1\n", 1),
             ("a resize refused at the nesting bound missing", "> resize T1 0 15\n  Unhandled T1.Picture1_Resize 28: Out of stack space\n",
              "> resize T1 0 15\n", 1),
             ("a refusal at the nesting bound missing",
              "> set T1.Dia 5\n  Event T1.Change\n  Unhandled T1.Text1_Change 28: Out of stack space\n  PropertyChanged T1.Dia\n",
              "> set T1.Dia 5\n  Event T1.Change\n  PropertyChanged T1.Dia\n", 1),
         ]
-        for name, expected, actual, status in cases:
+        for name, expected, actual, status in cases + COMMON_CASES:
             with self.subTest(name):
                 self.assertEqual(compare("win32", expected, actual), status)
 
@@ -95,10 +101,6 @@ class QtRules(unittest.TestCase):
             ("the focus in show", HEADLESS_SHOW, QT_SHOW.replace("focus=none", "focus=surface"), 1),
             ("a label's caption in show", HEADLESS_SHOW, QT_SHOW.replace('60 210 "/"', '60 210 "-"', 1), 1),
             ("the labels missing from show", HEADLESS_SHOW, REAL_SHOW, 1),
-            ("a form placed in whole pixels", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
-             "  Form AcercaDe shown 5100 4215 5160 3105\n", 0),
-            ("a form a pixel away", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
-             "  Form AcercaDe shown 5115 4215 5160 3105\n", 1),
             # The Qt framework reads back the font it was given.
             ("a font's family", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("DejaVu Sans", 8.25, Bold)\n', 1),
             ("a font's size in a bag", '  Font = Font("Arial", 10)\n', '  Font = Font("Arial", 9.75)\n', 1),
@@ -107,13 +109,9 @@ class QtRules(unittest.TestCase):
             ("a difference after a modifier key", "> key Home shift\n> get T1.SelStart\n  = 0\n",
              "> key Home shift\n> get T1.SelStart\n  = 2\n", 1),
             ("a width read back", "> get T1.Width\n  = 1965\n", "> get T1.Width\n  = 1935\n", 1),
-            ("an event more", "> type \"5\"\n  Event T1.Change\n", "> type \"5\"\n  Event T1.Change\n  Event T1.Change\n", 1),
-            ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
-            ("an error that left a handler", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
-             "> save T1\n  Dia = 1\n", 1),
             ("the exit status", "> get T1.Dia\n  = 1\nexit: 0\n", "> get T1.Dia\n  = 1\nexit: 124\n", 1),
         ]
-        for name, expected, actual, status in cases:
+        for name, expected, actual, status in cases + COMMON_CASES:
             with self.subTest(name):
                 self.assertEqual(compare("qt", expected, actual), status)
 
