@@ -25,8 +25,8 @@ export TRANSCRIPT_SECONDS=60
 export source_dir tarvik tarvik_qt
 rm -rf "$work" && mkdir -p "$work/golden" "$work/generated"
 
-# One comparison: writes NAME.out beside the script in each folder, and FOLDER/result
-# (nothing when the two agree, else the comparer's report).
+# One comparison: writes NAME.out beside the script in each folder, and FOLDER/agreed when
+# the two agree, else the comparer's report as FOLDER/result.
 compare_one() {  # golden NAME | generated NAME
   source "$source_dir/tests/transcripts/transcript.sh"
   local kind=$1 name=$2 folder expected status=0
@@ -42,7 +42,7 @@ compare_one() {  # golden NAME | generated NAME
   fi
   "$source_dir/tests/transcripts/compare_transcripts.py" --host qt "$expected" "$folder/qt/$name.out" \
     >"$folder/compare" || status=$?
-  if [[ $status -ne 0 ]]; then cp "$folder/compare" "$folder/result"; fi
+  if [[ $status -eq 0 ]]; then touch "$folder/agreed"; else cp "$folder/compare" "$folder/result"; fi
 }
 export -f compare_one
 export work
@@ -69,19 +69,25 @@ for script in "$scripts"/*.tvk; do
   echo "generated $name"
 done >"$work/generated.list"
 
-cat "$work/golden.list" "$work/generated.list" | xargs -P "$jobs" -L 1 bash -c 'compare_one "$@"' compare_one
+# A comparison that could not run is counted in the report below.
+cat "$work/golden.list" "$work/generated.list" | xargs -P "$jobs" -L 1 bash -c 'compare_one "$@"' compare_one || true
 
-# ---- The report: every difference, then the counts
+# ---- The report: every difference, then the counts. A script that left neither mark was
+# not compared, which is a failure too.
 failures=0
 for kind in golden generated; do
   different=0
-  for result in "$work/$kind"/*/result; do
-    [[ -e $result ]] || continue
+  while read -r _ name; do
+    folder=$work/$kind/$name
+    [[ -e $folder/agreed ]] && continue
     different=$((different + 1))
-    name=$(basename "$(dirname "$result")")
-    echo "$kind $name differs (transcripts in $(dirname "$result")):"
-    head -n 40 "$result"
-  done
+    if [[ -e $folder/result ]]; then
+      echo "$kind $name differs (transcripts in $folder):"
+      head -n 40 "$folder/result"
+    else
+      echo "$kind $name was not compared (see $folder)"
+    fi
+  done <"$work/$kind.list"
   echo "$kind scripts: $(wc -l <"$work/$kind.list"), differences: $different"
   failures=$((failures + different))
 done
