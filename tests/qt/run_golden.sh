@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Qt back-end under every transcript, on Qt's offscreen platform: runs every golden
 # script through `tarvik-qt run` and compares each transcript with the golden one; then
-# runs COUNT generated scripts, COUNT more that press no key with a modifier, and those of
-# tests/windows/scripts/ through the headless `tarvik run` and through `tarvik-qt run`, and
-# compares the two. compare_transcripts.py --host qt says which of its listed rules it
+# runs COUNT generated scripts, COUNT more that press no key with a modifier, and the written
+# scenarios of tests/windows/scripts/ and tests/qt/scripts/ through the headless `tarvik run`
+# and through `tarvik-qt run`, and compares the two. compare_transcripts.py --host qt says which of its listed rules it
 # applied; any other difference fails the test, and no script is left out of the comparison.
 # Each run has a folder of its own (for the bags it writes); the runs go JOBS at a time.
 # usage: run_golden.sh SOURCE_DIR WORK_DIR TARVIK TARVIK_QT [COUNT [SEED [JOBS]]]
@@ -55,12 +55,12 @@ for script in "$source_dir"/tests/golden/*.tvk; do
   echo "golden $name"
 done >"$work/golden.list"
 
-# ---- Generated scripts, and the scenarios written for faults the Win32 comparison found
+# ---- Generated scripts, and the scenarios written for faults the Win32 and Qt comparisons found
 scripts=$work/scripts
 mkdir -p "$scripts"
 python3 "$source_dir/tests/windows/script_generator.py" "$count" "$seed" "$scripts"
 python3 "$source_dir/tests/windows/script_generator.py" --plain "$count" "$((seed + 1))" "$scripts"
-cp "$source_dir"/tests/windows/scripts/*.tvk "$scripts/"
+cp "$source_dir"/tests/windows/scripts/*.tvk "$source_dir"/tests/qt/scripts/*.tvk "$scripts/"
 for script in "$scripts"/*.tvk; do
   name=$(basename "$script" .tvk)
   mkdir -p "$work/generated/$name/headless" "$work/generated/$name/qt"
@@ -92,5 +92,5 @@ for kind in golden generated; do
   failures=$((failures + different))
 done
 echo "generated: $count (seed $seed), $count without modifier keys (seed $((seed + 1)))" \
-     "and $(ls "$source_dir"/tests/windows/scripts/*.tvk | wc -l) written ones"
+     "and $(ls "$source_dir"/tests/windows/scripts/*.tvk "$source_dir"/tests/qt/scripts/*.tvk | wc -l) written ones"
 [[ $failures -eq 0 ]]
