@@ -1,5 +1,7 @@
 #include "control_holder.hpp"
 
+#include <utility>
+
 namespace tarvik::win32 {
 
 struct ControlHolder::Hosted {
@@ -27,15 +29,17 @@ WindowSite* ControlHolder::Windows() {
     return &hosted_->site;
 }
 
-// A control whose windows are built gets its fresh one's at once, for the container
-// to see in its place when the call returns.
+// The new control is built before the old one goes: when building it fails, the
+// caller still holds a control, and the control it held. A control whose windows
+// are built gets its fresh one's at once, for the container to see in its place
+// when the call returns.
 void ControlHolder::Rebuild() {
     if (hosted_->site.RunningHandlers()) return;
     const bool built = hosted_->site.SurfaceWindow() != nullptr;
+    auto fresh = std::make_unique<Hosted>(host_);
+    if (built) fresh->site.CreateWindows();
+    hosted_ = std::move(fresh);
     ++generation_;
-    hosted_.reset();
-    hosted_ = std::make_unique<Hosted>(host_);
-    if (built) hosted_->site.CreateWindows();
 }
 
 void ControlHolder::InitNew() {
