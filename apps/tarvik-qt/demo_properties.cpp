@@ -7,6 +7,9 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <tarvik/platform/bag/value_text.hpp>
+#include <tarvik/platform/conversions.hpp>
+#include <tarvik/platform/error.hpp>
 #include <tarvik/server/type_library.hpp>
 
 namespace tarvik::qtdemo {
@@ -19,10 +22,15 @@ constexpr const char* kSettings[] = {"Formato",    "DigitosDiaMes", "DigitosAño
                                      "Appearance", "BorderStyle",   "AutoSize",   "Alignment",
                                      "AlignmentV", "Locked",        "Enabled",    "SelFocus"};
 
-QString Shown(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString) return '"' + value.toString() + '"';
-    if (value.typeId() == QMetaType::QDate) return '#' + value.toDate().toString(Qt::ISODate) + '#';
-    return value.toString();
+// As the scripted host prints a value: "texto", #1998-04-15#, True.
+QString Shown(const Variant& value) { return QString::fromStdString(bag::PrintValue(value)); }
+
+int32_t Number(const Variant& value) {
+    try {
+        return conv::ToI4(value);
+    } catch (const Error&) {
+        return -1;
+    }
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ void DemoProperties::AddReading(QFormLayout& layout, const char* name) {
     auto* value = new QLabel(this);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout.addRow(QString::fromUtf8(name), value);
-    readers_.push_back([this, value, name] { value->setText(Shown(entry_->property(name))); });
+    readers_.push_back([this, value, name] { value->setText(Shown(entry_->Get(name))); });
 }
 
 void DemoProperties::AddSetting(QFormLayout& layout, const char* name) {
@@ -51,10 +59,10 @@ void DemoProperties::AddSetting(QFormLayout& layout, const char* name) {
             box->addItem(QString("%1 %2").arg(constant.value).arg(QString::fromUtf8(constant.name)), constant.value);
         layout.addRow(label, box);
         connect(box, &QComboBox::activated, this, [this, box, name](int index) {
-            if (entry_) entry_->setProperty(name, box->itemData(index));
+            if (entry_) entry_->Put(name, Variant(int32_t(box->itemData(index).toInt())));
         });
         readers_.push_back([this, box, name] {
-            const int found = box->findData(entry_->property(name).toInt());
+            const int found = box->findData(Number(entry_->Get(name)));
             // A value outside the enumeration (from a bag written elsewhere) shows as none.
             box->setCurrentIndex(found);
         });
@@ -62,17 +70,20 @@ void DemoProperties::AddSetting(QFormLayout& layout, const char* name) {
         auto* box = new QCheckBox(this);
         layout.addRow(label, box);
         connect(box, &QCheckBox::clicked, this, [this, name](bool checked) {
-            if (entry_) entry_->setProperty(name, checked);
+            if (entry_) entry_->Put(name, Variant(checked));
         });
-        readers_.push_back([this, box, name] { box->setChecked(entry_->property(name).toBool()); });
+        readers_.push_back([this, box, name] { box->setChecked(Number(entry_->Get(name)) != 0); });
     } else {
         auto* field = new QLineEdit(this);
         field->setMaxLength(1);
         layout.addRow(label, field);
         connect(field, &QLineEdit::textEdited, this, [this, name](const QString& text) {
-            if (entry_ && !text.isEmpty()) entry_->setProperty(name, text);
+            if (entry_ && !text.isEmpty()) entry_->Put(name, Variant(text.toStdString()));
         });
-        readers_.push_back([this, field, name] { field->setText(entry_->property(name).toString()); });
+        readers_.push_back([this, field, name] {
+            const Variant value = entry_->Get(name);
+            field->setText(value.text() ? QString::fromStdString(*value.text()) : QString());
+        });
     }
 }
 

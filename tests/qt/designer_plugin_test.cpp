@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QPluginLoader>
 #include <QWidget>
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s PLUGIN\n", argv[0]);
         return 2;
     }
-    QPluginLoader loader(QString::fromLocal8Bit(argv[1]));
+    // A relative name would be looked for on the library path, not here.
+    QPluginLoader loader(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
     QObject* instance = loader.instance();
     if (!instance) {
         std::fprintf(stderr, "plugin: not loaded: %s\n", qPrintable(loader.errorString()));

@@ -17,9 +17,14 @@ add_test(NAME qt.widget.uic_form COMMAND tarvik_qt_form_test)
 set_tests_properties(qt.widget.uic_form PROPERTIES ${qt_offscreen})
 
 if(TARGET tarvik_designer_plugin)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS UiPlugin)
   add_executable(tarvik_qt_plugin_test ${qt_tests}/designer_plugin_test.cpp)
   target_link_libraries(tarvik_qt_plugin_test PRIVATE Qt6::Widgets Qt6::UiPlugin)
   add_dependencies(tarvik_qt_plugin_test tarvik_designer_plugin)
   add_test(NAME qt.widget.designer_plugin COMMAND tarvik_qt_plugin_test $<TARGET_FILE:tarvik_designer_plugin>)
   set_tests_properties(qt.widget.designer_plugin PROPERTIES ${qt_offscreen})
 endif()
+
+# The pictures of docs/images (screenshot.sh runs it under Xvfb); built so it keeps building.
+add_executable(tarvik_qt_screenshots ${qt_tests}/screenshots.cpp)
+target_link_libraries(tarvik_qt_screenshots PRIVATE tarvik_qt_widget tarvik Qt6::Test)

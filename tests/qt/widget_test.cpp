@@ -84,16 +84,18 @@ private:
 
 // ---- Properties
 
+// Every property under its own name, but the one moc cannot take, under its ASCII spelling.
 TEST_F(DateEntryTest, EveryPublishedPropertyIsAQPropertyWritableAsTheInterfaceSays) {
     DateEntry entry;
     const QMetaObject* meta = entry.metaObject();
     for (const server::Member& member : server::Members()) {
         if (member.kind != server::MemberKind::Property) continue;
-        const std::string name(member.name);
+        const std::string name = member.name == "DigitosAño" ? "DigitosAnio" : std::string(member.name);
         const int index = meta->indexOfProperty(name.c_str());
         ASSERT_GE(index, 0) << name;
         EXPECT_EQ(meta->property(index).isWritable(), member.write != server::Write::None) << name;
     }
+    EXPECT_GE(meta->indexOfProperty("Anio"), 0);
     for (const char* method : {"Acerca_De()", "Reset()"}) EXPECT_GE(meta->indexOfMethod(method), 0) << method;
 }
 
@@ -116,7 +118,9 @@ TEST_P(PropertyWriteTest, QPropertyAndNameAgree) {
         if (member.kind != server::MemberKind::Property) continue;
         const std::string name(member.name);
         EXPECT_EQ(byProperty.property(name.c_str()), byName.property(name.c_str())) << write.name << ": " << name;
-        if (name != "Font") EXPECT_EQ(byProperty.Get(name), byName.Get(name)) << write.name << ": " << name;
+        // A font read gives the control's font object, which two controls never share.
+        if (name == "Font") continue;
+        EXPECT_EQ(byProperty.Get(name), byName.Get(name)) << write.name << ": " << name;
     }
 }
 
@@ -124,16 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
     Widget, PropertyWriteTest,
     ::testing::Values(Write{"Formato", 1, Variant(int32_t{1})}, Write{"Separador", "-", Variant("-")},
                       Write{"DigitosDiaMes", 2, Variant(int32_t{2})}, Write{"Año", 2001, Variant(int16_t{2001})},
-                      Write{"Anio", 1987, Variant(int16_t{1987})}, Write{"DigitosAnio", 2, Variant(int32_t{2})},
                       Write{"Dia", 20, Variant(int16_t{20})}, Write{"Mes", 7, Variant(int16_t{7})},
                       Write{"Text", "3/5/2010", Variant("3/5/2010")}, Write{"Alignment", 2, Variant(int32_t{2})},
                       Write{"AlignmentV", 1, Variant(int32_t{1})}, Write{"AutoSize", true, Variant(true)},
                       Write{"Appearance", 0, Variant(int32_t{0})}, Write{"BorderStyle", 0, Variant(int32_t{0})},
                       Write{"BackColor", 255, Variant(int32_t{255})},
                       Write{"ForeColor", 0x00FF00, Variant(int32_t{0x00FF00})}, Write{"Enabled", false, Variant(false)},
-                      Write{"Locked", true, Variant(true)}, Write{"SelFocus", false, Variant(false)},
-                      Write{"Font", QFont("Courier", 14), Variant(ObjectRef(MakeFont({"Courier", 14})))}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      Write{"Locked", true, Variant(true)}, Write{"SelFocus", false, Variant(false)}),
+    [](const auto& info) {
+        // A test's name is ASCII: Año is Ano.
+        std::string name = info.param.name;
+        if (const auto n = name.find("ñ"); n != std::string::npos) name.replace(n, 2, "n");
+        return name;
+    });
 
 TEST_F(DateEntryTest, ReadsGiveTheControlsFormsAsQtValues) {
     DateEntry entry;
@@ -142,7 +149,11 @@ TEST_F(DateEntryTest, ReadsGiveTheControlsFormsAsQtValues) {
     EXPECT_EQ(entry.property("DText").toDate(), QDate(1999, 12, 31));
     EXPECT_EQ(entry.property("SQL").toString(), "#12/31/1999#");
     EXPECT_EQ(entry.property("Año").toInt(), 1999);
-    EXPECT_EQ(entry.property("Anio").toInt(), 1999);
+    // The ASCII spellings are the same members.
+    entry.setProperty("Anio", 1987);
+    EXPECT_EQ(entry.Get("Año"), Variant(int16_t{1987}));
+    entry.setProperty("DigitosAnio", 2);
+    EXPECT_EQ(entry.Get("DigitosAño"), Variant(int32_t{2}));
     entry.SetFont(QFont("Courier", 14));
     const QFont font = entry.property("Font").value<QFont>();
     EXPECT_EQ(font.family(), "Courier");

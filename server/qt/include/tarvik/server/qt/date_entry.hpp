@@ -7,10 +7,12 @@
 // them. An error never leaves a property, a method or a slot: it is emitted as Failed
 // and the read gives an empty value.
 //
-// moc takes a property named with a letter beyond ASCII, but no such function name, so
-// `Año` and `DigitosAño` are read and written by their ASCII spellings (`Anio`,
-// `DigitosAnio`, properties as well). The setters follow the "set" + name convention
-// that uic calls, except `Enabled` and `Font`, whose conventional names are QWidget's.
+// moc takes no function name beyond ASCII, and of the two property names with ñ only
+// `Año`: its lexer stops at the ñ of "DigitosAño". So `Año` is a Q_PROPERTY read and
+// written by ASCII-named functions, `DigitosAño` is reached by name (Get, Put), and both
+// have a Q_PROPERTY of their ASCII spelling beside them (`Anio`, `DigitosAnio`). The
+// setters follow the "set" + name convention that uic calls, except `Enabled` and `Font`,
+// whose conventional names are QWidget's own.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,8 +39,7 @@ class DateEntry : public QWidget {
     Q_PROPERTY(int Año READ Anio WRITE setAnio NOTIFY PropertyChanged)
     Q_PROPERTY(int Anio READ Anio WRITE setAnio NOTIFY PropertyChanged DESIGNABLE false)
     Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance NOTIFY PropertyChanged)
-    Q_PROPERTY(int DigitosAño READ DigitosAnio WRITE setDigitosAnio NOTIFY PropertyChanged)
-    Q_PROPERTY(int DigitosAnio READ DigitosAnio WRITE setDigitosAnio NOTIFY PropertyChanged DESIGNABLE false)
+    Q_PROPERTY(int DigitosAnio READ DigitosAnio WRITE setDigitosAnio NOTIFY PropertyChanged)
     Q_PROPERTY(int DigitosDiaMes READ DigitosDiaMes WRITE setDigitosDiaMes NOTIFY PropertyChanged)
     Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY PropertyChanged USER true)
     Q_PROPERTY(QString Crystal READ Crystal STORED false)
@@ -135,9 +136,8 @@ public:
     int Formato() { return Int("Formato"); }
     void setFormato(int value) { Put("Formato", Variant(int32_t{value})); }
 #ifndef Q_MOC_RUN
-    // The names uic writes for the two properties spelt with ñ.
+    // The name uic writes for the property spelt with ñ.
     void setAño(int value) { setAnio(value); }
-    void setDigitosAño(int value) { setDigitosAnio(value); }
 #endif
 
     // ---- The published methods
