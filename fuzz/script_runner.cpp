@@ -17,9 +17,9 @@
 
 #include <tarvik/platform/bag/file_io.hpp>
 #include <tarvik/platform/bag/property_bag.hpp>
+#include <tarvik/script/script_parser.hpp>
 #include "fuzz_support.hpp"
 #include "script_host.hpp"
-#include "script_parser.hpp"
 
 namespace tarvik::fuzz {
 namespace {

@@ -7,9 +7,7 @@ if(TARGET tarvik_app)
     apps/script_host_test.cpp
     apps/demo_wrap_test.cpp
     apps/demo_form_test.cpp
-    ${app}/script_parser.cpp
     ${app}/script_host.cpp
-    ${app}/script_session.cpp
     ${app}/demo_log.cpp
     ${app}/demo_text.cpp
     ${app}/demo_form.cpp

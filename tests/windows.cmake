@@ -83,5 +83,5 @@ endif()
 
 # The comparer's rules: what they let pass and what they must not hide (no Wine needed).
 if(EXISTS /usr/bin/python3)
-  add_test(NAME windows.compare COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/compare_transcripts_test.py)
+  add_test(NAME windows.compare COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/transcripts/compare_transcripts_test.py Win32Rules)
 endif()

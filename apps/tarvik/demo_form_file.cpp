@@ -5,7 +5,7 @@
 
 #include <tarvik/platform/bag/file_io.hpp>
 #include <tarvik/platform/conversions.hpp>
-#include "script_parser.hpp"
+#include <tarvik/script/script_parser.hpp>
 
 namespace tarvik::demo {
 namespace {

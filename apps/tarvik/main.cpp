@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <tarvik/platform/bag/file_io.hpp>
+#include <tarvik/script/script_parser.hpp>
 #include "ending_signals.hpp"
 #include "script_host.hpp"
-#include "script_parser.hpp"
 
 #ifdef _WIN32
 // On Windows the scripted host is a container of the real server: no terminal demo.

@@ -12,9 +12,9 @@
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/script/control_view.hpp>
 #include <tarvik/script/key_names.hpp>
+#include <tarvik/script/script_parser.hpp>
+#include <tarvik/script/script_session.hpp>
 #include <tarvik/server/dispatch.hpp>
-#include "script_parser.hpp"
-#include "script_session.hpp"
 
 namespace tarvik::host {
 

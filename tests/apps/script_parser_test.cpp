@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "script_parser.hpp"
+#include <tarvik/script/script_parser.hpp>
 
 namespace tarvik::host {
 namespace {

@@ -21,7 +21,7 @@ tarvik=$3
 count=${4:-300}
 seed=${5:-1}
 build=$work/build
-compare=$source_dir/tests/windows/compare_transcripts.py
+compare=$source_dir/tests/transcripts/compare_transcripts.py
 source "$source_dir/tests/windows/wine_helpers.sh"
 use_architecture x86
 
@@ -42,20 +42,12 @@ wineserver -w
 hold_server
 run=(run --server "$(winepath -w "$test_server")")
 
-# Runs one script in its folder and writes its transcript as tests/golden.cmake does:
-# standard output, then standard error after "stderr: ", then the exit status.
-transcript() {  # COMMAND... -- FOLDER SCRIPT OUT: runs COMMAND... SCRIPT in FOLDER
-  local host=() status=0
-  while [[ $1 != -- ]]; do host+=("$1"); shift; done
-  shift
-  # A run that does not end is a difference, not a hung test: it is stopped.
-  (cd "$1" && timeout 300 "${host[@]}" "$2" >"$3.stdout" 2>"$3.stderr") || status=$?
-  { cat "$3.stdout"; if [[ -s $3.stderr ]]; then printf 'stderr: '; cat "$3.stderr"; fi; echo "exit: $status"; } >"$3"
-}
+# transcript COMMAND... -- FOLDER SCRIPT OUT
+source "$source_dir/tests/transcripts/transcript.sh"
 
 failures=0
 check() {  # NAME EXPECTED ACTUAL [--lines-only]
-  if ! "$compare" ${4:-} "$2" "$3" >"$3.compare"; then
+  if ! "$compare" --host win32 ${4:-} "$2" "$3" >"$3.compare"; then
     failures=$((failures + 1)); echo "$1 differs:"; cat "$3.compare"
   fi
 }

@@ -20,14 +20,14 @@
 #include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
+#include <tarvik/script/script_parser.hpp>
+#include <tarvik/script/script_session.hpp>
 #include <tarvik/server/type_library.hpp>
 #include <tarvik/server/win32/guid_conversion.hpp>
 #include "com_values.hpp"
 #include "container_objects.hpp"
 #include "form_window.hpp"
 #include "keystrokes.hpp"
-#include "script_parser.hpp"
-#include "script_session.hpp"
 #include "server_file.hpp"
 #include "user_date_order.hpp"
 #include "window_view.hpp"

@@ -1,4 +1,4 @@
-#include "script_parser.hpp"
+#include <tarvik/script/script_parser.hpp>
 
 #include <array>
 #include <cctype>

@@ -16,8 +16,8 @@
 
 #include <tarvik/platform/bag/property_bag.hpp>
 #include <tarvik/script/control_view.hpp>
+#include <tarvik/script/script_parser.hpp>
 #include <tarvik/server/type_library.hpp>
-#include "script_parser.hpp"
 
 namespace tarvik::host {
 

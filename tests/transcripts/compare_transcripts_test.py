@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The comparer of the two hosts' transcripts: what its rules let pass, and what they must not hide."""
+"""The comparer of the hosts' transcripts: what each real host's rules let pass, and what they
+must not hide. A class per host; `compare_transcripts_test.py Win32Rules` runs one."""
 import os
 import subprocess
 import sys
@@ -26,18 +27,29 @@ REAL_SHOW = """> show T1
   T1.Text3 465 -30 360 150 "1998" sel=0,0 locked=False
   T1 focus=none
 """
+# The Qt host reads its labels from their widgets: they are compared but for their geometry.
+QT_SHOW = """> show T1
+  T1 surface 1935 810 scale=1875 border=1 enabled=True
+  T1.Picture1 30 30 1875 750 border=0 back=16777215
+  T1.Text1 15 -30 195 210 "15" sel=0,0 locked=False
+  T1.Text2 300 -30 90 210 "4" sel=0,0 locked=False
+  T1.Text3 480 -30 390 165 "1998" sel=0,0 locked=False
+  T1.Label1 225 -30 60 210 "/"
+  T1.Label2 405 -30 60 210 "/"
+  T1 focus=none
+"""
 
 
-def compare(expected, actual, *options):
+def compare(host, expected, actual, *options):
     with tempfile.TemporaryDirectory() as folder:
         paths = [os.path.join(folder, name) for name in ("expected.out", "actual.out")]
         for path, text in zip(paths, (expected, actual)):
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-        return subprocess.run([sys.executable, COMPARER, *options, *paths], capture_output=True, text=True).returncode
+        return subprocess.run([sys.executable, COMPARER, "--host", host, *options, *paths], capture_output=True, text=True).returncode
 
 
-class CompareTranscripts(unittest.TestCase):
+class Win32Rules(unittest.TestCase):
     def test_cases(self):
         cases = [
             ("show from real windows: geometry and labels", HEADLESS_SHOW, REAL_SHOW, 0),
@@ -71,13 +83,46 @@ class CompareTranscripts(unittest.TestCase):
         ]
         for name, expected, actual, status in cases:
             with self.subTest(name):
-                self.assertEqual(compare(expected, actual), status)
+                self.assertEqual(compare("win32", expected, actual), status)
 
     def test_lines_only(self):
         # No command lets the hosts part; the line rules still apply.
-        self.assertEqual(compare("> key Home shift\n> get T1.SelStart\n  = 0\n",
+        self.assertEqual(compare("win32", "> key Home shift\n> get T1.SelStart\n  = 0\n",
                                  "> key Home shift\n> get T1.SelStart\n  = 2\n", "--lines-only"), 1)
-        self.assertEqual(compare(HEADLESS_SHOW, REAL_SHOW, "--lines-only"), 0)
+        self.assertEqual(compare("win32", HEADLESS_SHOW, REAL_SHOW, "--lines-only"), 0)
+
+
+class QtRules(unittest.TestCase):
+    def test_cases(self):
+        cases = [
+            ("show from the widgets: geometry", HEADLESS_SHOW, QT_SHOW, 0),
+            ("a box text in show", HEADLESS_SHOW, QT_SHOW.replace('"1998"', '"1999"'), 1),
+            ("a selection in show", HEADLESS_SHOW, QT_SHOW.replace('"15" sel=0,0', '"15" sel=0,2'), 1),
+            ("a box's lock in show", HEADLESS_SHOW, QT_SHOW.replace('"4" sel=0,0 locked=False', '"4" sel=0,0 locked=True'), 1),
+            ("the frame's colour in show", HEADLESS_SHOW, QT_SHOW.replace("back=16777215", "back=0"), 1),
+            ("the focus in show", HEADLESS_SHOW, QT_SHOW.replace("focus=none", "focus=surface"), 1),
+            ("a label's caption in show", HEADLESS_SHOW, QT_SHOW.replace('60 210 "/"', '60 210 "-"', 1), 1),
+            ("the labels missing from show", HEADLESS_SHOW, REAL_SHOW, 1),
+            ("a form placed in whole pixels", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+             "  Form AcercaDe shown 5100 4215 5160 3105\n", 0),
+            ("a form a pixel away", "  Form AcercaDe shown 5100 4207.5 5160 3105\n",
+             "  Form AcercaDe shown 5115 4215 5160 3105\n", 1),
+            ("a realized font family and size", '  = Font("MS Sans Serif", 8.25, Bold)\n',
+             '  = Font("DejaVu Sans", 8, Bold)\n', 0),
+            ("a font's style", '  = Font("MS Sans Serif", 8.25, Italic)\n', '  = Font("DejaVu Sans", 8.25)\n', 1),
+            # The Qt boxes edit through the core's models: a modifier key parts nothing.
+            ("a difference after a modifier key", "> key Home shift\n> get T1.SelStart\n  = 0\n",
+             "> key Home shift\n> get T1.SelStart\n  = 2\n", 1),
+            ("a width read back", "> get T1.Width\n  = 1965\n", "> get T1.Width\n  = 1935\n", 1),
+            ("an event more", "> type \"5\"\n  Event T1.Change\n", "> type \"5\"\n  Event T1.Change\n  Event T1.Change\n", 1),
+            ("a message box missing", "> set T1.Dia 32\n  MsgBox \"x\"\n", "> set T1.Dia 32\n", 1),
+            ("an error that left a handler", "> save T1\n  Unhandled T1.X 13: Type mismatch\n",
+             "> save T1\n  Dia = 1\n", 1),
+            ("the exit status", "> get T1.Dia\n  = 1\nexit: 0\n", "> get T1.Dia\n  = 1\nexit: 124\n", 1),
+        ]
+        for name, expected, actual, status in cases:
+            with self.subTest(name):
+                self.assertEqual(compare("qt", expected, actual), status)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "script_session.hpp"
+#include <tarvik/script/script_session.hpp>
 
 #include <charconv>
 #include <istream>
