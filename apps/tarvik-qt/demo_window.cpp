@@ -14,8 +14,6 @@ namespace tarvik::qtdemo {
 
 namespace {
 
-constexpr const char* kNames[] = {"Fecha", "Date"};
-
 QString KeyArguments(const char* event, short code, short shift) {
     return QString("%1 KeyCode=%2 Shift=%3").arg(event).arg(code).arg(shift);
 }
@@ -27,8 +25,8 @@ DemoWindow::DemoWindow(const demo::FormBags& bags)
     setWindowTitle("tarvik-qt demo: date controls on a form");
     auto* form = new QFormLayout;
     // Day first with one-digit day and month; month first with two digits and "-".
-    form->addRow("Fecha", Place(kNames[0], tvEspañol, Uno, "/", bags));
-    form->addRow("Date", Place(kNames[1], tvAmericano, Dos, "-", bags));
+    form->addRow("Fecha", Place(kControlNames[0], tvEspañol, Uno, "/", bags));
+    form->addRow("Date", Place(kControlNames[1], tvAmericano, Dos, "-", bags));
     neutral_->setObjectName("Neutral");
     form->addRow("Neutral", neutral_);
 
@@ -139,7 +137,7 @@ void DemoWindow::LoadForm() {
     const QString file = QFileDialog::getOpenFileName(this, "Cargar un formulario", {}, "Bags (*.bags)");
     if (file.isEmpty()) return;
     try {
-        const std::vector<std::string_view> names(std::begin(kNames), std::end(kNames));
+        const std::vector<std::string_view> names(std::begin(kControlNames), std::end(kControlNames));
         const demo::FormBags bags = demo::ReadFormFile(file.toStdString(), names);
         for (qt::DateEntry* entry : controls_)
             if (const bag::MemoryBag* stored = demo::BagOf(bags, entry->objectName().toStdString())) {

@@ -2,7 +2,7 @@
 // The demo's window: the same form as the terminal demo (two date controls and a plain
 // field), the properties panel of the control the focus last entered, the event log,
 // and buttons for Reset, Acerca_De, saving and loading the form's bags.
-#include <filesystem>
+#include <span>
 #include <vector>
 
 #include <QLineEdit>
@@ -14,6 +14,9 @@
 #include "demo_properties.hpp"
 
 namespace tarvik::qtdemo {
+
+// The form's controls, in Tab order: the names their bags carry in a form file.
+inline constexpr const char* kControlNames[] = {"Fecha", "Date"};
 
 class DemoWindow : public QWidget {
     Q_OBJECT

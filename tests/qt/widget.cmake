@@ -1,5 +1,8 @@
 # The widget users place (server/qt), under the offscreen platform: its properties, signals,
 # bag and errors; a form compiled by uic; the Designer plugin loaded as Designer loads it.
+if(NOT TARGET tarvik_qt_widget)
+  return()
+endif()
 set(qt_tests ${CMAKE_CURRENT_SOURCE_DIR}/qt)
 set(qt_offscreen ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
