@@ -6,20 +6,10 @@
 
 #include <tarvik/platform/conversions.hpp>
 
+#include "expectations.hpp"
 #include "ui_date_form.h"
 
-namespace {
-
-int failures = 0;
-
-void Expect(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "not as the form says: %s\n", what);
-        ++failures;
-    }
-}
-
-}  // namespace
+using tarvik::qt::expectations::Expect;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -38,5 +28,5 @@ int main(int argc, char** argv) {
     Expect(fecha.SQL() == "#4/15/2001#", "the date in SQL");
     Expect(fecha.Font().family() == "Courier" && fecha.Font().pointSize() == 14, "Font Courier 14");
     Expect(fecha.isVisible() && fecha.width() > 0, "shown in the form's layout");
-    return failures == 0 ? 0 : 1;
+    return tarvik::qt::expectations::Status();
 }

@@ -8,19 +8,9 @@
 #include <QPluginLoader>
 #include <QWidget>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include "expectations.hpp"
 
-namespace {
-
-int failures = 0;
-
-void Expect(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "plugin: %s\n", what);
-        ++failures;
-    }
-}
-
-}  // namespace
+using tarvik::qt::expectations::Expect;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -58,5 +48,5 @@ int main(int argc, char** argv) {
         Expect(widget->setProperty("Formato", 1) && widget->property("Formato").toInt() == 1,
                "Formato written and read by name");
     }
-    return failures == 0 ? 0 : 1;
+    return tarvik::qt::expectations::Status();
 }
