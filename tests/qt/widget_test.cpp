@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMetaProperty>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,17 +31,29 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Answers every dialog with its default button as soon as it shows, so that a message box
-// a test brings up does not wait for a user.
+// Answers every dialog with its default button as soon as it shows, as a user pressing
+// Enter would, so that a box a test brings up does not wait; records each dialog's name.
 class DialogAnswerer : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show)
             if (auto* dialog = qobject_cast<QDialog*>(watched)) {
-                shown.push_back(dialog->metaObject()->className());
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                shown.push_back(dialog->objectName().toStdString());
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [dialog] {
+                        if (QAbstractButton* button = DefaultButton(*dialog)) button->click();
+                        else dialog->reject();
+                    },
+                    Qt::QueuedConnection);
             }
         return false;
+    }
+    static QAbstractButton* DefaultButton(QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) return box->defaultButton();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isDefault()) return button;
+        return nullptr;
     }
     std::vector<std::string> shown;
 };
@@ -275,7 +289,7 @@ TEST_F(DateEntryTest, ErrorsAreEmittedNeverThrown) {
 TEST_F(DateEntryTest, AcercaDeShowsTheAboutFormModally) {
     DateEntry entry;
     entry.Acerca_De();
-    ASSERT_EQ(answerer_.shown.size(), 1u);
+    EXPECT_EQ(answerer_.shown, std::vector<std::string>{"AcercaDe"});
 }
 
 }  // namespace
