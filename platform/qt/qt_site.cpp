@@ -1,39 +1,179 @@
+// One control's site on Qt: its widgets, lifetime calls, ambient properties and
+// events through the host, and the handlers' barrier.
 #include <tarvik/platform/qt/qt_site.hpp>
 
+#include <QApplication>
 #include <QWidget>
+
+#include <tarvik/platform/core/lifetime.hpp>
+#include "qt_site_impl.hpp"
 
 namespace tarvik::qt {
 
-struct QtSite::Impl {};
+QtSite::Impl::Impl(QtHost& h, QWidget* parent) : host(h), initialParent(parent) {}
 
-QtSite::QtSite(QtHost&, QWidget*) : impl_(std::make_unique<Impl>()) {}
+// The widgets go with the site; the control's handlers are gone by then, and
+// nothing they do as they go reaches the models.
+QtSite::Impl::~Impl() {
+    handlers.Unbind();
+    if (QWidget* widget = surface.View()) {
+        for (QWidget* watched : {static_cast<QWidget*>(widget), static_cast<QWidget*>(text1.Edit()),
+                                 static_cast<QWidget*>(text2.Edit()), static_cast<QWidget*>(text3.Edit())}) {
+            if (watched) {
+                watched->removeEventFilter(&preview);
+                QObject::disconnect(watched, nullptr, nullptr, nullptr);
+            }
+        }
+        delete widget;
+    }
+}
+
+detail::QtTextBox& QtSite::Impl::BoxOf(Box box) noexcept {
+    switch (box) {
+    case Box::Text1: return text1;
+    case Box::Text2: return text2;
+    case Box::Text3: return text3;
+    }
+    return text1;
+}
+
+bool QtSite::Impl::AcceptsKeys(std::optional<Box> box) const noexcept {
+    const detail::QtTextBox* target = !box                 ? nullptr
+                                      : *box == Box::Text1 ? &text1
+                                      : *box == Box::Text2 ? &text2
+                                                           : &text3;
+    return platform::core::AcceptsKeys(surface, picture1, target);
+}
+
+bool QtSite::Impl::Owns(const QWidget* widget) const noexcept {
+    const QWidget* widgetSurface = surface.View();
+    return widget != nullptr && widgetSurface != nullptr &&
+           (widget == widgetSurface || widgetSurface->isAncestorOf(widget));
+}
+
+std::optional<detail::ControlFocus> QtSite::Impl::PlaceOf(const QObject* watched) const noexcept {
+    if (watched == nullptr) return std::nullopt;
+    if (watched == surface.View()) return detail::ControlFocus{true, std::nullopt};
+    for (const detail::QtTextBox* box : {&text1, &text2, &text3}) {
+        if (watched == box->Edit()) return detail::ControlFocus{true, box->Which()};
+    }
+    return std::nullopt;
+}
+
+void QtSite::Impl::PlaceAll() noexcept {
+    picture1.OnPlacedAgain();
+    for (detail::QtTextBox* box : {&text1, &text2, &text3}) box->PlaceAll();
+    label1.PlaceAll();
+    label2.PlaceAll();
+}
+
+// A site that is going keeps its widgets as they are. The surface and the frame
+// first: the boxes and labels are placed inside them.
+void QtSite::Impl::ApplyUpdates() {
+    if (!handlers.Handlers() || !surface.View()) return;
+    surface.ApplyUpdates();
+    picture1.ApplyUpdates();
+    for (detail::QtTextBox* box : {&text1, &text2, &text3}) box->ApplyUpdates();
+    label1.ApplyUpdates();
+    label2.ApplyUpdates();
+}
+
+QtSite::QtSite(QtHost& host, QWidget* parent) : impl_(std::make_unique<Impl>(host, parent)) {}
+
 QtSite::~QtSite() = default;
-QWidget* QtSite::SurfaceWidget() const noexcept { return nullptr; }
-void QtSite::SetBounds(const QRect&) {}
-QSize QtSite::PixelSize() const noexcept { return {}; }
-void QtSite::TakeFocus() {}
-bool QtSite::RunningHandlers() const noexcept { return false; }
-void QtSite::Create(const platform::ControlDesign&, platform::ControlHandlers&) { Raise(kInvalidProcedureCall); }
-void QtSite::InitNew() { Raise(kInvalidProcedureCall); }
-void QtSite::Load(platform::PropertyBag&) { Raise(kInvalidProcedureCall); }
-void QtSite::Save(platform::PropertyBag&) { Raise(kInvalidProcedureCall); }
-platform::Surface& QtSite::UserControl() { Raise(kInvalidProcedureCall); }
-platform::PictureBox& QtSite::Picture1() { Raise(kInvalidProcedureCall); }
-platform::TextBox& QtSite::Text1() { Raise(kInvalidProcedureCall); }
-platform::TextBox& QtSite::Text2() { Raise(kInvalidProcedureCall); }
-platform::TextBox& QtSite::Text3() { Raise(kInvalidProcedureCall); }
-platform::Label& QtSite::Label1() { Raise(kInvalidProcedureCall); }
-platform::Label& QtSite::Label2() { Raise(kInvalidProcedureCall); }
-bool QtSite::AmbientUserMode() { return true; }
-std::string QtSite::AmbientDisplayName() { return {}; }
-FontRef QtSite::AmbientFont() { return MakeFont(); }
-void QtSite::PropertyChanged(std::string_view) {}
-void QtSite::RaiseEvent(EventId, std::span<int16_t>) {}
-void QtSite::MsgBox(std::string_view) {}
-void QtSite::ShowModal(platform::Form&) {}
-Twips QtSite::ScreenWidth() { return 0; }
-Twips QtSite::ScreenHeight() { return 0; }
 
-void SetMessageBoxCaption(QString) {}
+void QtSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
+    Impl& s = *impl_;
+    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
+    s.surface.Build(design);
+    const FontRef font = s.surface.Font();
+    s.picture1.Build(design.picture1, font);
+    s.text1.Build(design.text1, font);
+    s.text2.Build(design.text2, font);
+    s.text3.Build(design.text3, font);
+    s.label1.Build(design.label1, font);
+    s.label2.Build(design.label2, font);
+    s.handlers.Bind(handlers);
+    s.surface.CreateView(s.initialParent);
+    s.picture1.CreateView(s.surface.View());
+    // The boxes in their reading order, which is Qt's tab order.
+    for (detail::QtTextBox* box : {&s.text1, &s.text2, &s.text3}) box->CreateView(s.picture1.View());
+    s.label1.CreateView(s.picture1.View());
+    s.label2.CreateView(s.picture1.View());
+    s.pending.Changed();
+}
+
+void QtSite::InitNew() {
+    const detail::UpdateScope updates;
+    platform::core::InitNew(impl_->handlers.Handlers(), impl_->handlers);
+}
+
+void QtSite::Load(platform::PropertyBag& bag) {
+    const detail::UpdateScope updates;
+    platform::core::Load(impl_->handlers.Handlers(), bag, impl_->handlers);
+}
+
+void QtSite::Save(platform::PropertyBag& bag) {
+    const detail::UpdateScope updates;
+    platform::core::Save(impl_->handlers.Handlers(), bag, impl_->handlers);
+}
+
+QWidget* QtSite::SurfaceWidget() const noexcept { return impl_->surface.View(); }
+
+void QtSite::SetBounds(const QRect& pixels) {
+    QWidget* widget = impl_->surface.View();
+    if (widget == nullptr) return;
+    const detail::UpdateScope updates;
+    widget->setGeometry(pixels);
+    impl_->surface.Sized(pixels.width(), pixels.height());
+}
+
+QSize QtSite::PixelSize() const noexcept {
+    return QSize(detail::PixelsX(impl_->surface.Width()), detail::PixelsY(impl_->surface.Height()));
+}
+
+void QtSite::TakeFocus() {
+    const detail::UpdateScope updates;
+    QWidget* widget = impl_->surface.View();
+    if (widget != nullptr && widget->isVisible() && widget->isActiveWindow()) {
+        if (!impl_->Owns(QApplication::focusWidget())) widget->setFocus(Qt::TabFocusReason);
+    } else {
+        impl_->focus.MoveTo(detail::ControlFocus{true, std::nullopt});
+    }
+}
+
+bool QtSite::RunningHandlers() const noexcept { return impl_->handlers.Running(); }
+
+platform::Surface& QtSite::UserControl() { return impl_->surface; }
+platform::PictureBox& QtSite::Picture1() { return impl_->picture1; }
+platform::TextBox& QtSite::Text1() { return impl_->text1; }
+platform::TextBox& QtSite::Text2() { return impl_->text2; }
+platform::TextBox& QtSite::Text3() { return impl_->text3; }
+platform::Label& QtSite::Label1() { return impl_->label1; }
+platform::Label& QtSite::Label2() { return impl_->label2; }
+
+bool QtSite::AmbientUserMode() { return impl_->host.AmbientUserMode(); }
+std::string QtSite::AmbientDisplayName() { return impl_->host.AmbientDisplayName(); }
+FontRef QtSite::AmbientFont() { return impl_->host.AmbientFont(); }
+
+void QtSite::PropertyChanged(std::string_view propertyName) { impl_->host.PropertyChanged(propertyName); }
+
+void QtSite::RaiseEvent(EventId id, std::span<int16_t> args) {
+    const auto depth = impl_->handlers.Event();
+    impl_->host.RaiseEvent(id, args);
+}
+
+void QtSite::ShowModal(platform::Form& form) {
+    detail::ApplyWidgetUpdates();
+    {
+        const detail::ModalBoxScope modal;
+        detail::RunModalForm(*impl_, form);
+    }
+    impl_->focus.PostSync();
+}
+
+Twips QtSite::ScreenWidth() { return detail::ScreenWidthTwips(); }
+
+Twips QtSite::ScreenHeight() { return detail::ScreenHeightTwips(); }
 
 }  // namespace tarvik::qt

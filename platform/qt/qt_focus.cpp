@@ -1,0 +1,84 @@
+// The control's focus as its widgets' focus events move it, and the handlers a
+// move raises, before the call or event that caused it returns.
+#include "qt_focus.hpp"
+
+#include <QMetaObject>
+
+#include "qt_site_impl.hpp"
+
+namespace tarvik::qt::detail {
+namespace {
+
+thread_local int modalBoxes = 0;
+
+}  // namespace
+
+ModalBoxScope::ModalBoxScope() noexcept { ++modalBoxes; }
+ModalBoxScope::~ModalBoxScope() { --modalBoxes; }
+bool ModalBoxUp() noexcept { return modalBoxes > 0; }
+
+void FocusModel::MoveTo(ControlFocus target) {
+    ++moves_;
+    machine_.MoveTo(target);
+}
+
+// As Qt decides for the widgets: an enabled box in an enabled frame and surface.
+bool FocusModel::TakesFocus(const ControlFocus& place) const noexcept { return site_.AcceptsKeys(place.box); }
+
+void FocusModel::LostFocus(const ControlFocus& place) { platform::core::RunLostFocus(site_.handlers, place.box); }
+
+void FocusModel::GotFocus(const ControlFocus& place) { platform::core::RunGotFocus(site_.handlers, place.box); }
+
+void FocusModel::Request(Box box) {
+    const ControlFocus target{true, box};
+    QWidget* widget = WidgetOf(target);
+    const unsigned before = moves_;
+    if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && !syncPending_ && widget != nullptr &&
+        widget->isVisible() && widget->isEnabled() && widget->isActiveWindow())
+        widget->setFocus(Qt::OtherFocusReason);
+    // A widget that cannot take Qt's focus (hidden, in an inactive window) still moves the control's.
+    // Asked for while a LostFocus handler runs, the request replaces the move in
+    // progress even when it names the box being left, which is where the focus still is.
+    if (moves_ == before && (machine_.Losing() || focus_ != target)) MoveTo(target);
+}
+
+// The window's own activation (another application, a popup) moves no control's focus:
+// the widget that had it gets it back with the window.
+bool FocusModel::Ignored(Qt::FocusReason reason) const noexcept {
+    return suspended_ != 0 || syncPending_ || ModalBoxUp() || reason == Qt::ActiveWindowFocusReason ||
+           reason == Qt::PopupFocusReason;
+}
+
+void FocusModel::WidgetGained(ControlFocus place, Qt::FocusReason reason) {
+    if (Ignored(reason)) return;
+    MoveTo(place);
+}
+
+void FocusModel::WidgetLost(QWidget* next, Qt::FocusReason reason) {
+    if (Ignored(reason) || site_.Owns(next)) return;
+    MoveTo(ControlFocus{});
+}
+
+void FocusModel::PostSync() {
+    QWidget* surface = site_.surface.View();
+    if (syncPending_ || surface == nullptr) return;
+    syncPending_ = true;
+    QMetaObject::invokeMethod(surface, [this] { Sync(); }, Qt::QueuedConnection);
+}
+
+void FocusModel::Sync() {
+    syncPending_ = false;
+    if (!focus_.inside) return;
+    QWidget* widget = WidgetOf(focus_);
+    if (widget == nullptr || widget->hasFocus() || !widget->isVisible()) return;
+    ++suspended_;
+    widget->setFocus(Qt::OtherFocusReason);
+    --suspended_;
+}
+
+QWidget* FocusModel::WidgetOf(ControlFocus place) const {
+    if (place.box) return site_.BoxOf(*place.box).Edit();
+    return site_.surface.View();
+}
+
+}  // namespace tarvik::qt::detail

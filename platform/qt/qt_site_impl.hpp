@@ -1,0 +1,62 @@
+#pragma once
+// Everything one site holds: its handlers, its constituents and their widgets, its
+// focus and the changes not yet applied to the widgets.
+#include <QObject>
+
+#include <array>
+#include <optional>
+
+#include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/qt/qt_site.hpp>
+#include "qt_container_object.hpp"
+#include "qt_focus.hpp"
+#include "qt_handlers.hpp"
+#include "qt_key_preview.hpp"
+#include "qt_label.hpp"
+#include "qt_picture_box.hpp"
+#include "qt_surface.hpp"
+#include "qt_text_box.hpp"
+#include "qt_updates.hpp"
+
+namespace tarvik::qt::detail {
+void RunModalForm(QtSite::Impl& site, platform::Form& form);  // qt_modal_form.cpp
+}
+
+namespace tarvik::qt {
+
+struct QtSite::Impl {
+    Impl(QtHost& host, QWidget* parent);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    detail::QtTextBox& BoxOf(Box box) noexcept;
+    bool AcceptsKeys(std::optional<Box> box) const noexcept;
+    // Whether a widget is the surface or one inside it.
+    bool Owns(const QWidget* widget) const noexcept;
+    // The place of the control's focus a watched widget stands for; none for one of no place.
+    std::optional<detail::ControlFocus> PlaceOf(const QObject* watched) const noexcept;
+    // Every constituent is placed again (a border moved the inside of its parent).
+    void PlaceAll() noexcept;
+    // The widgets show what the models hold now.
+    void ApplyUpdates();
+
+    QtHost& host;
+    detail::QtHandlers handlers{host};
+    detail::KeyPreview preview{*this};
+    detail::QtSurface surface{*this, handlers};
+    detail::QtPictureBox picture1{*this, handlers};
+    detail::QtTextBox text1{*this, Box::Text1};
+    detail::QtTextBox text2{*this, Box::Text2};
+    detail::QtTextBox text3{*this, Box::Text3};
+    detail::QtLabel label1{*this};
+    detail::QtLabel label2{*this};
+    const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
+    detail::ContainerObject parent{*this};
+    detail::FocusModel focus{*this};
+    QWidget* initialParent;
+    // Last, so it goes first: a site that is going has nothing left to apply.
+    detail::SitePending pending{*this};
+};
+
+}  // namespace tarvik::qt

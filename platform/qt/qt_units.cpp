@@ -1,0 +1,81 @@
+// Twips through the screen's logical DPI, OLE colours and fonts as Qt has them.
+#include "qt_units.hpp"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik::qt::detail {
+namespace {
+
+QScreen* Screen() noexcept { return QGuiApplication::primaryScreen(); }
+
+Twips TwipsPer(double dpi) noexcept { return 1440.0f / static_cast<Twips>(dpi > 0 ? dpi : 96); }
+
+}  // namespace
+
+Twips TwipsPerPixelX() noexcept {
+    static const Twips perPixel = TwipsPer(Screen() ? Screen()->logicalDotsPerInchX() : 96);
+    return perPixel;
+}
+
+Twips TwipsPerPixelY() noexcept {
+    static const Twips perPixel = TwipsPer(Screen() ? Screen()->logicalDotsPerInchY() : 96);
+    return perPixel;
+}
+
+int PixelsX(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelX())); }
+int PixelsY(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelY())); }
+
+QRect PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept {
+    return QRect(PixelsX(left), PixelsY(top), std::max(0, PixelsX(width)), std::max(0, PixelsY(height)));
+}
+
+Twips ScreenWidthTwips() noexcept {
+    return Screen() ? static_cast<Twips>(Screen()->size().width()) * TwipsPerPixelX() : 0;
+}
+
+Twips ScreenHeightTwips() noexcept {
+    return Screen() ? static_cast<Twips>(Screen()->size().height()) * TwipsPerPixelY() : 0;
+}
+
+// The system colours the control names, by their index, as the palette's roles.
+QColor ColorOf(Colour c) {
+    const auto value = static_cast<uint32_t>(c);
+    if ((value & 0x80000000u) == 0) return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    const QPalette palette = QGuiApplication::palette();
+    switch (value & 0xFF) {
+    case 5: return palette.color(QPalette::Base);
+    case 8: return palette.color(QPalette::Text);
+    case 15: return palette.color(QPalette::Button);
+    case 18: return palette.color(QPalette::ButtonText);
+    case 13: return palette.color(QPalette::Highlight);
+    case 14: return palette.color(QPalette::HighlightedText);
+    case 17: return palette.color(QPalette::Disabled, QPalette::Text);
+    default: return palette.color(QPalette::Window);
+    }
+}
+
+QFont QFontOf(const FontDescription& font) {
+    QFont f(QString::fromStdString(font.name));
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikethrough);
+    return f;
+}
+
+// Whole pixels, as the text is drawn.
+Twips MeasureText(const FontDescription& font, std::string_view text) {
+    const QFontMetricsF metrics(QFontOf(font));
+    const qreal pixels = metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return static_cast<Twips>(std::ceil(pixels)) * TwipsPerPixelX();
+}
+
+}  // namespace tarvik::qt::detail
