@@ -75,13 +75,19 @@ protected:
         qApp->removeEventFilter(&answerer_);
         conv::CurrentSettings() = saved_;
     }
-    // A window holding the widget, shown and active, its first box focused as a tab gives it.
+    // The widget's window shown and active with the focus on a plain field of its own, then
+    // the control tabbed onto, which puts the focus into its first box.
     void Focus(DateEntry& entry) {
-        entry.window()->show();
-        entry.window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(entry.window()));
+        QWidget* window = entry.window();
+        auto* neutral = new QLineEdit(window);
+        neutral->move(0, entry.height() + 10);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        neutral->setFocus(Qt::MouseFocusReason);
         entry.TakeFocus();
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        ASSERT_NE(QApplication::focusWidget(), neutral);
     }
     static void Press(Qt::Key key, const QString& text = {}) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -177,17 +183,18 @@ TEST_F(DateEntryTest, ReadsGiveTheControlsFormsAsQtValues) {
 // ---- Signals
 
 TEST_F(DateEntryTest, ATypedDigitRaisesEachEventOnce) {
-    DateEntry entry;
+    QWidget form;
+    DateEntry& entry = *new DateEntry(&form);
     entry.setDia(1);
     Focus(entry);
     QSignalSpy change(&entry, &DateEntry::Change), down(&entry, &DateEntry::KeyDown),
         press(&entry, &DateEntry::KeyPress), up(&entry, &DateEntry::KeyUp);
     Press(Qt::Key_7, "7");
+    EXPECT_EQ(entry.Dia(), 7);
     EXPECT_EQ(change.count(), 1);
     EXPECT_EQ(down.count(), 1);
     EXPECT_EQ(press.count(), 1);
     EXPECT_EQ(up.count(), 1);
-    EXPECT_EQ(entry.Dia(), 7);
 }
 
 TEST_F(DateEntryTest, AWriteAnnouncesItsPropertyOnce) {
