@@ -4,7 +4,10 @@
 // painting it causes done before the keystroke ends (the events it posted processed).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -16,14 +19,18 @@
 
 namespace {
 
-// One widget in a window of its own, shown, active and focused on its day.
+// One widget in a window of its own, shown and active, the focus first on a plain field
+// beside it (as on a form), then on the widget's day.
 struct Subject {
     explicit Subject(QWidget* widget) : window(std::make_unique<QWidget>()) {
         widget->setParent(window.get());
-        window->resize(240, 80);
+        auto* neutral = new QLineEdit(window.get());
+        neutral->move(0, 60);
+        window->resize(240, 90);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get())) std::abort();
+        neutral->setFocus(Qt::MouseFocusReason);
     }
     QWidget* Focused() const { return QApplication::focusWidget(); }
     std::unique_ptr<QWidget> window;
@@ -35,6 +42,11 @@ struct Control : Subject {
         entry->TakeFocus();
         QTest::keyClick(Focused(), Qt::Key_End);
     }
+    // The day's text, read from the box the keys went to.
+    QString Day() const {
+        auto* box = qobject_cast<QLineEdit*>(Focused());
+        return box && entry->isAncestorOf(box) ? box->text() : QString();
+    }
     tarvik::qt::DateEntry* entry;
 };
 
@@ -43,6 +55,7 @@ struct LineEdit : Subject {
         edit->setFocus();
         edit->end(false);
     }
+    QString Day() const { return edit->text(); }
     QLineEdit* edit;
 };
 
@@ -52,27 +65,53 @@ struct DateEdit : Subject {
         edit->setFocus();
         edit->setCurrentSection(QDateTimeEdit::DaySection);
     }
+    QString Day() const { return QString::number(edit->date().day()); }
     QDateEdit* edit;
 };
 
-void Key(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(to, key, modifiers);
-    QApplication::processEvents();
+// A run whose keystrokes did not edit the day measured nothing: it is reported as an error.
+template <class S>
+void CheckDay(benchmark::State& state, const S& subject, std::initializer_list<const char*> expected) {
+    for (const char* day : expected)
+        if (subject.Day() == day) return;
+    state.SkipWithError(("the keystrokes left the day at '" + subject.Day().toStdString() + "'").c_str());
 }
+
+// The keystroke, then the painting it caused; the painting's share is reported on its own
+// (the counter "painting", in seconds a keystroke), so that a figure says where its time goes.
+class Keystrokes {
+public:
+    explicit Keystrokes(benchmark::State& state) : state_(state) {}
+    ~Keystrokes() {
+        state_.counters["painting"] = benchmark::Counter(painting_.count(), benchmark::Counter::kAvgIterations);
+    }
+    void Key(QWidget* to, Qt::Key key) {
+        QTest::keyClick(to, key);
+        const auto start = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        painting_ += std::chrono::steady_clock::now() - start;
+    }
+
+private:
+    benchmark::State& state_;
+    std::chrono::duration<double> painting_{};
+};
 
 // A digit typed over the day's last digit, "5" and "6" alternating: the text changes, its
 // width does not (digits are equally wide). The selection is made outside the timing.
 template <class S>
-void KeepWidth(benchmark::State& state, void (*select)(S&)) {
+void KeepWidth(benchmark::State& state, void (*select)(S&), std::initializer_list<const char*> days) {
     S subject;
     bool five = false;
+    Keystrokes keys(state);
     for (auto _ : state) {
         state.PauseTiming();
         select(subject);
         QApplication::processEvents();
         state.ResumeTiming();
-        Key(subject.Focused(), (five = !five) ? Qt::Key_5 : Qt::Key_6);
+        keys.Key(subject.Focused(), (five = !five) ? Qt::Key_5 : Qt::Key_6);
     }
+    CheckDay(state, subject, days);
 }
 
 void SelectLastDigit(Control& c) { QTest::keyClick(c.Focused(), Qt::Key_Left, Qt::ShiftModifier); }
@@ -86,12 +125,14 @@ template <class S>
 void ChangeWidth(benchmark::State& state) {
     S subject;
     bool back = false;
-    for (auto _ : state) Key(subject.Focused(), (back = !back) ? Qt::Key_Backspace : Qt::Key_5);
+    Keystrokes keys(state);
+    for (auto _ : state) keys.Key(subject.Focused(), (back = !back) ? Qt::Key_Backspace : Qt::Key_5);
+    CheckDay(state, subject, {"1", "15"});
 }
 
-void BM_KeepWidth_Control(benchmark::State& state) { KeepWidth<Control>(state, SelectLastDigit); }
-void BM_KeepWidth_QLineEdit(benchmark::State& state) { KeepWidth<LineEdit>(state, SelectLastDigit); }
-void BM_KeepWidth_QDateEdit(benchmark::State& state) { KeepWidth<DateEdit>(state, SelectDay); }
+void BM_KeepWidth_Control(benchmark::State& state) { KeepWidth<Control>(state, SelectLastDigit, {"15", "16"}); }
+void BM_KeepWidth_QLineEdit(benchmark::State& state) { KeepWidth<LineEdit>(state, SelectLastDigit, {"15", "16"}); }
+void BM_KeepWidth_QDateEdit(benchmark::State& state) { KeepWidth<DateEdit>(state, SelectDay, {"5", "6"}); }
 void BM_ChangeWidth_Control(benchmark::State& state) { ChangeWidth<Control>(state); }
 void BM_ChangeWidth_QLineEdit(benchmark::State& state) { ChangeWidth<LineEdit>(state); }
 void BM_ChangeWidth_QDateEdit(benchmark::State& state) { ChangeWidth<DateEdit>(state); }
