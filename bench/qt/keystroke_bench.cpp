@@ -59,14 +59,18 @@ struct LineEdit : Subject {
     QLineEdit* edit;
 };
 
+// A date edit's day is a section of its line edit, which it moves on from once the day is
+// whole: the caret is put back into the day before each keystroke, outside the timing.
 struct DateEdit : Subject {
     DateEdit() : Subject(edit = new QDateEdit(QDate(1998, 4, 15))) {
         edit->setDisplayFormat("d/M/yyyy");
         edit->setFocus();
-        edit->setCurrentSection(QDateTimeEdit::DaySection);
+        line = edit->findChild<QLineEdit*>();
+        if (line == nullptr) std::abort();
     }
-    QString Day() const { return QString::number(edit->date().day()); }
+    QString Day() const { return line->text().section('/', 0, 0); }
     QDateEdit* edit;
+    QLineEdit* line;
 };
 
 // A run whose keystrokes did not edit the day measured nothing: it is reported as an error.
@@ -97,42 +101,49 @@ private:
     std::chrono::duration<double> painting_{};
 };
 
-// A digit typed over the day's last digit, "5" and "6" alternating: the text changes, its
-// width does not (digits are equally wide). The selection is made outside the timing.
+// Each keystroke after its subject is made ready for it, outside the timing.
 template <class S>
-void KeepWidth(benchmark::State& state, void (*select)(S&), std::initializer_list<const char*> days) {
+void Measure(benchmark::State& state, void (*ready)(S&), Qt::Key first, Qt::Key second,
+             std::initializer_list<const char*> days) {
     S subject;
-    bool five = false;
+    bool odd = false;
     Keystrokes keys(state);
     for (auto _ : state) {
         state.PauseTiming();
-        select(subject);
+        ready(subject);
         QApplication::processEvents();
         state.ResumeTiming();
-        keys.Key(subject.Focused(), (five = !five) ? Qt::Key_5 : Qt::Key_6);
+        keys.Key(subject.Focused(), (odd = !odd) ? first : second);
     }
     CheckDay(state, subject, days);
 }
 
+// A digit typed over the day's last digit, "5" and "6" alternating: the text changes, its
+// width does not (digits are equally wide).
 void SelectLastDigit(Control& c) { QTest::keyClick(c.Focused(), Qt::Key_Left, Qt::ShiftModifier); }
 void SelectLastDigit(LineEdit& l) { QTest::keyClick(l.Focused(), Qt::Key_Left, Qt::ShiftModifier); }
-// A date edit's day is a section: the digit typed replaces the whole of it.
-void SelectDay(DateEdit& d) { d.edit->setSelectedSection(QDateTimeEdit::DaySection); }
-
-// Backspace and "5" alternating at the end of the day, "15" to "1" and back: every keystroke
-// changes the day's width.
+void SelectLastDigit(DateEdit& d) { d.line->setSelection(1, 1); }
 template <class S>
-void ChangeWidth(benchmark::State& state) {
-    S subject;
-    bool back = false;
-    Keystrokes keys(state);
-    for (auto _ : state) keys.Key(subject.Focused(), (back = !back) ? Qt::Key_Backspace : Qt::Key_5);
-    CheckDay(state, subject, {"1", "15"});
+void KeepWidth(benchmark::State& state) {
+    Measure<S>(state, SelectLastDigit, Qt::Key_5, Qt::Key_6, {"15", "16"});
 }
 
-void BM_KeepWidth_Control(benchmark::State& state) { KeepWidth<Control>(state, SelectLastDigit, {"15", "16"}); }
-void BM_KeepWidth_QLineEdit(benchmark::State& state) { KeepWidth<LineEdit>(state, SelectLastDigit, {"15", "16"}); }
-void BM_KeepWidth_QDateEdit(benchmark::State& state) { KeepWidth<DateEdit>(state, SelectDay, {"5", "6"}); }
+// Backspace and "5" alternating at the end of the day, "15" to "1" and back: every keystroke
+// changes the day's width. The control's and the line edit's caret stays there by itself.
+template <class S>
+void CaretAtDayEnd(S&) {}
+template <>
+void CaretAtDayEnd(DateEdit& d) {
+    d.line->setCursorPosition(d.Day().size());
+}
+template <class S>
+void ChangeWidth(benchmark::State& state) {
+    Measure<S>(state, CaretAtDayEnd<S>, Qt::Key_Backspace, Qt::Key_5, {"1", "15"});
+}
+
+void BM_KeepWidth_Control(benchmark::State& state) { KeepWidth<Control>(state); }
+void BM_KeepWidth_QLineEdit(benchmark::State& state) { KeepWidth<LineEdit>(state); }
+void BM_KeepWidth_QDateEdit(benchmark::State& state) { KeepWidth<DateEdit>(state); }
 void BM_ChangeWidth_Control(benchmark::State& state) { ChangeWidth<Control>(state); }
 void BM_ChangeWidth_QLineEdit(benchmark::State& state) { ChangeWidth<LineEdit>(state); }
 void BM_ChangeWidth_QDateEdit(benchmark::State& state) { ChangeWidth<DateEdit>(state); }
