@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QTest>
 
 #include <tarvik/platform/conversions.hpp>
 #include "demo_window.hpp"
@@ -65,6 +66,7 @@ int RunDemo(int argc, char** argv) {
         }
     DemoWindow window(bags);
     window.show();
+    if (QTest::qWaitForWindowActive(&window)) window.FocusFirst();
     return QApplication::exec();
 }
 

@@ -65,6 +65,8 @@ DemoWindow::DemoWindow(const demo::FormBags& bags)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
     setTabOrder(controls_[0], controls_[1]);
     setTabOrder(controls_[1], neutral_);
+    lastFocused_ = controls_.front();
+    properties_->Follow(lastFocused_);
 }
 
 qt::DateEntry* DemoWindow::Place(const char* name, int formato, int digitosDiaMes, const char* separador,
@@ -115,6 +117,11 @@ void DemoWindow::FocusMoved(QWidget* now) {
 }
 
 void DemoWindow::Log(const QString& line) { log_->appendPlainText(line); }
+
+void DemoWindow::FocusFirst() {
+    neutral_->setFocus(Qt::OtherFocusReason);
+    controls_.front()->TakeFocus();
+}
 
 void DemoWindow::SaveForm() {
     const QString file = QFileDialog::getSaveFileName(this, "Guardar el formulario", {}, "Bags (*.bags)");

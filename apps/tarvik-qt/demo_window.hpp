@@ -28,6 +28,9 @@ public:
     std::span<qt::DateEntry* const> Controls() const noexcept { return controls_; }
     QLineEdit& Neutral() const noexcept { return *neutral_; }
     void Log(const QString& line);
+    // As the terminal demo starts: the focus in the first control, by a tab onto it from
+    // the plain field. Once the window is active.
+    void FocusFirst();
 
 private:
     qt::DateEntry* Place(const char* name, int formato, int digitosDiaMes, const char* separador,
