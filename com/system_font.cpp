@@ -2,6 +2,7 @@
 
 #include <olectl.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,14 @@ ComPtr<IDispatch> NewSystemFont(const FontDescription& font) {
     ComPtr<IDispatch> out;
     if (FAILED(OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(out.Out())))) return {};
     return out;
+}
+
+FontRef FontFromMembers(const FontMemberReader& member) {
+    static constexpr std::array<std::string_view, 6> kMembers = {"Name",   "Size",      "Bold",
+                                                                 "Italic", "Underline", "Strikethrough"};
+    const FontRef copy = MakeFont();
+    for (const std::string_view name : kMembers) copy->Let(name, member(name));
+    return copy;
 }
 
 }  // namespace tarvik::com

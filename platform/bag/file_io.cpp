@@ -58,45 +58,45 @@ private:
 };
 
 // The temporaries of saves in progress, for a signal that ends the program to remove:
-// slots claimed and published through atomics, so that a handler reads only whole names.
+// entries claimed and published through atomics, so that a handler reads only whole names.
 class TemporaryRegistry {
 public:
-    // The slot the name went into, or -1 when every slot is taken or the name is too long
+    // The entry the name went into, or -1 when every entry is taken or the name is too long
     // (the save goes on; only a signal would then leave its temporary).
     int Publish(const char* path) noexcept {
         const std::size_t length = std::strlen(path);
         if (length >= PATH_MAX) return -1;
-        for (int i = 0; i < kSlots; ++i) {
+        for (int i = 0; i < kCapacity; ++i) {
             int expected = kFree;
-            if (!slots_[i].state.compare_exchange_strong(expected, kFilling)) continue;
-            std::memcpy(slots_[i].path, path, length + 1);
-            slots_[i].state.store(kPublished);
+            if (!names_[i].state.compare_exchange_strong(expected, kFilling)) continue;
+            std::memcpy(names_[i].path, path, length + 1);
+            names_[i].state.store(kPublished);
             return i;
         }
         return -1;
     }
-    void Withdraw(int slot) noexcept {
-        if (slot < 0) return;
+    void Withdraw(int entry) noexcept {
+        if (entry < 0) return;
         int expected = kPublished;
-        // A slot a handler is removing stays taken: the program is ending.
-        slots_[slot].state.compare_exchange_strong(expected, kFree);
+        // An entry a handler is removing stays taken: the program is ending.
+        names_[entry].state.compare_exchange_strong(expected, kFree);
     }
     void RemoveAll() noexcept {
-        for (Slot& slot : slots_) {
+        for (PublishedName& name : names_) {
             int expected = kPublished;
-            if (slot.state.compare_exchange_strong(expected, kRemoving)) ::unlink(slot.path);
+            if (name.state.compare_exchange_strong(expected, kRemoving)) ::unlink(name.path);
         }
     }
 
 private:
-    static constexpr int kSlots = 16;
+    static constexpr int kCapacity = 16;
     enum : int { kFree, kFilling, kPublished, kRemoving };
-    struct Slot {
+    struct PublishedName {
         std::atomic<int> state{kFree};
         char path[PATH_MAX];
     };
-    static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
-    std::array<Slot, kSlots> slots_{};
+    static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the entries");
+    std::array<PublishedName, kCapacity> names_{};
 };
 
 // Constant-initialised: a signal handler never runs its construction.
@@ -120,7 +120,7 @@ public:
             const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 fd_.emplace(fd);
-                slot_ = Registry().Publish(path_.c_str());
+                entry_ = Registry().Publish(path_.c_str());
                 return;
             }
             if (errno != EEXIST) throw SystemError(errno);
@@ -132,7 +132,7 @@ public:
     ~Temporary() {
         fd_.reset();
         if (!placed_) ::unlink(path_.c_str());
-        Registry().Withdraw(slot_);
+        Registry().Withdraw(entry_);
     }
 
     Descriptor& File() noexcept { return *fd_; }
@@ -144,7 +144,7 @@ public:
 private:
     std::filesystem::path path_;
     std::optional<Descriptor> fd_;
-    int slot_ = -1;
+    int entry_ = -1;
     bool placed_ = false;
 };
 

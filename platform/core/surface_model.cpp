@@ -56,9 +56,4 @@ void SurfaceModel::SetEnabled(bool enabled) {
     ShowEnabled();
 }
 
-bool AcceptsKeys(const Surface& surface, const PictureBox& frame, const TextBox* box) noexcept {
-    if (!surface.Enabled()) return false;
-    return box == nullptr || (frame.Enabled() && box->Enabled());
-}
-
 }  // namespace tarvik::platform::core

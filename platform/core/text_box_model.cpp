@@ -36,13 +36,16 @@ void TextBoxModel::SetText(std::string_view text) {
     RunChange();
 }
 
+// Every layout writes each box's caret twice: the start needs no count of the characters.
 void TextBoxModel::SetSelStart(int32_t start) {
-    // The start needs no count of the characters: every layout writes it to each box.
-    Select({start <= 0 ? 0 : std::min(start, utf8::CharCount(text_)), 0});
+    if (start > 0) return SetCaretWithin(start);
+    Select({});
 }
 
+void TextBoxModel::SetCaretWithin(int32_t start) { Select({std::min(start, utf8::CharCount(text_)), 0}); }
+
 void TextBoxModel::SetSelLength(int32_t length) {
-    const int32_t start = SelStart();
+    const int32_t start = CurrentSelection().start;
     Select({start, std::clamp(length, 0, utf8::CharCount(text_) - start)});
 }
 
@@ -58,10 +61,6 @@ void TextBoxModel::SetBackColor(Colour c) {
 
 bool TextBoxModel::TakesCharacter(int16_t keyAscii) noexcept {
     return static_cast<uint16_t>(keyAscii) >= 32 || keyAscii == keys::kBackspace;
-}
-
-bool TextBoxModel::HasRoomToType() const {
-    return maxLength_ <= 0 || utf8::CharCount(text_) - SelLength() + 1 <= maxLength_;
 }
 
 void TextBoxModel::Select(Selection selection) {

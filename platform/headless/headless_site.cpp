@@ -6,6 +6,7 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/core/lifetime.hpp>
+#include <tarvik/platform/core/site_models.hpp>
 
 namespace tarvik::headless {
 namespace detail {
@@ -34,11 +35,7 @@ detail::HeadlessTextBox& HeadlessSite::Impl::Box(platform::Box box) noexcept {
 }
 
 bool HeadlessSite::Impl::AcceptsKeys(std::optional<platform::Box> box) const noexcept {
-    const detail::HeadlessTextBox* target = !box                           ? nullptr
-                                            : *box == platform::Box::Text1 ? &text1
-                                            : *box == platform::Box::Text2 ? &text2
-                                                                           : &text3;
-    return platform::core::AcceptsKeys(surface, picture1, target);
+    return platform::core::AcceptsKeys(*this, box);
 }
 
 const detail::Refusal* HeadlessSite::Impl::RefusalFor(std::string_view constituent,
@@ -83,17 +80,7 @@ void HeadlessSite::BreakExtender(std::optional<Error> error) { impl_->brokenExte
 bool HeadlessSite::RunningHandlers() const noexcept { return impl_->handlers.Running(); }
 
 void HeadlessSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
-    Impl& s = *impl_;
-    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
-    s.surface.Build(design);
-    const FontRef font = s.surface.Font();
-    s.picture1.Build(design.picture1, font);
-    s.text1.Build(design.text1, font);
-    s.text2.Build(design.text2, font);
-    s.text3.Build(design.text3, font);
-    s.label1.Build(design.label1, font);
-    s.label2.Build(design.label2, font);
-    s.handlers.Bind(handlers);
+    platform::core::BuildModels(*impl_, design, handlers);
 }
 
 platform::Surface& HeadlessSite::UserControl() { return impl_->surface; }

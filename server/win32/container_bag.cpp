@@ -2,8 +2,6 @@
 
 #include <olectl.h>
 
-#include <array>
-
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/system_font.hpp>
 #include <tarvik/com/wide_text.hpp>
@@ -13,18 +11,10 @@
 #include "variant_bridge.hpp"
 
 namespace tarvik::win32 {
-namespace {
-
-constexpr std::array<std::string_view, 6> kFontMembers = {"Name",   "Size",      "Bold",
-                                                          "Italic", "Underline", "Strikethrough"};
-
-}  // namespace
 
 FontRef FontFromDispatch(IDispatch& font) {
     DispatchObject source(com::ComPtr<IDispatch>::Share(&font));
-    const FontRef copy = MakeFont();
-    for (const std::string_view member : kFontMembers) copy->Let(member, source.Get(member));
-    return copy;
+    return com::FontFromMembers([&source](std::string_view member) { return source.Get(member); });
 }
 
 Variant ContainerBag::BagValue(std::string_view key, const Variant& defaultValue) {

@@ -1,5 +1,7 @@
 #include "control_holder.hpp"
 
+#include <utility>
+
 namespace tarvik::win32 {
 
 struct ControlHolder::Hosted {
@@ -23,12 +25,14 @@ platform::Site& ControlHolder::Site() noexcept { return hosted_->site; }
 
 WindowSite* ControlHolder::Windows() noexcept { return windows_ ? &hosted_->site : nullptr; }
 
+// The new control is built before the old one goes: when building it fails, the
+// caller still holds a control, and the control it held.
 void ControlHolder::Rebuild() {
     if (hosted_->site.RunningHandlers()) return;
+    auto fresh = std::make_unique<Hosted>(host_);
+    if (windows_) fresh->site.CreateWindows();
+    hosted_ = std::move(fresh);
     ++generation_;
-    hosted_.reset();
-    hosted_ = std::make_unique<Hosted>(host_);
-    if (windows_) hosted_->site.CreateWindows();
 }
 
 void ControlHolder::InitNew() {

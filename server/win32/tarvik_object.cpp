@@ -152,14 +152,14 @@ void TarvikObject::Put(std::string_view member, Variant value, server::InvokeKin
 }
 
 template <class Body>
-HRESULT TarvikObject::Entered(Body&& body) noexcept {
+HRESULT TarvikObject::GuardedKeepingAlive(Body&& body) noexcept {
     const com::KeepAlive alive(*static_cast<ITarvik*>(this));
     return Guarded(std::forward<Body>(body));
 }
 
 template <class T, class Store>
 HRESULT TarvikObject::ReadInto(std::string_view member, T* value, Store store) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         if (value == nullptr) return E_POINTER;
         store(Get(member), *value);
         return S_OK;
@@ -195,25 +195,25 @@ HRESULT TarvikObject::ReadBoolean(std::string_view member, VARIANT_BOOL* value) 
 }
 
 HRESULT TarvikObject::Write(std::string_view member, short value) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         Put(member, Variant(static_cast<int16_t>(value)));
         return S_OK;
     });
 }
 HRESULT TarvikObject::Write(std::string_view member, long value) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         Put(member, Variant(static_cast<int32_t>(value)));
         return S_OK;
     });
 }
 HRESULT TarvikObject::Write(std::string_view member, OLE_COLOR value) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         Put(member, Variant(static_cast<int32_t>(value)));
         return S_OK;
     });
 }
 HRESULT TarvikObject::Write(std::string_view member, BSTR value) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         Put(member, Variant(com::Narrowed(value)));
         return S_OK;
     });
@@ -228,14 +228,14 @@ HRESULT TarvikObject::WriteRef(std::string_view member, OLE_COLOR* value) {
     return value == nullptr ? E_POINTER : Write(member, *value);
 }
 HRESULT TarvikObject::WriteRef(std::string_view member, VARIANT* value) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         if (value == nullptr) return E_POINTER;
         Put(member, FromVariant(*value));
         return S_OK;
     });
 }
 HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         Put(member, Variant(Boolean{value}));
         return S_OK;
     });
@@ -244,7 +244,7 @@ HRESULT TarvikObject::WriteBoolean(std::string_view member, VARIANT_BOOL value) 
 // A value the control has no type for (an array, an error code, a record) is no
 // date either, and the write ignores it as it ignores every value that is not one.
 HRESULT TarvikObject::put_Text(VARIANT* n_Text) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         if (n_Text == nullptr) return E_POINTER;
         Variant value;
         try {
@@ -259,7 +259,7 @@ HRESULT TarvikObject::put_Text(VARIANT* n_Text) {
 
 // Nothing stays nothing: the control's own write decides what no font means.
 HRESULT TarvikObject::putref_Font(IDispatch* New_Font) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         const StandardFontLink::Assigned assigned = StandardFontLink::FromHost(New_Font);
         Put("Font", Variant(ObjectRef(assigned.font)), server::InvokeKind::PropertyPutRef);
         font_.Link(assigned);
@@ -280,14 +280,14 @@ void TarvikObject::FontObjectChanged(const FontRef& font) {
 }
 
 HRESULT TarvikObject::Call(std::string_view member) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         server::Invoke(holder_.Control(), server::IdOfName(member), server::InvokeKind::Method, {});
         return S_OK;
     });
 }
 
 HRESULT TarvikObject::PopupMenu(IDispatch** Menu, VARIANT* Flags, VARIANT* X, VARIANT* Y, VARIANT* DefaultMenu) {
-    return Entered([&] {
+    return GuardedKeepingAlive([&] {
         if (Menu == nullptr) return E_POINTER;
         std::array<Variant, 5> args = {Variant(FromDispatch(*Menu)), ArgumentOrMissing(Flags), ArgumentOrMissing(X),
                                        ArgumentOrMissing(Y), ArgumentOrMissing(DefaultMenu)};

@@ -175,7 +175,7 @@ private:
     // Runs a call behind the barrier, the object kept alive until it returns: the
     // control's events may have the caller release its last reference meanwhile.
     template <class Body>
-    HRESULT Entered(Body&& body) noexcept;
+    HRESULT GuardedKeepingAlive(Body&& body) noexcept;
     // Runs `store` with the read value into a non-null out-parameter, behind the barrier.
     template <class T, class Store>
     HRESULT ReadInto(std::string_view member, T* value, Store store);

@@ -1,11 +1,11 @@
 # Every golden transcript, and generated scripts, through `tarvik-qt run` on Qt's offscreen
 # platform, compared with the golden files and with the headless host (no display needed).
-if(TARGET tarvik-qt AND TARGET tarvik_app AND EXISTS /usr/bin/python3)
+if(TARGET tarvik_qt_app AND TARGET tarvik_app AND EXISTS /usr/bin/python3)
   set(TARVIK_QT_GOLDEN_RANDOM_SCRIPTS 300 CACHE STRING "Generated scripts that qt.golden runs through both hosts")
   add_test(NAME qt.golden
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_golden.sh
       ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/qt-golden
-      $<TARGET_FILE:tarvik_app> $<TARGET_FILE:tarvik-qt> ${TARVIK_QT_GOLDEN_RANDOM_SCRIPTS})
+      $<TARGET_FILE:tarvik_app> $<TARGET_FILE:tarvik_qt_app> ${TARVIK_QT_GOLDEN_RANDOM_SCRIPTS})
   # The scripts run side by side within the test.
   set_tests_properties(qt.golden PROPERTIES TIMEOUT 900 PROCESSORS 6)
 endif()

@@ -2,6 +2,7 @@
 // What the test containers share: message boxes noted and closed as they appear,
 // the message queue run dry, a frame window, and the EDIT boxes of a window.
 #include <windows.h>
+#include <ocidl.h>
 #include <ole2.h>
 
 #include <cstdio>
@@ -72,14 +73,23 @@ inline void Pump() {
     }
 }
 
+// A new control, neither placed nor loaded, asked for as `iid`; null (and a failed
+// check) when the server gives none.
+template <class Interface>
+com::ComPtr<Interface> NewControl(REFIID iid) {
+    CLSID tarvik{};
+    EXPECT_OK(CLSIDFromProgID(L"Tarvikon.Tarvik", &tarvik));
+    com::ComPtr<Interface> control;
+    EXPECT_OK(CoCreateInstance(tarvik, nullptr, CLSCTX_INPROC_SERVER, iid, reinterpret_cast<void**>(control.Out())));
+    return control;
+}
+
+inline com::ComPtr<IUnknown> NewControl() { return NewControl<IUnknown>(IID_IUnknown); }
+
 // A new control on `site`, made new and active in place at `place` in `window`;
 // null when the server gives none.
 inline com::ComPtr<IUnknown> PlaceNewControl(IOleClientSite* site, HWND window, const RECT& place) {
-    CLSID tarvik{};
-    EXPECT_OK(CLSIDFromProgID(L"Tarvikon.Tarvik", &tarvik));
-    com::ComPtr<IUnknown> control;
-    EXPECT_OK(
-        CoCreateInstance(tarvik, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
+    com::ComPtr<IUnknown> control = NewControl();
     if (!control) return control;
     auto object = control.As<IOleObject>(IID_IOleObject);
     object->SetClientSite(site);

@@ -20,6 +20,7 @@
 #include <tarvik/server/win32/guid_conversion.hpp>
 #include "check.hpp"
 #include "checks.hpp"
+#include "container_support.hpp"
 #include "dispatcher.hpp"
 #include "event_sink.hpp"
 
@@ -31,13 +32,6 @@ using com::ComPtr;
 CLSID ControlId() { return win32::ToGuid(server::ControlClass().guid); }
 IID EventInterfaceId() { return win32::ToGuid(server::EventInterface().guid); }
 DISPID IdOf(std::string_view name) { return server::MemberNamed(name)->dispid; }
-
-ComPtr<IDispatch> NewControl() {
-    ComPtr<IDispatch> control;
-    EXPECT_OK(CoCreateInstance(ControlId(), nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(control.Out())));
-    return control;
-}
 
 HRESULT CanUnloadNow() {
     HMODULE server = GetModuleHandleW(L"Tarvikon.ocx");
@@ -256,7 +250,7 @@ void CheckConnections(IDispatch& control) {
 // A handler of Change that releases the caller's only reference, during a Text write with no container.
 void CheckReleaseFromChange() {
     const auto sink = ComPtr<ChangeSink>::Adopt(new ChangeSink());
-    ComPtr<IDispatch> control = NewControl();
+    ComPtr<IDispatch> control = NewControl<IDispatch>(IID_IDispatch);
     if (!control) return;
     Connect(*control.Get(), EventInterfaceId(), static_cast<IDispatch*>(sink.Get()));
     IDispatch* only = control.Detach();
@@ -278,7 +272,7 @@ void CheckReleaseFromChange() {
 // The shipped server takes today from the clock, whatever the environment says.
 void CheckNoEnvironment() {
     SetEnvironmentVariableW(L"TARVIK_TODAY", L"2001-02-03");
-    ComPtr<IDispatch> control = NewControl();
+    ComPtr<IDispatch> control = NewControl<IDispatch>(IID_IDispatch);
     SetEnvironmentVariableW(L"TARVIK_TODAY", nullptr);
     if (!control) return;
     Dispatcher dispatcher(*control.Get());

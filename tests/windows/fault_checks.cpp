@@ -64,14 +64,6 @@ private:
 HWND frameWindow = nullptr;
 constexpr RECT kPlace{10, 10, 141, 67};
 
-ComPtr<IUnknown> NewControl() {
-    ComPtr<IUnknown> control;
-    const CLSID clsid = win32::ToGuid(server::ControlClass().guid);
-    EXPECT_OK(
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
-    return control;
-}
-
 ComPtr<IOleClientSite> NewSite() { return ComPtr<IOleClientSite>::Adopt(new Site(frameWindow, kPlace)); }
 
 HRESULT Activate(IUnknown& control, IOleClientSite* site) {

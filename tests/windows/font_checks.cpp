@@ -12,6 +12,7 @@
 #include <tarvik/server/type_library.hpp>
 #include "check.hpp"
 #include "checks.hpp"
+#include "container_support.hpp"
 #include "dispatcher.hpp"
 
 namespace tarvik::wintest {
@@ -55,15 +56,6 @@ ComPtr<IFont> NewFont(const wchar_t* name, LONGLONG points) {
     ComPtr<IFont> font;
     EXPECT_OK(OleCreateFontIndirect(&desc, IID_IFont, reinterpret_cast<void**>(font.Out())));
     return font;
-}
-
-ComPtr<IDispatch> NewControl() {
-    CLSID clsid{};
-    CLSIDFromProgID(com::Widened(server::ProgId()).c_str(), &clsid);
-    ComPtr<IDispatch> control;
-    EXPECT_OK(
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
-    return control;
 }
 
 bool Same(const ComPtr<IDispatch>& read, IUnknown* expected) {
@@ -135,7 +127,7 @@ std::string StandardFaceName(const wchar_t* name) {
 }
 
 void CheckStandardFont() {
-    const ComPtr<IDispatch> target = NewControl();
+    const ComPtr<IDispatch> target = NewControl<IDispatch>(IID_IDispatch);
     if (!target) return;
     Dispatcher control(*target.Get());
     CheckStandardObject(control);

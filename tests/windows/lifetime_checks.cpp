@@ -17,6 +17,7 @@
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/in_place_site.hpp>
+#include <tarvik/com/load_error_log.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/server/type_library.hpp>
 #include <tarvik/server/win32/guid_conversion.hpp>
@@ -58,29 +59,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
 };
-
-class ErrorLog final : public ComObject<IErrorLog> {
-public:
-    std::vector<std::wstring> keys;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IErrorLog) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IErrorLog*>(this);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE AddError(LPCOLESTR key, EXCEPINFO*) override {
-        keys.emplace_back(key);
-        return S_OK;
-    }
-};
-
-ComPtr<IUnknown> NewControl() {
-    ComPtr<IUnknown> control;
-    EXPECT_OK(CoCreateInstance(win32::ToGuid(server::ControlClass().guid), nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(control.Out())));
-    return control;
-}
 
 DWORD Connect(IUnknown& control, REFIID point, IUnknown* sink) {
     ComPtr<IConnectionPoint> connection;
@@ -414,11 +392,13 @@ void BagStopsAtKey() {
             const HWND before = surface;
             const auto bag = ComPtr<VariantBag>::Adopt(new VariantBag());
             bag->Write(c.key, const_cast<VARIANT*>(&c.value));
-            const auto log = ComPtr<ErrorLog>::Adopt(new ErrorLog());
+            std::vector<std::wstring> logged;
+            const auto log = ComPtr<com::LoadErrorLog>::Adopt(
+                new com::LoadErrorLog([&](const std::wstring& key, const EXCEPINFO&) { logged.push_back(key); }));
             const HRESULT hr = control.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Load(bag.Get(), log.Get());
             EXPECT_OK(hr);
             EXPECT_TRUE(!bag->asked.empty() && bag->asked.back() == c.key);
-            EXPECT_TRUE(log->keys.size() == 1 && log->keys[0] == c.key);
+            EXPECT_TRUE(logged.size() == 1 && logged[0] == c.key);
 
             // The stream of the same setting stops the same way.
             ComPtr<IUnknown> streamed = NewControl();

@@ -286,11 +286,7 @@ void CALLBACK LookAtForm(HWND, UINT, UINT_PTR timer, DWORD) {
 
 // A control that no container holds shows its About form as one in a container does.
 void CheckAboutForm(DWORD holdMilliseconds) {
-    CLSID clsid{};
-    CLSIDFromProgID(com::Widened(server::ProgId()).c_str(), &clsid);
-    ComPtr<IDispatch> control;
-    EXPECT_OK(
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
+    ComPtr<IDispatch> control = NewControl<IDispatch>(IID_IDispatch);
     if (!control) return;
     FormSeen form;
     form.hold = holdMilliseconds;

@@ -12,6 +12,7 @@
 #include <tarvik/server/win32/guid_conversion.hpp>
 #include "check.hpp"
 #include "checks.hpp"
+#include "container_support.hpp"
 
 namespace tarvik::wintest {
 
@@ -28,9 +29,7 @@ void Run() {
     CheckTypeLibrary();
     CheckProxyRegistration();
 
-    com::ComPtr<IDispatch> control;
-    EXPECT_OK(
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(control.Out())));
+    com::ComPtr<IDispatch> control = NewControl<IDispatch>(IID_IDispatch);
     if (!control) return;
     CheckAutomation(*control.Get());
     CheckEvents(*control.Get());

@@ -143,12 +143,6 @@ void ReadFont(const ComPtr<IUnknown>& control) {
 
 // ---- The two containers
 
-CLSID TarvikClass() {
-    CLSID id{};
-    CLSIDFromProgID(L"Tarvikon.Tarvik", &id);
-    return id;
-}
-
 // tarvik.exe's container objects: a site with its ambient properties and extender,
 // sinks of events and property notices, the control loaded new and closed.
 class OwnContainer {
@@ -156,12 +150,8 @@ public:
     OwnContainer() : frame_(ComPtr<IOleInPlaceFrame>::Adopt(new host::win32::FormFrame(form_.Window()))) {}
 
     void Cycle() {
-        ComPtr<IUnknown> control;
-        if (FAILED(CoCreateInstance(TarvikClass(), nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                    reinterpret_cast<void**>(control.Out())))) {
-            EXPECT_TRUE(false);
-            return;
-        }
+        ComPtr<IUnknown> control = NewControl();
+        if (!control) return;
         const RECT place{8, 8, 139, 65};
         host::win32::SiteEvents notices{[] { return true; }, [](const std::string&) {}, [] {}};
         auto site = ComPtr<host::win32::ControlSite>::Adopt(

@@ -245,14 +245,6 @@ private:
 
 // ---- The control
 
-ComPtr<IUnknown> NewControl() {
-    ComPtr<IUnknown> control;
-    const CLSID clsid = win32::ToGuid(server::ControlClass().guid);
-    EXPECT_OK(
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(control.Out())));
-    return control;
-}
-
 HRESULT Invoke(IUnknown& control, const wchar_t* member, WORD flags, VARIANT* argument, VARIANT* result) {
     auto dispatch = ComPtr<IUnknown>::Share(&control).As<IDispatch>(IID_IDispatch);
     LPOLESTR names[] = {const_cast<LPOLESTR>(member)};

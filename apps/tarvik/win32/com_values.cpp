@@ -1,11 +1,13 @@
 #include "com_values.hpp"
 
 #include <string>
+#include <string_view>
 
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/system_font.hpp>
 #include <tarvik/com/variant_conversion.hpp>
+#include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/error.hpp>
 #include <tarvik/platform/font.hpp>
 
@@ -17,8 +19,9 @@ using tarvik::com::ComPtr;
 using tarvik::com::OwnedVariant;
 
 // One member of an object read by name; Empty when it has none.
-Variant Member(IDispatch& object, const wchar_t* name) {
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+Variant Member(IDispatch& object, std::string_view member) {
+    std::wstring name = com::Widened(member);
+    LPOLESTR names[] = {name.data()};
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return Variant();
     DISPPARAMS none{nullptr, nullptr, 0, 0};
@@ -29,26 +32,14 @@ Variant Member(IDispatch& object, const wchar_t* name) {
     return FromComValue(*result.Get());
 }
 
-bool Flag(const Variant& v) {
-    const Boolean* b = v.get_if<Boolean>();
-    return b != nullptr && b->value != 0;
-}
-
 // A host's objects are fonts: copied member by member from the object the control
-// hands out, and handed to the control as the system's standard font.
+// hands out (a font it cannot take reads as Empty), and handed to the control as the
+// system's standard font.
 class HostObjects final : public com::ObjectCrossing {
 public:
     Variant FromDispatch(IDispatch& object) const override {
-        FontDescription d;
-        const Variant name = Member(object, L"Name");
-        if (const std::string* text = name.text()) d.name = *text;
-        const Variant size = Member(object, L"Size");
-        if (const double* r8 = size.get_if<double>()) d.size = *r8;
-        d.bold = Flag(Member(object, L"Bold"));
-        d.italic = Flag(Member(object, L"Italic"));
-        d.underline = Flag(Member(object, L"Underline"));
-        d.strikethrough = Flag(Member(object, L"Strikethrough"));
-        return Variant(ObjectRef(MakeFont(std::move(d))));
+        return Variant(
+            ObjectRef(com::FontFromMembers([&object](std::string_view member) { return Member(object, member); })));
     }
     ComPtr<IDispatch> ToDispatch(const ObjectRef& object) const override {
         const auto font = std::dynamic_pointer_cast<Font>(object);

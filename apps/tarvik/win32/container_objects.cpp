@@ -29,19 +29,6 @@ HRESULT ContainerBag::QueryInterface(REFIID iid, void** out) {
     return AnswerAs<IPropertyBag>(out);
 }
 
-HRESULT LoadErrorLog::QueryInterface(REFIID iid, void** out) {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IErrorLog) return E_NOINTERFACE;
-    return AnswerAs<IErrorLog>(out);
-}
-
-HRESULT LoadErrorLog::AddError(LPCOLESTR key, EXCEPINFO* error) {
-    if (error == nullptr) return E_POINTER;
-    added_(key == nullptr ? std::wstring() : std::wstring(key), *error);
-    return S_OK;
-}
-
 HRESULT ContainerBag::Read(LPCOLESTR key, VARIANT* value, IErrorLog*) {
     if (key == nullptr || value == nullptr) return E_POINTER;
     const std::string name = Narrowed(std::wstring_view(key));

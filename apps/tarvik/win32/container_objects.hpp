@@ -37,19 +37,6 @@ private:
     bag::MemoryBag bag_;
 };
 
-// The error log a load hands the control: each entry the control adds (the key its
-// read stopped at, and the error) goes to `added`.
-class LoadErrorLog final : public ComObject<IErrorLog> {
-public:
-    using Added = std::function<void(const std::wstring& key, const EXCEPINFO& error)>;
-    explicit LoadErrorLog(Added added) : added_(std::move(added)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    HRESULT STDMETHODCALLTYPE AddError(LPCOLESTR key, EXCEPINFO* error) override;
-
-private:
-    Added added_;
-};
-
 // The form's frame: the control tells it which object is active; it has no menus or tools.
 class FormFrame final : public ComObject<IOleInPlaceFrame> {
 public:

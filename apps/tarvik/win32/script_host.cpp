@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <tarvik/com/com_owners.hpp>
+#include <tarvik/com/load_error_log.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/bag/value_text.hpp>
 #include <tarvik/platform/conversions.hpp>
@@ -289,8 +290,8 @@ private:
         auto persist = p.control.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
         if (bag != nullptr) {
             // What stopped the read reaches the container only through its error log.
-            auto log = ComPtr<win32::LoadErrorLog>::Adopt(
-                new win32::LoadErrorLog([this, name](const std::wstring&, const EXCEPINFO& error) {
+            auto log = ComPtr<com::LoadErrorLog>::Adopt(
+                new com::LoadErrorLog([this, name](const std::wstring&, const EXCEPINFO& error) {
                     EXCEPINFO copy = error;
                     copy.pfnDeferredFillIn = nullptr;
                     const auto [number, description] = ErrorOf(copy);

@@ -5,12 +5,22 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <functional>
+#include <string_view>
+
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/platform/font.hpp>
+#include <tarvik/platform/variant.hpp>
 
 namespace tarvik::com {
 
 // Null when the system makes none.
 ComPtr<IDispatch> NewSystemFont(const FontDescription& font);
+
+// The font a font object describes: its Name, Size, Bold, Italic, Underline and
+// Strikethrough, each read by `member` (through the object's IDispatch) and taken by
+// the platform font's rules, so that a size no font has stops the copy with its error.
+using FontMemberReader = std::function<Variant(std::string_view member)>;
+FontRef FontFromMembers(const FontMemberReader& member);
 
 }  // namespace tarvik::com

@@ -58,7 +58,12 @@ private:
 
 // Whether the control takes keys where the focus is (`box`; null: its surface): an
 // enabled surface, and for a box an enabled box in an enabled frame, as a window
-// system gives keys only to an enabled window whose parents are enabled.
-bool AcceptsKeys(const Surface& surface, const PictureBox& frame, const TextBox* box) noexcept;
+// system gives keys only to an enabled window whose parents are enabled. On the
+// back-end's own (final) constituents, since every keystroke and focus move asks.
+template <class SurfaceType, class FrameType, class BoxType>
+bool AcceptsKeys(const SurfaceType& surface, const FrameType& frame, const BoxType* box) noexcept {
+    if (!surface.Enabled()) return false;
+    return box == nullptr || (frame.Enabled() && box->Enabled());
+}
 
 }  // namespace tarvik::platform::core

@@ -15,6 +15,7 @@
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/system_colours.hpp>
+#include <tarvik/platform/utf8.hpp>
 
 namespace tarvik::platform::core {
 
@@ -54,7 +55,9 @@ public:
     // A single-line box takes no control character but Backspace.
     static bool TakesCharacter(int16_t keyAscii) noexcept;
     // Whether one character typed over the selection stays within the length limit.
-    bool HasRoomToType() const;
+    bool HasRoomToType() const {
+        return maxLength_ <= 0 || utf8::CharCount(text_) - CurrentSelection().length + 1 <= maxLength_;
+    }
 
 protected:
     Selection CurrentSelection() const {
@@ -90,6 +93,8 @@ protected:
     virtual Selection ReadSelection() const { return selection_; }
 
 private:
+    // Out of SetSelStart, so that its write of the start needs no stack frame.
+    [[gnu::noinline]] void SetCaretWithin(int32_t start);
     void RunChange();
 
     HandlerRunner& handlers_;
