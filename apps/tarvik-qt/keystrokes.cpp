@@ -63,8 +63,7 @@ void Deliver(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
 int QtKeyOfCharacter(char32_t c) {
     if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 'A');
     const QString upper = QString::fromUcs4(&c, 1).toUpper();
-    if (upper.size() == 1 && upper.at(0).unicode() <= 0xFF && upper.at(0).unicode() > ' ')
-        return upper.at(0).unicode();
+    if (upper.size() == 1 && upper.at(0).unicode() <= 0xFF && upper.at(0).unicode() > ' ') return upper.at(0).unicode();
     if (c == ' ') return Qt::Key_Space;
     return Qt::Key_unknown;
 }

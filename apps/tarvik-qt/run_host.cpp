@@ -9,13 +9,17 @@
 #include <QTest>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/bag/file_io.hpp>
@@ -39,10 +43,37 @@ using host::Command;
 using host::Excerpt;
 using host::Quoted;
 
+// The off-screen platform's one screen: 1024 by 768 pixels at 96 to the inch, as the
+// headless host's screen is.
+constexpr const char* kOffscreenScreen =
+    R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96,
+"logicalBaseDpi": 96, "dpr": 1}]})";
+
 // The room between the controls on the form, in pixels.
 constexpr int kGap = 8;
 
 class Container;
+
+// The form and its neutral box keep Qt's focus where the script puts it: Tab is a key
+// like any other, as on the other hosts, and moves no focus of their own.
+class FormWindow final : public QWidget {
+protected:
+    bool focusNextPrevChild(bool) override { return false; }
+};
+class NeutralBox final : public QLineEdit {
+public:
+    explicit NeutralBox(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+    bool focusNextPrevChild(bool) override { return false; }
+};
+
+// What the off-screen platform says of the windows it cannot size is none of the script's.
+void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints")) || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::cerr << qFormatLogMessage(type, context, message).toStdString() << '\n';
+}
 
 // One control on the form: its site's host, its site and the control.
 class PlacedControl final : public qt::QtHost {
@@ -82,7 +113,7 @@ public:
         form_.setObjectName(QStringLiteral("Form1"));
         form_.resize(640, 480);
         // The neutral box has the focus first, so no control gets it when the form is shown.
-        neutral_ = new QLineEdit(&form_);
+        neutral_ = new NeutralBox(&form_);
         neutral_->setObjectName(QStringLiteral("Neutral"));
         neutral_->setGeometry(kGap, 480 - 2 * kGap - 20, 100, 20);
         form_.show();
@@ -160,9 +191,11 @@ public:
         }
         case Command::Kind::Select: {
             QLineEdit* box = Box(Named(c.control), c.member);
-            const auto start = static_cast<int>(*c.values[0].get_if<double>());
-            const auto length = static_cast<int>(*c.values[1].get_if<double>());
-            if (length > 0) box->setSelection(start, length);
+            // As a user's selection, inside the text.
+            const auto size = static_cast<double>(box->text().size());
+            const auto start = static_cast<int>(std::clamp(*c.values[0].get_if<double>(), 0.0, size));
+            const auto end = static_cast<int>(std::clamp(start + *c.values[1].get_if<double>(), 0.0, size));
+            if (end > start) box->setSelection(start, end - start);
             else box->setCursorPosition(start);
             PumpUntilIdle();
             break;
@@ -247,7 +280,7 @@ private:
         PumpUntilIdle();
     }
 
-    QWidget form_;
+    FormWindow form_;
     QLineEdit* neutral_ = nullptr;
     DialogWatch watch_;
     std::map<std::string, std::unique_ptr<PlacedControl>> placed_;
@@ -281,9 +314,18 @@ void PlacedControl::Unhandled(std::string_view handler, const Error& e) {
 }  // namespace
 
 int RunFile(int argc, char** argv, const std::string& file) {
-    // Without a display named, the form is drawn off screen.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Without a display named, the form is drawn off screen, on a screen of the headless host's size.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::filesystem::path screen =
+        std::filesystem::temp_directory_path() / ("tarvik-qt-screen-" + std::to_string(getpid()) + ".json");
+    if (platform == nullptr || std::string_view(platform) == "offscreen") {
+        std::ofstream(screen) << kOffscreenScreen;
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
+    }
+    qInstallMessageHandler(QuietPlatform);
     QApplication app(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove(screen, ignored);
     std::istringstream in;
     try {
         in.str(bag::ReadFileText(file));

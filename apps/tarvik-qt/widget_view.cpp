@@ -24,9 +24,7 @@ script::ElementView Placed(const QWidget* widget) {
 }
 
 // Positions in characters, as the control counts them; the QLineEdit counts UTF-16 units.
-int32_t Chars(const QString& text, int units) {
-    return static_cast<int32_t>(text.left(units).toUcs4().size());
-}
+int32_t Chars(const QString& text, int units) { return static_cast<int32_t>(text.left(units).toUcs4().size()); }
 
 script::ElementView BoxView(const QLineEdit* box) {
     if (box == nullptr) return {};

@@ -63,7 +63,8 @@ void FocusModel::PostSync() {
     QWidget* surface = site_.surface.View();
     if (syncPending_ || surface == nullptr) return;
     syncPending_ = true;
-    QMetaObject::invokeMethod(surface, [this] { Sync(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        surface, [this] { Sync(); }, Qt::QueuedConnection);
 }
 
 void FocusModel::Sync() {

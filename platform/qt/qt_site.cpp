@@ -6,11 +6,12 @@
 #include <QWidget>
 
 #include <tarvik/platform/core/lifetime.hpp>
+#include <tarvik/platform/core/site_models.hpp>
 #include "qt_site_impl.hpp"
 
 namespace tarvik::qt {
 
-QtSite::Impl::Impl(QtHost& h, QWidget* parent) : host(h), initialParent(parent) {}
+QtSite::Impl::Impl(QtHost& h) : host(h) {}
 
 // The widgets go with the site; the control's handlers are gone by then, and
 // nothing they do as they go reaches the models.
@@ -38,11 +39,7 @@ detail::QtTextBox& QtSite::Impl::BoxOf(Box box) noexcept {
 }
 
 bool QtSite::Impl::AcceptsKeys(std::optional<Box> box) const noexcept {
-    const detail::QtTextBox* target = !box                 ? nullptr
-                                      : *box == Box::Text1 ? &text1
-                                      : *box == Box::Text2 ? &text2
-                                                           : &text3;
-    return platform::core::AcceptsKeys(surface, picture1, target);
+    return platform::core::AcceptsKeys(*this, box);
 }
 
 bool QtSite::Impl::Owns(const QWidget* widget) const noexcept {
@@ -78,23 +75,17 @@ void QtSite::Impl::ApplyUpdates() {
     label2.ApplyUpdates();
 }
 
-QtSite::QtSite(QtHost& host, QWidget* parent) : impl_(std::make_unique<Impl>(host, parent)) {}
+// The surface is there from the start, for the container to place; what it holds comes with Create.
+QtSite::QtSite(QtHost& host, QWidget* parent) : impl_(std::make_unique<Impl>(host)) {
+    impl_->surface.CreateView(parent);
+}
 
 QtSite::~QtSite() = default;
 
 void QtSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
     Impl& s = *impl_;
-    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
-    s.surface.Build(design);
-    const FontRef font = s.surface.Font();
-    s.picture1.Build(design.picture1, font);
-    s.text1.Build(design.text1, font);
-    s.text2.Build(design.text2, font);
-    s.text3.Build(design.text3, font);
-    s.label1.Build(design.label1, font);
-    s.label2.Build(design.label2, font);
-    s.handlers.Bind(handlers);
-    s.surface.CreateView(s.initialParent);
+    platform::core::BuildModels(s, design, handlers);
+    s.surface.ShowBuilt();
     s.picture1.CreateView(s.surface.View());
     // The boxes in their reading order, which is Qt's tab order.
     for (detail::QtTextBox* box : {&s.text1, &s.text2, &s.text3}) box->CreateView(s.picture1.View());

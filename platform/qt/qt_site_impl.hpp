@@ -25,7 +25,7 @@ void RunModalForm(QtSite::Impl& site, platform::Form& form);  // qt_modal_form.c
 namespace tarvik::qt {
 
 struct QtSite::Impl {
-    Impl(QtHost& host, QWidget* parent);
+    explicit Impl(QtHost& host);
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -54,7 +54,6 @@ struct QtSite::Impl {
     const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
     detail::ContainerObject parent{*this};
     detail::FocusModel focus{*this};
-    QWidget* initialParent;
     // Last, so it goes first: a site that is going has nothing left to apply.
     detail::SitePending pending{*this};
 };

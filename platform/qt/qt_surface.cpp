@@ -17,9 +17,12 @@ void QtSurface::CreateView(QWidget* parent) {
     widget_->setObjectName(QStringLiteral("UserControl"));
     widget_->setAutoFillBackground(true);
     widget_->setFocusPolicy(Qt::StrongFocus);
-    widget_->resize(PixelsX(Width()), PixelsY(Height()));
     widget_->installEventFilter(&site_.preview);
-    lookDirty_ = true;
+}
+
+void QtSurface::ShowBuilt() {
+    sizeDirty_ = lookDirty_ = true;
+    Changed();
 }
 
 void QtSurface::Changed() noexcept { site_.pending.Changed(); }

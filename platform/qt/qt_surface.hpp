@@ -20,11 +20,11 @@ public:
     QtSurface(QtSite::Impl& site, platform::core::HandlerRunner& handlers) : SurfaceModel(handlers), site_(site) {}
     using SurfaceModel::Build;
     void CreateView(QWidget* parent);
+    // The model was built from the design: the widget takes its size and looks.
+    void ShowBuilt();
 
     Twips ScaleWidth() const override { return Width() - 2 * static_cast<Twips>(BorderPixels()) * TwipsPerPixelX(); }
-    Twips ScaleHeight() const override {
-        return Height() - 2 * static_cast<Twips>(BorderPixels()) * TwipsPerPixelY();
-    }
+    Twips ScaleHeight() const override { return Height() - 2 * static_cast<Twips>(BorderPixels()) * TwipsPerPixelY(); }
     Twips TextWidth(std::string_view text) override;
     void PopupMenu(const Variant& menu, const Variant& flags, const Variant& x, const Variant& y,
                    const Variant& defaultMenu) override;
