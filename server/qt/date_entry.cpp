@@ -71,10 +71,9 @@ template <class Lifetime>
 bool DateEntry::Renew(std::string_view call, Lifetime&& lifetime) {
     const unsigned before = failures_;
     try {
-        if (!hosted_ || !hosted_->site.RunningHandlers()) {
-            hosted_.reset();
-            hosted_ = std::make_unique<Hosted>(*host_, this);
-        }
+        // The fresh control is built before the one it replaces goes: when building it
+        // fails, the widget still holds the control it had.
+        if (!hosted_ || !hosted_->site.RunningHandlers()) hosted_ = std::make_unique<Hosted>(*host_, this);
         lifetime(hosted_->site);
         QWidget* surface = hosted_->site.SurfaceWidget();
         surface->show();
