@@ -197,6 +197,18 @@ TEST_F(DateEntryTest, ATypedDigitRaisesEachEventOnce) {
     EXPECT_EQ(up.count(), 1);
 }
 
+// The mode the widget is made in is the control's ambient user mode: a form being designed
+// (the Designer plugin's widget) hears no Change.
+TEST_F(DateEntryTest, OnlyARunningFormHearsChange) {
+    for (const bool userMode : {true, false}) {
+        DateEntry entry(nullptr, userMode);
+        QSignalSpy change(&entry, &DateEntry::Change);
+        entry.setText("3/5/2010");
+        EXPECT_EQ(entry.Text(), "3/5/2010");
+        EXPECT_EQ(change.isEmpty(), !userMode) << (userMode ? "run mode" : "design mode");
+    }
+}
+
 TEST_F(DateEntryTest, AWriteAnnouncesItsPropertyOnce) {
     DateEntry entry;
     QSignalSpy changed(&entry, &DateEntry::PropertyChanged);
