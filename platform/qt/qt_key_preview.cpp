@@ -142,6 +142,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         platform::core::PreviewKeyUp(site_.handlers, at->box, KeyCodeOf(key), ShiftOf(key.modifiers()), [] {});
         return true;
     }
+    case QEvent::WindowActivate:
+        // A QLineEdit without the focus drops its selection when its window becomes active
+        // again (after a modal box, say); a box keeps its selection whatever has the focus.
+        return at->box.has_value();
     case QEvent::FocusIn: {
         const UpdateScope updates;
         site_.focus.WidgetGained(*at, static_cast<QFocusEvent&>(*event).reason());

@@ -21,9 +21,7 @@ void SetMessageBoxCaption(QString caption) { Caption() = std::move(caption); }
 // The box takes Qt's focus for as long as it is up; no control's focus moves, and
 // the widgets are brought back to it afterwards.
 void QtSite::MsgBox(std::string_view prompt) {
-    detail::ApplyWidgetUpdates();  // the widgets painted behind the box show the control as it is
-    {
-        const detail::ModalBoxScope modal;
+    impl_->RunModal([&] {
         QWidget* owner = impl_->surface.View() ? impl_->surface.View()->window() : nullptr;
         QMessageBox box(owner);
         box.setIcon(QMessageBox::NoIcon);
@@ -34,8 +32,7 @@ void QtSite::MsgBox(std::string_view prompt) {
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
         box.exec();
-    }
-    impl_->focus.PostSync();
+    });
 }
 
 }  // namespace tarvik::qt

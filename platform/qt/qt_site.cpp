@@ -155,12 +155,7 @@ void QtSite::RaiseEvent(EventId id, std::span<int16_t> args) {
 }
 
 void QtSite::ShowModal(platform::Form& form) {
-    detail::ApplyWidgetUpdates();
-    {
-        const detail::ModalBoxScope modal;
-        detail::RunModalForm(*impl_, form);
-    }
-    impl_->focus.PostSync();
+    impl_->RunModal([&] { detail::RunModalForm(*impl_, form); });
 }
 
 Twips QtSite::ScreenWidth() { return detail::ScreenWidthTwips(); }

@@ -40,6 +40,10 @@ struct QtSite::Impl {
     void PlaceAll() noexcept;
     // The widgets show what the models hold now.
     void ApplyUpdates();
+    // Runs a modal box: what the widgets show first, no focus moves while it is up, and
+    // Qt's focus where the control's is afterwards.
+    template <class Run>
+    void RunModal(Run&& run);
 
     QtHost& host;
     detail::QtHandlers handlers{host};
@@ -57,5 +61,15 @@ struct QtSite::Impl {
     // Last, so it goes first: a site that is going has nothing left to apply.
     detail::SitePending pending{*this};
 };
+
+template <class Run>
+void QtSite::Impl::RunModal(Run&& run) {
+    detail::ApplyWidgetUpdates();  // the widgets painted behind the box show the control as it is
+    {
+        const detail::ModalBoxScope modal;
+        run();
+    }
+    focus.PostSync();
+}
 
 }  // namespace tarvik::qt

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace tarvik::qt::detail {
 namespace {
@@ -71,11 +75,29 @@ QFont QFontOf(const FontDescription& font) {
     return f;
 }
 
-// Whole pixels, as the text is drawn.
+// Whole pixels, as the text is drawn. A layout measures the same few short texts
+// (digits, separators) some twenty times a keystroke: the metrics of the last font
+// and the widths it gave are kept.
 Twips MeasureText(const FontDescription& font, std::string_view text) {
-    const QFontMetricsF metrics(QFontOf(font));
-    const qreal pixels = metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    return static_cast<Twips>(std::ceil(pixels)) * TwipsPerPixelX();
+    struct Measurer {
+        std::optional<FontDescription> font;
+        std::optional<QFontMetricsF> metrics;
+        std::map<std::string, Twips, std::less<>> widths;
+    };
+    static Measurer& m = *new Measurer;  // never destroyed: it would outlive the application's fonts
+    constexpr std::size_t kMaxKeptWidths = 256;
+    if (m.font != font) {
+        m.font = font;
+        m.metrics.emplace(QFontOf(font));
+        m.widths.clear();
+    }
+    if (const auto at = m.widths.find(text); at != m.widths.end()) return at->second;
+    const qreal pixels =
+        m.metrics->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const Twips width = static_cast<Twips>(std::ceil(pixels)) * TwipsPerPixelX();
+    if (m.widths.size() >= kMaxKeptWidths) m.widths.clear();
+    m.widths.emplace(std::string(text), width);
+    return width;
 }
 
 }  // namespace tarvik::qt::detail

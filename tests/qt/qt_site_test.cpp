@@ -160,6 +160,21 @@ TEST_F(QtSiteTest, ProgramWritesShowInTheBoxAndTheSameTextIsNoChange) {
     EXPECT_EQ(Edit("Text3")->text(), QStringLiteral("123456"));
 }
 
+// Qt drops the selection of an unfocused QLineEdit when its window is activated again
+// (after a modal box): a box keeps its selection wherever the focus is.
+TEST_F(QtSiteTest, SelectionOfABoxWithoutTheFocusOutlivesItsWindowsReturn) {
+    site.Text3().SetSelStart(0);
+    site.Text3().SetSelLength(3);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    Pump();
+    QApplication::setActiveWindow(&form);
+    Pump();
+    EXPECT_EQ(Edit("Text3")->selectedText(), QStringLiteral("199"));
+    EXPECT_EQ(site.Text3().SelLength(), 3);
+}
+
 TEST_F(QtSiteTest, KeysGoToTheControlBeforeTheBox) {
     ClickInto("Text1");
     Key(Qt::Key_Delete);
@@ -291,13 +306,30 @@ public:
         using Kind = platform::FormElement::Kind;
         elements_ = {
             {.kind = Kind::PictureBox, .name = "Picture1", .left = 120, .top = 120, .width = 480, .height = 480},
-            {.kind = Kind::Label, .name = "Label1", .left = 720, .top = 120, .width = 1500, .height = 300,
+            {.kind = Kind::Label,
+             .name = "Label1",
+             .left = 720,
+             .top = 120,
+             .width = 1500,
+             .height = 300,
              .caption = "Tarvik"},
             {.kind = Kind::Line, .name = "Line1", .index = 0, .left = 120, .top = 700, .width = 2400, .height = 700},
-            {.kind = Kind::CommandButton, .name = "Aceptar", .left = 120, .top = 900, .width = 1200, .height = 375,
-             .caption = "Aceptar", .isDefault = true},
-            {.kind = Kind::CommandButton, .name = "Cancelar", .left = 1440, .top = 900, .width = 1200, .height = 375,
-             .caption = "Cancelar", .isCancel = true},
+            {.kind = Kind::CommandButton,
+             .name = "Aceptar",
+             .left = 120,
+             .top = 900,
+             .width = 1200,
+             .height = 375,
+             .caption = "Aceptar",
+             .isDefault = true},
+            {.kind = Kind::CommandButton,
+             .name = "Cancelar",
+             .left = 1440,
+             .top = 900,
+             .width = 1200,
+             .height = 375,
+             .caption = "Cancelar",
+             .isCancel = true},
         };
     }
     std::string_view Name() const override { return "AcercaDe"; }
