@@ -12,13 +12,17 @@
 #include <tarvik/server/dispatch.hpp>
 
 #include "font_description.hpp"
+#include "widget_extender.hpp"
 
 namespace tarvik::qt {
 
 // What the framework asks of the widget's side, answered for the widget.
 class DateEntry::Host final : public QtHost {
 public:
-    explicit Host(DateEntry& widget) noexcept : widget_(widget) {}
+    explicit Host(DateEntry& widget)
+        : widget_(widget),
+          extender_(std::make_shared<WidgetExtender>([this] { return AmbientDisplayName(); },
+                                                     [this] { emit widget_.DataChanged(); })) {}
 
     bool AmbientUserMode() override { return widget_.userMode_; }
     std::string AmbientDisplayName() override {
@@ -37,8 +41,7 @@ public:
         case platform::EventId::KeyUp: emit widget_.KeyUp(args[0], args[1]); break;
         }
     }
-    // A widget stands on its own: no container names it, so a Text read marks no binding.
-    ObjectRef Extender() override { return nullptr; }
+    ObjectRef Extender() override { return extender_; }
     void SizeRequested(QSize pixels) override {
         if (widget_.size() != pixels) widget_.resize(pixels);
         widget_.updateGeometry();
@@ -49,6 +52,7 @@ public:
 
 private:
     DateEntry& widget_;
+    ObjectRef extender_;
 };
 
 struct DateEntry::Hosted {

@@ -198,14 +198,15 @@ TEST_F(DateEntryTest, ATypedDigitRaisesEachEventOnce) {
 }
 
 // The mode the widget is made in is the control's ambient user mode: a form being designed
-// (the Designer plugin's widget) hears no Change.
+// (the Designer plugin's widget) hears no Change, and its Text reads mark no binding.
 TEST_F(DateEntryTest, OnlyARunningFormHearsChange) {
     for (const bool userMode : {true, false}) {
         DateEntry entry(nullptr, userMode);
-        QSignalSpy change(&entry, &DateEntry::Change);
+        QSignalSpy change(&entry, &DateEntry::Change), data(&entry, &DateEntry::DataChanged);
         entry.setText("3/5/2010");
         EXPECT_EQ(entry.Text(), "3/5/2010");
         EXPECT_EQ(change.isEmpty(), !userMode) << (userMode ? "run mode" : "design mode");
+        EXPECT_EQ(data.isEmpty(), !userMode) << (userMode ? "run mode" : "design mode");
     }
 }
 

@@ -151,6 +151,8 @@ signals:
     void KeyDown(short& KeyCode, short& Shift);
     void KeyPress(short& KeyAscii);
     void KeyUp(short& KeyCode, short& Shift);
+    // The control marked its data binding as changed: each Text read on a running form.
+    void DataChanged();
     // The control announced a new value of one of its properties (its own name, "Año" with ñ).
     void PropertyChanged(const QString& propertyName);
     // An error left a member called through the widget (`where` is its name) or one of the
