@@ -2,6 +2,7 @@
 // move raises, before the call or event that caused it returns.
 #include "qt_focus.hpp"
 
+#include <QApplication>
 #include <QMetaObject>
 
 #include "qt_site_impl.hpp"
@@ -50,11 +51,19 @@ bool FocusModel::Ignored(Qt::FocusReason reason) const noexcept {
 }
 
 void FocusModel::WidgetGained(ControlFocus place, Qt::FocusReason reason) {
+    // The window's return gives Qt's focus to the widget that had it last, which the
+    // control's focus may have left meanwhile (a modal box came up as it moved): it goes
+    // back where the control's focus is.
+    if (reason == Qt::ActiveWindowFocusReason && suspended_ == 0 && !ModalBoxUp() && place != focus_) {
+        PostSync();
+        return;
+    }
     if (Ignored(reason)) return;
     MoveTo(place);
 }
 
 void FocusModel::WidgetLost(QWidget* next, Qt::FocusReason reason) {
+    if (next != nullptr && !site_.Owns(next)) leftFor_ = next;
     if (Ignored(reason) || site_.Owns(next)) return;
     MoveTo(ControlFocus{});
 }
@@ -67,9 +76,18 @@ void FocusModel::PostSync() {
         surface, [this] { Sync(); }, Qt::QueuedConnection);
 }
 
+// A modal box that closes gives Qt's focus back to the widget that had it when the box
+// opened, which may be a box the control's focus has left since: it goes on where it went.
 void FocusModel::Sync() {
     syncPending_ = false;
-    if (!focus_.inside) return;
+    if (!focus_.inside) {
+        if (site_.Owns(QApplication::focusWidget()) && leftFor_ && leftFor_->isVisible()) {
+            ++suspended_;
+            leftFor_->setFocus(Qt::OtherFocusReason);
+            --suspended_;
+        }
+        return;
+    }
     QWidget* widget = WidgetOf(focus_);
     if (widget == nullptr || widget->hasFocus() || !widget->isVisible()) return;
     ++suspended_;

@@ -3,6 +3,7 @@
 // events. A move the control asks for while a LostFocus handler runs replaces
 // the move in progress, and Qt's focus is brought to it once the event that
 // started the move is done.
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -52,7 +53,9 @@ private:
     platform::core::FocusMachine<ControlFocus, FocusModel> machine_{focus_, *this};
     int suspended_ = 0;
     bool syncPending_ = false;
-    unsigned moves_ = 0;  // counts the moves, so a request sees whether its setFocus moved the focus
+    unsigned moves_ = 0;
+    QPointer<QWidget> leftFor_;  // where Qt's focus went when it last left the control  // counts the moves, so a
+                                 // request sees whether its setFocus moved the focus
 };
 
 // For as long as it lives a modal box or form is up: Qt's focus going to it and

@@ -47,6 +47,12 @@ void QtTextBox::CreateView(QWidget* frame) {
     edit_->setObjectName(QString::fromUtf8(Name().data(), static_cast<qsizetype>(Name().size())));
     edit_->setFrame(false);
     edit_->setContentsMargins(0, 0, 0, 0);
+    // The text stands at the top of the box, as the layout sizes it: a box lower than its
+    // font (kept at its design height) cuts the digits' feet, not their heads and feet.
+    edit_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The layout sizes a box to exactly its text's width: the QLineEdit's own 2-pixel margin
+    // each side, and the caret's pixel after the text, would scroll the first digit away.
+    edit_->setTextMargins(-2, 0, -3, 0);
     edit_->setAutoFillBackground(true);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) { UserEdited(text); });
     // The user moved the caret or the selection (the mouse, the box's menu): the model asks the box from now on.
