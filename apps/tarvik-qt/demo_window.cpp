@@ -120,6 +120,7 @@ void DemoWindow::Log(const QString& line) { log_->appendPlainText(line); }
 
 void DemoWindow::FocusFirst() {
     neutral_->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();  // what the window's activation posted
     controls_.front()->TakeFocus();
 }
 

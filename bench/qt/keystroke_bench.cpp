@@ -31,6 +31,7 @@ struct Subject {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get())) std::abort();
         neutral->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
     }
     QWidget* Focused() const { return QApplication::focusWidget(); }
     std::unique_ptr<QWidget> window;

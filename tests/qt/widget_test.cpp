@@ -85,6 +85,7 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         neutral->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();  // what the window's activation posted, as before a user's Tab
         entry.TakeFocus();
         ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
         ASSERT_NE(QApplication::focusWidget(), neutral);
