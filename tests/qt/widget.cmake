@@ -31,3 +31,15 @@ endif()
 # The pictures of docs/images (screenshot.sh runs it under Xvfb); built so it keeps building.
 add_executable(tarvik_qt_screenshots ${qt_tests}/screenshots.cpp)
 target_link_libraries(tarvik_qt_screenshots PRIVATE tarvik_qt_widget tarvik Qt6::Test)
+
+# The Qt demo's form (apps/tarvik-qt), placed from the demo's settings or a form file.
+if(TARGET tarvik_qt_app)
+  set(qt_demo ${PROJECT_SOURCE_DIR}/apps/tarvik-qt)
+  add_executable(tarvik_qt_demo_tests ${qt_tests}/demo_window_test.cpp ${qt_tests}/leak_suppressions.cpp
+    ${qt_demo}/demo_window.cpp ${qt_demo}/demo_properties.cpp ${PROJECT_SOURCE_DIR}/apps/tarvik/demo_form_file.cpp)
+  set_target_properties(tarvik_qt_demo_tests PROPERTIES AUTOMOC ON)
+  target_include_directories(tarvik_qt_demo_tests PRIVATE ${qt_demo} ${PROJECT_SOURCE_DIR}/apps/tarvik)
+  target_link_libraries(tarvik_qt_demo_tests PRIVATE tarvik_qt_widget tarvik tarvik_script GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(tarvik_qt_demo_tests TEST_PREFIX qt.demo. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+    PROPERTIES ${qt_offscreen})
+endif()
