@@ -68,7 +68,7 @@ void TextBoxModel::Select(Selection selection) {
     ShowSelection();
 }
 
-void TextBoxModel::Edited(std::string text) {
+void TextBoxModel::Edited(std::string&& text) {
     if (text == text_) return;
     text_ = std::move(text);
     RunChange();

@@ -74,7 +74,7 @@ protected:
         selectionKnown_ = true;
     }
     // The user changed the text (typed, deleted, pasted): a change runs the box's Change.
-    void Edited(std::string text);
+    void Edited(std::string&& text);
 
     uint32_t Supported() const noexcept override;
     Variant GetMember(Member m) override;
