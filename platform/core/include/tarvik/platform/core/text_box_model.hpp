@@ -93,8 +93,6 @@ protected:
     virtual Selection ReadSelection() const { return selection_; }
 
 private:
-    // Out of SetSelStart, so that its write of the start needs no stack frame.
-    [[gnu::noinline]] void SetCaretWithin(int32_t start);
     void RunChange();
 
     HandlerRunner& handlers_;
