@@ -36,13 +36,10 @@ void TextBoxModel::SetText(std::string_view text) {
     RunChange();
 }
 
-// Every layout writes each box's caret twice: the start needs no count of the characters.
 void TextBoxModel::SetSelStart(int32_t start) {
-    if (start > 0) return SetCaretWithin(start);
-    Select({});
+    // The start needs no count of the characters: every layout writes it to each box.
+    Select({start <= 0 ? 0 : std::min(start, utf8::CharCount(text_)), 0});
 }
-
-void TextBoxModel::SetCaretWithin(int32_t start) { Select({std::min(start, utf8::CharCount(text_)), 0}); }
 
 void TextBoxModel::SetSelLength(int32_t length) {
     const int32_t start = CurrentSelection().start;
@@ -68,7 +65,7 @@ void TextBoxModel::Select(Selection selection) {
     ShowSelection();
 }
 
-void TextBoxModel::Edited(std::string text) {
+void TextBoxModel::Edited(std::string&& text) {
     if (text == text_) return;
     text_ = std::move(text);
     RunChange();

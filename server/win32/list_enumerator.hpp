@@ -6,9 +6,9 @@
 #include <ocidl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
+#include <tarvik/com/com_object.hpp>
 #include <tarvik/com/com_ptr.hpp>
 #include "error_barrier.hpp"
 #include "server_module.hpp"
@@ -17,7 +17,7 @@ namespace tarvik::win32 {
 
 // `Interface` is an IEnum* interface whose Next hands out `Out`s; `hand` makes one from an `Item`.
 template <class Interface, const IID& kIid, class Item, class Out, Out (*hand)(const Item&)>
-class ListEnumerator final : public Interface {
+class ListEnumerator final : public com::ComObject<Interface> {
 public:
     static com::ComPtr<Interface> New(std::vector<Item> items) {
         return com::ComPtr<Interface>::Adopt(new ListEnumerator(std::move(items), 0));
@@ -27,15 +27,7 @@ public:
         if (out == nullptr) return E_POINTER;
         *out = nullptr;
         if (iid != IID_IUnknown && iid != kIid) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<Interface*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        return this->template AnswerAs<Interface>(out);
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG wanted, Out* out, ULONG* fetched) override {
@@ -65,10 +57,8 @@ public:
 
 private:
     ListEnumerator(std::vector<Item> items, std::size_t next) : items_(std::move(items)), next_(next) {}
-    ~ListEnumerator() = default;
 
     ServerReference server_;
-    std::atomic<ULONG> references_{1};
     std::vector<Item> items_;
     std::size_t next_;
 };

@@ -1,9 +1,9 @@
 #include "object_dispatch.hpp"
 
-#include <atomic>
 #include <string>
 #include <vector>
 
+#include <tarvik/com/com_object.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include "error_barrier.hpp"
@@ -18,7 +18,7 @@ namespace {
 // Asked of our wrappers only, to find the object inside: {7D0C6D12-5E0B-4F7E-9E1A-2B66A3F41C05}.
 constexpr IID kObjectDispatchIid{0x7D0C6D12, 0x5E0B, 0x4F7E, {0x9E, 0x1A, 0x2B, 0x66, 0xA3, 0xF4, 0x1C, 0x05}};
 
-class ObjectDispatch final : public IDispatch {
+class ObjectDispatch final : public com::ComObject<IDispatch> {
 public:
     ObjectDispatch(ObjectRef object, const IID& alsoAnswers) : object_(std::move(object)), alsoAnswers_(alsoAnswers) {}
 
@@ -32,15 +32,7 @@ public:
             return S_OK;
         }
         if (iid != IID_IUnknown && iid != IID_IDispatch && iid != alsoAnswers_) return E_NOINTERFACE;
-        AddRef();
-        *out = static_cast<IDispatch*>(this);
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        return AnswerAs<IDispatch>(out);
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -68,8 +60,6 @@ public:
     }
 
 private:
-    ~ObjectDispatch() = default;
-
     DISPID IdOf(const std::string& name) {
         for (std::size_t i = 0; i < names_.size(); ++i)
             if (conv::NamesEqual(names_[i], name)) return static_cast<DISPID>(i + 1);
@@ -103,7 +93,6 @@ private:
     }
 
     ServerReference server_;
-    std::atomic<ULONG> references_{1};
     ObjectRef object_;
     IID alsoAnswers_;
     std::vector<std::string> names_;

@@ -1,7 +1,6 @@
 #include "standard_font.hpp"
 
-#include <atomic>
-
+#include <tarvik/com/com_object.hpp>
 #include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/system_font.hpp>
 #include <tarvik/com/wide_text.hpp>
@@ -36,7 +35,7 @@ com::ComPtr<IFont> StandardObjectOf(const Font& font) {
 
 // Told by the font object of each change; forgets its link when the link lets go,
 // since the object may hold it for longer.
-class StandardFontLink::Sink final : public IPropertyNotifySink {
+class StandardFontLink::Sink final : public com::ComObject<IPropertyNotifySink> {
 public:
     explicit Sink(StandardFontLink& link) noexcept : link_(&link) {}
     void Forget() noexcept { link_ = nullptr; }
@@ -45,15 +44,7 @@ public:
         if (out == nullptr) return E_POINTER;
         *out = nullptr;
         if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) return E_NOINTERFACE;
-        *out = static_cast<IPropertyNotifySink*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        return AnswerAs<IPropertyNotifySink>(out);
     }
     HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override {
         if (link_ != nullptr) link_->ObjectChanged();
@@ -62,9 +53,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
 
 private:
-    ~Sink() = default;
     StandardFontLink* link_;
-    std::atomic<ULONG> references_{1};
 };
 
 StandardFontLink::StandardFontLink(Changed changed) : changed_(std::move(changed)) {}

@@ -1,8 +1,10 @@
 #pragma once
-// A COM object of a container, a test or a tool (a site, a sink, a bag): counted
-// references, made with one reference and deleted at the last Release. The
-// server's own objects count themselves, since they also hold the module loaded.
+// A COM object (a site, a sink, a bag, an enumerator): counted references, made
+// with one reference and deleted at the last Release, which any thread may call.
+// A server's object that must keep its module loaded holds a reference to it too.
 #include <windows.h>
+
+#include <atomic>
 
 namespace tarvik::com {
 
@@ -27,7 +29,7 @@ protected:
     }
 
 private:
-    ULONG count_ = 1;
+    std::atomic<ULONG> count_{1};
 };
 
 }  // namespace tarvik::com

@@ -74,7 +74,7 @@ protected:
         selectionKnown_ = true;
     }
     // The user changed the text (typed, deleted, pasted): a change runs the box's Change.
-    void Edited(std::string text);
+    void Edited(std::string&& text);
 
     uint32_t Supported() const noexcept override;
     Variant GetMember(Member m) override;
@@ -93,8 +93,6 @@ protected:
     virtual Selection ReadSelection() const { return selection_; }
 
 private:
-    // Out of SetSelStart, so that its write of the start needs no stack frame.
-    [[gnu::noinline]] void SetCaretWithin(int32_t start);
     void RunChange();
 
     HandlerRunner& handlers_;
