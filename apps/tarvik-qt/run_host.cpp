@@ -86,6 +86,8 @@ public:
     void RaiseEvent(platform::EventId id, std::span<int16_t> args) override;
     ObjectRef Extender() override { return extender_; }
     void Unhandled(std::string_view handler, const Error& error) override;
+    // The form has no focus keys of its own, as the other hosts have none: Tab is a key.
+    bool TabMovesFocus() override { return false; }
 
     qt::QtSite& Site() { return site_; }
     Tarvik& Control() { return *control_; }

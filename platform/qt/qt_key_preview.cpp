@@ -109,6 +109,12 @@ bool BoxActsOnKeyDown(int16_t code, int16_t shift) noexcept {
     }
 }
 
+// Tab or Shift+Tab, without Control or Alt.
+bool IsFocusKey(const QKeyEvent& event) noexcept {
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+           (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
 }  // namespace
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
@@ -118,6 +124,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         const UpdateScope updates;
         auto& key = static_cast<QKeyEvent&>(*event);
+        // The form's focus keys are the container's: the control sees no key of them.
+        if (at->box && IsFocusKey(key) && site_.host.TabMovesFocus()) {
+            site_.MoveFocusByTab(*at->box, key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier) == 0);
+            return true;
+        }
         if (!site_.AcceptsKeys(at->box)) return true;
         const int16_t shift = ShiftOf(key.modifiers());
         platform::core::PreviewKeyDown(site_.handlers, at->box, KeyCodeOf(key), shift, [&](int16_t code) {

@@ -2,6 +2,10 @@
 // events through the host, and the handlers' barrier.
 #include <tarvik/platform/qt/qt_site.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -55,6 +59,33 @@ std::optional<detail::ControlFocus> QtSite::Impl::PlaceOf(const QObject* watched
         if (watched == box->Edit()) return detail::ControlFocus{true, box->Which()};
     }
     return std::nullopt;
+}
+
+bool QtSite::Impl::MoveFocusByTab(Box from, bool forward) {
+    std::array<detail::QtTextBox*, 3> boxes{&text1, &text2, &text3};
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const detail::QtTextBox* a, const detail::QtTextBox* b) { return a->Left() < b->Left(); });
+    const auto at = std::find_if(boxes.begin(), boxes.end(), [&](const auto* box) { return box->Which() == from; });
+    const std::ptrdiff_t to = (at - boxes.begin()) + (forward ? 1 : -1);
+    if (to >= 0 && to < std::ssize(boxes)) {
+        if (QWidget* edit = boxes[static_cast<size_t>(to)]->Edit(); edit != nullptr && edit->isEnabled()) {
+            edit->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Out of the control: the first widget of the same window past the control's own that
+    // takes the focus by Tab.
+    QWidget* start = surface.View();
+    if (start == nullptr) return false;
+    for (QWidget* w = forward ? start->nextInFocusChain() : start->previousInFocusChain(); w != nullptr && w != start;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (Owns(w) || w->window() != start->window() || !w->isVisible() || !w->isEnabled() ||
+            (w->focusPolicy() & Qt::TabFocus) == 0)
+            continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void QtSite::Impl::PlaceAll() noexcept {

@@ -37,6 +37,9 @@ struct QtSite::Impl {
     bool Owns(const QWidget* widget) const noexcept;
     // The place of the control's focus a watched widget stands for; none for one of no place.
     std::optional<detail::ControlFocus> PlaceOf(const QObject* watched) const noexcept;
+    // Tab (forward) or Shift+Tab from a box: the next box on screen, or the widget after
+    // (before) the control in Qt's focus chain. False when nothing else takes the focus.
+    bool MoveFocusByTab(Box from, bool forward);
     // Every constituent is placed again (a border moved the inside of its parent).
     void PlaceAll() noexcept;
     // The widgets show what the models hold now.

@@ -75,7 +75,9 @@ public:
     void RaiseEvent(EventId, std::span<int16_t>) override {}
     ObjectRef Extender() override { return nullptr; }
     void Unhandled(std::string_view handler, const Error&) override { unhandled.emplace_back(handler); }
+    bool TabMovesFocus() override { return tabMovesFocus; }
     std::vector<std::string> unhandled;
+    bool tabMovesFocus = true;
 };
 
 // Three boxes side by side on the frame, at 15 twips a pixel.
@@ -197,10 +199,6 @@ TEST_F(QtSiteTest, ClearedKeyCodeCancelsTheBoxsOwnAction) {
     };
     Key(Qt::Key_Delete);
     EXPECT_EQ(site.Text3().Text(), "1998");
-    // Tab is a key of the control's like any other: no box takes it, the focus stays.
-    Key(Qt::Key_Tab, QStringLiteral("\t"));
-    EXPECT_EQ(QApplication::focusWidget(), Edit("Text3"));
-    EXPECT_EQ(site.Text3().Text(), "1998");
 }
 
 // The caret keys act as the box's model has them, whatever the modifiers.
@@ -223,6 +221,40 @@ TEST_F(QtSiteTest, CaretKeysMoveTheCaretWithModifiersAsWithout) {
         EXPECT_EQ(site.Text3().SelLength(), c.length) << c.key << " from " << c.fromStart << "," << c.fromLength;
     }
     EXPECT_EQ(site.Text3().Text(), "1998");
+}
+
+// Tab and Shift+Tab are the form's: box to box in their order on screen, then out of the
+// control; the control sees no key of them.
+TEST_F(QtSiteTest, TabMovesTheFocusFromBoxToBoxOnScreenAndOut) {
+    // The month box first on screen, as a month-first format lays them out.
+    site.Text2().Move(0);
+    site.Text1().Move(450);
+    const struct {
+        const char* from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;  // null: the neutral field after the control
+    } cases[] = {
+        {"Text2", Qt::Key_Tab, Qt::NoModifier, "Text1"},    {"Text1", Qt::Key_Tab, Qt::NoModifier, "Text3"},
+        {"Text3", Qt::Key_Tab, Qt::NoModifier, nullptr},    {"Text3", Qt::Key_Backtab, Qt::ShiftModifier, "Text1"},
+        {"Text1", Qt::Key_Tab, Qt::ShiftModifier, "Text2"}, {"Text2", Qt::Key_Backtab, Qt::ShiftModifier, nullptr},
+    };
+    for (const auto& c : cases) {
+        ClickInto(c.from);
+        Key(c.key, QStringLiteral("\t"), c.modifiers);
+        QWidget* expected = c.to != nullptr ? static_cast<QWidget*>(Edit(c.to)) : neutral;
+        EXPECT_EQ(QApplication::focusWidget(), expected) << c.from << " " << c.key;
+        for (const std::string& call : handlers.calls) EXPECT_EQ(call.find("KeyDown"), std::string::npos) << call;
+    }
+}
+
+// A host with no focus keys of its own gets Tab as a key, and the focus stays.
+TEST_F(QtSiteTest, TabIsAKeyWhereTheHostMovesNoFocus) {
+    host.tabMovesFocus = false;
+    ClickInto("Text1");
+    Key(Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), Edit("Text1"));
+    EXPECT_NE(std::find(handlers.calls.begin(), handlers.calls.end(), "Text1_KeyDown 9"), handlers.calls.end());
 }
 
 TEST_F(QtSiteTest, LockedBoxIsReadOnlyAndTypingLeavesIt) {

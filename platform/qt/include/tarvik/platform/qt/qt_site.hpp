@@ -50,6 +50,11 @@ public:
     virtual void SizeRequested(QSize /*pixels*/) {}
     // An error left one of the control's handlers; the framework goes on.
     virtual void Unhandled(std::string_view handler, const Error& error) = 0;
+    // Whether Tab and Shift+Tab move the focus, as a form's focus keys: from box to box in
+    // their order on screen, and out of the control along Qt's focus chain after the last
+    // box or before the first. A host that answers false (a container with no focus keys
+    // of its own, as the scripted host is) gets them as keys like any other.
+    virtual bool TabMovesFocus() { return true; }
 };
 
 class QtSite final : public platform::Site {
