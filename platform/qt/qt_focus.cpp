@@ -34,8 +34,10 @@ void FocusModel::Request(Box box) {
     const ControlFocus target{true, box};
     QWidget* widget = WidgetOf(target);
     const unsigned before = moves_;
-    if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && !syncPending_ && widget != nullptr &&
-        widget->isVisible() && widget->isEnabled() && widget->isActiveWindow())
+    // A sync still to come (after a modal box) is no reason to wait: the request is where the
+    // focus goes now, and the sync then finds Qt's focus there.
+    if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && widget != nullptr && widget->isVisible() &&
+        widget->isEnabled() && widget->isActiveWindow())
         widget->setFocus(Qt::OtherFocusReason);
     // A widget that cannot take Qt's focus (hidden, in an inactive window) still moves the control's.
     // Asked for while a LostFocus handler runs, the request replaces the move in

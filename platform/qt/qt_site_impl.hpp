@@ -1,6 +1,7 @@
 #pragma once
 // Everything one site holds: its handlers, its constituents and their widgets, its
 // focus and the changes not yet applied to the widgets.
+#include <QApplication>
 #include <QObject>
 
 #include <array>
@@ -69,6 +70,11 @@ void QtSite::Impl::RunModal(Run&& run) {
         const detail::ModalBoxScope modal;
         run();
     }
+    // The window the box came from is the active one again, as a window system makes it when a
+    // modal box closes (the offscreen platform makes none): a box may take the focus at once.
+    if (QWidget* widget = surface.View(); widget != nullptr && widget->isVisible() &&
+                                          QApplication::activeWindow() == nullptr && !QApplication::activeModalWidget())
+        QApplication::setActiveWindow(widget->window());
     focus.PostSync();
 }
 

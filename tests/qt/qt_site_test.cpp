@@ -394,6 +394,24 @@ TEST_F(QtSiteTest, AboutFormIsAModalDialogOfItsElements) {
     EXPECT_EQ(form.pressed, std::vector<std::string>{"Cancelar"});
 }
 
+// After a message box of another control, a box of that control that asks for the focus
+// gets it at once, and the box that had it loses it first.
+TEST_F(QtSiteTest, FocusAskedForAfterAnotherControlsMessageBoxMovesAtOnce) {
+    Host otherHost;
+    Handlers otherHandlers;
+    QtSite other(otherHost, &form);
+    other.Create(Design(), otherHandlers);
+    other.SetBounds(QRect(QPoint(0, 60), other.PixelSize()));
+    other.SurfaceWidget()->show();
+    ClickInto("Text2");
+    AnswerNextDialog([](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->defaultButton()->click(); });
+    other.MsgBox("El día máximo es 28");
+    other.Text1().SetFocus();
+    EXPECT_EQ(handlers.calls, (std::vector<std::string>{"Text2_LostFocus", "UserControl_LostFocus"}));
+    EXPECT_EQ(QApplication::focusWidget(), other.SurfaceWidget()->findChild<QLineEdit*>("Text1"));
+    EXPECT_EQ(otherHandlers.calls, (std::vector<std::string>{"Text1_GotFocus"}));
+}
+
 TEST_F(QtSiteTest, EnterAndEscOnTheAboutFormGoToTheForm) {
     for (const auto& [key, pressed] : {std::pair{Qt::Key_Return, "key 13"}, std::pair{Qt::Key_Escape, "key 27"}}) {
         TwoButtonForm form;
