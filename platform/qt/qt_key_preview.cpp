@@ -83,10 +83,6 @@ std::optional<int16_t> KeyAsciiOf(const QKeyEvent& event) noexcept {
     return static_cast<int16_t>(text.at(0).unicode());
 }
 
-bool IsCaretKey(int16_t code) noexcept {
-    return code == kLeft || code == kRight || code == kHome || code == kEnd || code == kDelete;
-}
-
 // The keys a box acts on at their key-down: the caret's moves, Delete and the
 // Control shortcuts (copy, cut, paste, undo). Up and Down move no caret of a
 // single-line box; the characters are typed at their key press.
@@ -133,14 +129,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         const int16_t shift = ShiftOf(key.modifiers());
         platform::core::PreviewKeyDown(site_.handlers, at->box, KeyCodeOf(key), shift, [&](int16_t code) {
             QtTextBox& box = site_.BoxOf(*at->box);
-            if (!BoxActsOnKeyDown(code, shift) || box.CollapsedSelection(code)) return;
-            // The key as the handlers left it, without the character it types. The caret keys
-            // and Delete act as the box's model has them, whatever the modifiers: Shift selects
-            // nothing and Control moves by no word.
+            if (!BoxActsOnKeyDown(code, shift) || box.CollapsedSelection(code, (shift & 1) != 0)) return;
+            // The key as the handlers left it, without the character it types.
             const int qtKey = code == KeyCodeOf(key) ? key.key() : QtKeyOf(code);
-            const bool caretKey = IsCaretKey(code);
-            QKeyEvent down(QEvent::KeyPress, qtKey, caretKey ? Qt::NoModifier : key.modifiers(),
-                           caretKey ? QString() : key.text());
+            QKeyEvent down(QEvent::KeyPress, qtKey, key.modifiers(), (shift & 2) != 0 ? key.text() : QString());
             box.Default(&down);
         });
         if (const std::optional<int16_t> ascii = KeyAsciiOf(key)) {

@@ -102,9 +102,9 @@ void QtTextBox::TypeChar(int16_t keyAscii) {
     Default(&typed);
 }
 
-bool QtTextBox::CollapsedSelection(int16_t keyCode) {
+bool QtTextBox::CollapsedSelection(int16_t keyCode, bool shifted) {
     using namespace platform::keys;
-    if ((keyCode != kLeft && keyCode != kRight) || SelLength() == 0) return false;
+    if ((keyCode != kLeft && keyCode != kRight) || shifted || SelLength() == 0) return false;
     SetSelStart(keyCode == kLeft ? SelStart() : SelStart() + SelLength());
     return true;
 }

@@ -26,8 +26,8 @@ public:
     void Default(QKeyEvent* event);
     // Types one character the preview let through, as the QLineEdit takes a key.
     void TypeChar(int16_t keyAscii);
-    // Left or Right on a selection collapses it to its start or end.
-    bool CollapsedSelection(int16_t keyCode);
+    // Left or Right alone on a selection collapses it to its start or end.
+    bool CollapsedSelection(int16_t keyCode, bool shifted);
     // What the model changed, onto the QLineEdit (the site decides when).
     void ApplyUpdates();
     void PlaceAll() noexcept { placeDirty_ = true; }

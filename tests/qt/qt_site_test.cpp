@@ -201,24 +201,25 @@ TEST_F(QtSiteTest, ClearedKeyCodeCancelsTheBoxsOwnAction) {
     EXPECT_EQ(site.Text3().Text(), "1998");
 }
 
-// The caret keys act as the box's model has them, whatever the modifiers.
-TEST_F(QtSiteTest, CaretKeysMoveTheCaretWithModifiersAsWithout) {
+// The caret keys with Shift or Control act as a Qt line edit has them (Shift extends the
+// selection, Control moves by words), and the model reads back what the box did.
+TEST_F(QtSiteTest, CaretKeysWithModifiersActAsTheLineEditHasThem) {
     ClickInto("Text3");
     const struct {
         int key;
         Qt::KeyboardModifiers modifiers;
-        int32_t fromStart, fromLength, start, length;
+        int32_t fromStart, start, length;
     } cases[] = {
-        {Qt::Key_End, Qt::ShiftModifier, 0, 0, 4, 0},   {Qt::Key_Right, Qt::ShiftModifier, 0, 4, 4, 0},
-        {Qt::Key_Left, Qt::ShiftModifier, 1, 2, 1, 0},  {Qt::Key_Home, Qt::ControlModifier, 3, 0, 0, 0},
-        {Qt::Key_End, Qt::ControlModifier, 1, 0, 4, 0}, {Qt::Key_Right, Qt::ControlModifier, 0, 0, 1, 0},
+        {Qt::Key_End, Qt::ShiftModifier, 0, 0, 4},    {Qt::Key_Home, Qt::ShiftModifier, 4, 0, 4},
+        {Qt::Key_Left, Qt::ShiftModifier, 2, 1, 1},   {Qt::Key_Right, Qt::ShiftModifier, 2, 2, 1},
+        {Qt::Key_Left, Qt::ControlModifier, 4, 0, 0}, {Qt::Key_Right, Qt::ControlModifier, 0, 4, 0},
     };
     for (const auto& c : cases) {
         site.Text3().SetSelStart(c.fromStart);
-        site.Text3().SetSelLength(c.fromLength);
+        site.Text3().SetSelLength(0);
         Key(c.key, {}, c.modifiers);
-        EXPECT_EQ(site.Text3().SelStart(), c.start) << c.key << " from " << c.fromStart << "," << c.fromLength;
-        EXPECT_EQ(site.Text3().SelLength(), c.length) << c.key << " from " << c.fromStart << "," << c.fromLength;
+        EXPECT_EQ(site.Text3().SelStart(), c.start) << c.key << " from " << c.fromStart;
+        EXPECT_EQ(site.Text3().SelLength(), c.length) << c.key << " from " << c.fromStart;
     }
     EXPECT_EQ(site.Text3().Text(), "1998");
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Qt back-end under every transcript, on Qt's offscreen platform: runs every golden
 # script through `tarvik-qt run` and compares each transcript with the golden one; then
-# runs COUNT generated scripts, COUNT more that press no key with a modifier, and the written
-# scenarios of tests/windows/scripts/ and tests/qt/scripts/ through the headless `tarvik run`
-# and through `tarvik-qt run`, and compares the two. compare_transcripts.py --host qt says which of its listed rules it
+# runs COUNT generated scripts, COUNT more that press no key with a modifier (compared with
+# the line rules only: nothing lets the hosts part), and the written scenarios of
+# tests/windows/scripts/ and tests/qt/scripts/ through the headless `tarvik run` and through
+# `tarvik-qt run`, and compares the two. compare_transcripts.py --host qt says which of its listed rules it
 # applied; any other difference fails the test, and no script is left out of the comparison.
 # Each run has a folder of its own (for the bags it writes); the runs go JOBS at a time.
 # usage: run_golden.sh SOURCE_DIR WORK_DIR TARVIK TARVIK_QT [COUNT [SEED [JOBS]]]
@@ -27,7 +28,7 @@ rm -rf "$work" && mkdir -p "$work/golden" "$work/generated"
 
 # One comparison: writes NAME.out beside the script in each folder, and FOLDER/agreed when
 # the two agree, else the comparer's report as FOLDER/result.
-compare_one() {  # golden NAME | generated NAME
+compare_one() {  # golden NAME | generated NAME [--lines-only]
   source "$source_dir/tests/transcripts/transcript.sh"
   local kind=$1 name=$2 folder expected status=0
   if [[ $kind == golden ]]; then
@@ -40,7 +41,7 @@ compare_one() {  # golden NAME | generated NAME
     transcript "$tarvik" run -- "$folder/headless" "$name.tvk" "$expected"
     transcript "$tarvik_qt" run -- "$folder/qt" "$name.tvk" "$folder/qt/$name.out"
   fi
-  "$source_dir/tests/transcripts/compare_transcripts.py" --host qt "$expected" "$folder/qt/$name.out" \
+  "$source_dir/tests/transcripts/compare_transcripts.py" --host qt ${3:-} "$expected" "$folder/qt/$name.out" \
     >"$folder/compare" || status=$?
   if [[ $status -eq 0 ]]; then touch "$folder/agreed"; else cp "$folder/compare" "$folder/result"; fi
 }
@@ -66,7 +67,8 @@ for script in "$scripts"/*.tvk; do
   mkdir -p "$work/generated/$name/headless" "$work/generated/$name/qt"
   cp "$script" "$work/generated/$name/headless/"
   cp "$script" "$work/generated/$name/qt/"
-  echo "generated $name"
+  # (No blank at a line's end: xargs would join the next line to it.)
+  if [[ $name == plain* ]]; then echo "generated $name --lines-only"; else echo "generated $name"; fi
 done >"$work/generated.list"
 
 # A comparison that could not run is counted in the report below.
@@ -77,7 +79,7 @@ cat "$work/golden.list" "$work/generated.list" | xargs -P "$jobs" -L 1 bash -c '
 failures=0
 for kind in golden generated; do
   different=0
-  while read -r _ name; do
+  while read -r _ name _; do
     folder=$work/$kind/$name
     [[ -e $folder/agreed ]] && continue
     different=$((different + 1))

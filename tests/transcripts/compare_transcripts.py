@@ -61,14 +61,15 @@ QT_LINE_RULES = SHOW_GEOMETRY + [
 # transcript), they are taken as equal up to it. Each rule sees the command's block of
 # lines in both transcripts.
 def modifier_keys(left, right):
-    # Shift and Ctrl make the real EDIT select and move by words.
+    # Shift and Ctrl make the real EDIT, and the Qt line edit, select and move by words.
     return re.match(r"^> key \S+( \S+)*( shift| ctrl| alt)", left[0], re.IGNORECASE) is not None
 
 
+CUT_RULES = [("modifier-keys", modifier_keys)]
+
 HOSTS = {
-    "win32": (WIN32_LINE_RULES, [("modifier-keys", modifier_keys)]),
-    # The Qt back-end edits through the core's models: no command lets it part.
-    "qt": (QT_LINE_RULES, []),
+    "win32": (WIN32_LINE_RULES, CUT_RULES),
+    "qt": (QT_LINE_RULES, CUT_RULES),
 }
 
 

@@ -105,15 +105,23 @@ class QtRules(unittest.TestCase):
             ("a font's family", '  = Font("MS Sans Serif", 8.25, Bold)\n', '  = Font("DejaVu Sans", 8.25, Bold)\n', 1),
             ("a font's size in a bag", '  Font = Font("Arial", 10)\n', '  Font = Font("Arial", 9.75)\n', 1),
             ("a font's style", '  = Font("MS Sans Serif", 8.25, Italic)\n', '  = Font("MS Sans Serif", 8.25)\n', 1),
-            # The Qt boxes edit through the core's models: a modifier key parts nothing.
+            # The Qt line edit selects and moves by words with Shift and Ctrl.
             ("a difference after a modifier key", "> key Home shift\n> get T1.SelStart\n  = 0\n",
-             "> key Home shift\n> get T1.SelStart\n  = 2\n", 1),
+             "> key Home shift\n> get T1.SelStart\n  = 2\n", 0),
+            ("a difference before a modifier key", "> get T1.Dia\n  = 1\n> key Left ctrl\n",
+             "> get T1.Dia\n  = 2\n> key Left ctrl\n", 1),
             ("a width read back", "> get T1.Width\n  = 1965\n", "> get T1.Width\n  = 1935\n", 1),
             ("the exit status", "> get T1.Dia\n  = 1\nexit: 0\n", "> get T1.Dia\n  = 1\nexit: 124\n", 1),
         ]
         for name, expected, actual, status in cases + COMMON_CASES:
             with self.subTest(name):
                 self.assertEqual(compare("qt", expected, actual), status)
+
+    def test_lines_only(self):
+        # No command lets the hosts part; the geometry still is the framework's.
+        self.assertEqual(compare("qt", "> key End shift\n> get T1.SelStart\n  = 4\n",
+                                 "> key End shift\n> get T1.SelStart\n  = 0\n", "--lines-only"), 1)
+        self.assertEqual(compare("qt", HEADLESS_SHOW, QT_SHOW, "--lines-only"), 0)
 
 
 if __name__ == "__main__":
