@@ -7,9 +7,9 @@
 #include <array>
 #include <optional>
 
+#include <tarvik/platform/core/container_object.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/qt/qt_site.hpp>
-#include "qt_container_object.hpp"
 #include "qt_focus.hpp"
 #include "qt_handlers.hpp"
 #include "qt_key_preview.hpp"
@@ -60,7 +60,7 @@ struct QtSite::Impl {
     detail::QtLabel label1{*this};
     detail::QtLabel label2{*this};
     const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
-    detail::ContainerObject parent{*this};
+    platform::core::ContainerObject<QtHost> parent{host};
     detail::FocusModel focus{*this};
     // Last, so it goes first: a site that is going has nothing left to apply.
     detail::SitePending pending{*this};

@@ -65,16 +65,6 @@ QColor ColorOf(Colour c) {
     }
 }
 
-QFont QFontOf(const FontDescription& font) {
-    QFont f(QString::fromStdString(font.name));
-    f.setPointSizeF(font.size);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setUnderline(font.underline);
-    f.setStrikeOut(font.strikethrough);
-    return f;
-}
-
 // Whole pixels, as the text is drawn. A layout measures the same few short texts
 // (digits, separators) some twenty times a keystroke: the metrics of the last font
 // and the widths it gave are kept.

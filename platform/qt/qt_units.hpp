@@ -1,6 +1,6 @@
 #pragma once
 // Twips and pixels through the screen's logical pixels per inch, OLE colours as
-// QColors and the control's fonts as QFonts.
+// QColors, and text widths in the control's fonts.
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -9,6 +9,7 @@
 
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
+#include <tarvik/platform/qt/qt_fonts.hpp>
 
 namespace tarvik::qt::detail {
 
@@ -26,7 +27,6 @@ Twips ScreenHeightTwips() noexcept;
 
 // A system colour (high bit set) is the application palette's colour of that role now.
 QColor ColorOf(Colour c);
-QFont QFontOf(const FontDescription& font);
 // The width of a text in a font, in twips.
 Twips MeasureText(const FontDescription& font, std::string_view text);
 

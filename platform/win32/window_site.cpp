@@ -2,6 +2,7 @@
 // and events through the host, message boxes and the handlers' barrier.
 #include <tarvik/com/wide_text.hpp>
 #include <tarvik/platform/core/lifetime.hpp>
+#include <tarvik/platform/core/site_models.hpp>
 #include "units.hpp"
 #include "window_classes.hpp"
 #include "window_moves.hpp"
@@ -52,11 +53,7 @@ detail::WindowTextBox* WindowSite::Impl::BoxOfWindow(HWND window) noexcept {
 }
 
 bool WindowSite::Impl::AcceptsKeys(std::optional<Box> box) const noexcept {
-    const detail::WindowTextBox* target = !box                 ? nullptr
-                                          : *box == Box::Text1 ? &text1
-                                          : *box == Box::Text2 ? &text2
-                                                               : &text3;
-    return platform::core::AcceptsKeys(surface, picture1, target);
+    return platform::core::AcceptsKeys(*this, box);
 }
 
 bool WindowSite::Impl::Owns(HWND window) const noexcept {
@@ -79,17 +76,7 @@ void WindowSite::Save(platform::PropertyBag& bag) {
 }
 
 void WindowSite::Create(const platform::ControlDesign& design, platform::ControlHandlers& handlers) {
-    WindowSite::Impl& s = *impl_;
-    if (s.handlers.Handlers()) Raise(kInvalidProcedureCall);
-    s.surface.Build(design);
-    const FontRef font = s.surface.Font();
-    s.picture1.Build(design.picture1, font);
-    s.text1.Build(design.text1, font);
-    s.text2.Build(design.text2, font);
-    s.text3.Build(design.text3, font);
-    s.label1.Build(design.label1, font);
-    s.label2.Build(design.label2, font);
-    s.handlers.Bind(handlers);
+    platform::core::BuildModels(*impl_, design, handlers);
 }
 
 void WindowSite::CreateWindows() {

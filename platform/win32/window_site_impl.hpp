@@ -6,9 +6,9 @@
 #include <array>
 #include <optional>
 
+#include <tarvik/platform/core/container_object.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/win32/window_site.hpp>
-#include "container_object.hpp"
 #include "focus_model.hpp"
 #include "host_handlers.hpp"
 #include "key_messages.hpp"
@@ -43,7 +43,7 @@ struct WindowSite::Impl {
     detail::WindowLabel label1{*this};
     detail::WindowLabel label2{*this};
     const std::array<platform::Constituent*, 6> controls{&picture1, &text1, &text2, &text3, &label1, &label2};
-    detail::ContainerObject parent{*this};
+    platform::core::ContainerObject<WindowHost> parent{host};
     detail::FocusModel focus{*this};
     bool attached = false;
     detail::HeldKey heldKey;

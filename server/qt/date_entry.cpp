@@ -8,10 +8,10 @@
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
+#include <tarvik/platform/qt/qt_fonts.hpp>
 #include <tarvik/platform/qt/qt_site.hpp>
 #include <tarvik/server/dispatch.hpp>
 
-#include "font_description.hpp"
 #include "widget_extender.hpp"
 
 namespace tarvik::qt {

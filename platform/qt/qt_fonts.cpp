@@ -1,4 +1,4 @@
-#include "font_description.hpp"
+#include <tarvik/platform/qt/qt_fonts.hpp>
 
 namespace tarvik::qt {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The control's font description and Qt's font, one from the other: family, size in
-// points, bold, italic, underline and strikeout.
+// points, bold, italic, underline and strikeout. For the framework's widgets and for
+// whatever embeds the control in a Qt form.
 #include <QFont>
 
 #include <tarvik/platform/font.hpp>
