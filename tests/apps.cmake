@@ -10,8 +10,7 @@ if(TARGET tarvik_app)
     ${app}/script_host.cpp
     ${app}/demo_log.cpp
     ${app}/demo_text.cpp
-    ${app}/demo_form.cpp
-    ${app}/demo_form_file.cpp)
+    ${app}/demo_form.cpp)
   target_link_libraries(tarvik_app_tests PRIVATE tarvik tarvik_script GTest::gtest GTest::gtest_main GTest::gmock)
   # The tests name the program's headers by their bare names, as its sources do.
   target_include_directories(tarvik_app_tests PRIVATE ${app})

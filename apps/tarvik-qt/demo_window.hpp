@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <tarvik/script/demo_form_file.hpp>
 #include <tarvik/server/qt/date_entry.hpp>
-#include "demo_form_file.hpp"
 #include "demo_properties.hpp"
 
 namespace tarvik::qtdemo {

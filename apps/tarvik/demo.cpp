@@ -9,9 +9,9 @@
 
 #include <tarvik/platform/conversions.hpp>
 #include <tarvik/platform/error.hpp>
+#include <tarvik/script/demo_form_file.hpp>
 #include <tarvik/script/script_parser.hpp>
 #include "demo_app.hpp"
-#include "demo_form_file.hpp"
 
 namespace tarvik::demo {
 namespace {

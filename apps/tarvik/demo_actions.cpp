@@ -1,10 +1,10 @@
 // The demo's own keys: settings written through the dispatch interface, the
 // control's methods, and saving and loading the form's bags.
 #include <tarvik/platform/bag/value_text.hpp>
+#include <tarvik/script/demo_form_file.hpp>
 #include <tarvik/server/dispatch.hpp>
 #include "demo_app.hpp"
 #include "demo_dialogs.hpp"
-#include "demo_form_file.hpp"
 
 namespace tarvik::demo {
 void App::RunCommand(Command command) {

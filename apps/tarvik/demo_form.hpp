@@ -13,7 +13,7 @@
 #include <tarvik/control/tarvik.hpp>
 #include <tarvik/platform/headless/headless.hpp>
 #include <tarvik/script/control_view.hpp>
-#include "demo_form_file.hpp"
+#include <tarvik/script/demo_form_file.hpp>
 
 namespace tarvik::demo {
 

@@ -36,9 +36,9 @@ target_link_libraries(tarvik_qt_screenshots PRIVATE tarvik_qt_widget tarvik Qt6:
 if(TARGET tarvik_qt_app)
   set(qt_demo ${PROJECT_SOURCE_DIR}/apps/tarvik-qt)
   add_executable(tarvik_qt_demo_tests ${qt_tests}/demo_window_test.cpp ${qt_tests}/leak_suppressions.cpp
-    ${qt_demo}/demo_window.cpp ${qt_demo}/demo_properties.cpp ${PROJECT_SOURCE_DIR}/apps/tarvik/demo_form_file.cpp)
+    ${qt_demo}/demo_window.cpp ${qt_demo}/demo_properties.cpp)
   set_target_properties(tarvik_qt_demo_tests PROPERTIES AUTOMOC ON)
-  target_include_directories(tarvik_qt_demo_tests PRIVATE ${qt_demo} ${PROJECT_SOURCE_DIR}/apps/tarvik)
+  target_include_directories(tarvik_qt_demo_tests PRIVATE ${qt_demo})
   target_link_libraries(tarvik_qt_demo_tests PRIVATE tarvik_qt_widget tarvik tarvik_script GTest::gtest GTest::gtest_main)
   gtest_discover_tests(tarvik_qt_demo_tests TEST_PREFIX qt.demo. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
     PROPERTIES ${qt_offscreen})

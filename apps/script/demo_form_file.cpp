@@ -1,4 +1,4 @@
-#include "demo_form_file.hpp"
+#include <tarvik/script/demo_form_file.hpp>
 
 #include <algorithm>
 #include <optional>
