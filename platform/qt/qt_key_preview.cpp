@@ -9,7 +9,6 @@
 #include <tarvik/platform/key_codes.hpp>
 #include <tarvik/platform/key_layout.hpp>
 #include "qt_site_impl.hpp"
-#include "qt_updates.hpp"
 
 namespace tarvik::qt::detail {
 namespace {
@@ -118,7 +117,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (!at) return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
-        const UpdateScope updates;
+        const platform::core::UpdateScope updates;
         auto& key = static_cast<QKeyEvent&>(*event);
         // The form's focus keys are the container's: the control sees no key of them.
         if (at->box && IsFocusKey(key) && site_.host.TabMovesFocus()) {
@@ -147,7 +146,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::KeyRelease: {
-        const UpdateScope updates;
+        const platform::core::UpdateScope updates;
         auto& key = static_cast<QKeyEvent&>(*event);
         if (!site_.AcceptsKeys(at->box)) return true;
         platform::core::PreviewKeyUp(site_.handlers, at->box, KeyCodeOf(key), ShiftOf(key.modifiers()), [] {});
@@ -158,12 +157,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         // again (after a modal box, say); a box keeps its selection whatever has the focus.
         return at->box.has_value();
     case QEvent::FocusIn: {
-        const UpdateScope updates;
+        const platform::core::UpdateScope updates;
         site_.focus.WidgetGained(*at, static_cast<QFocusEvent&>(*event).reason());
         return false;
     }
     case QEvent::FocusOut: {
-        const UpdateScope updates;
+        const platform::core::UpdateScope updates;
         site_.focus.WidgetLost(QApplication::focusWidget(), static_cast<QFocusEvent&>(*event).reason());
         return false;
     }

@@ -18,7 +18,7 @@ void QtLabel::CreateView(QWidget* frame) {
     captionDirty_ = placeDirty_ = lookDirty_ = true;
 }
 
-void QtLabel::Changed() noexcept { site_.pending.Changed(); }
+void QtLabel::Changed() noexcept { site_.updates.Changed(); }
 
 Twips QtLabel::MeasureCaption(const FontDescription& font, std::string_view caption) const {
     return MeasureText(font, caption);

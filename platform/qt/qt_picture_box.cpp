@@ -14,7 +14,7 @@ void QtPictureBox::CreateView(QWidget* surface) {
     placeDirty_ = lookDirty_ = true;
 }
 
-void QtPictureBox::Changed() noexcept { site_.pending.Changed(); }
+void QtPictureBox::Changed() noexcept { site_.updates.Changed(); }
 
 // The border moves the inside of the frame, and so everything on it.
 void QtPictureBox::ShowBorder() {

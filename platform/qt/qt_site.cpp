@@ -122,21 +122,21 @@ void QtSite::Create(const platform::ControlDesign& design, platform::ControlHand
     for (detail::QtTextBox* box : {&s.text1, &s.text2, &s.text3}) box->CreateView(s.picture1.View());
     s.label1.CreateView(s.picture1.View());
     s.label2.CreateView(s.picture1.View());
-    s.pending.Changed();
+    s.updates.Changed();
 }
 
 void QtSite::InitNew() {
-    const detail::UpdateScope updates;
+    const platform::core::UpdateScope updates;
     platform::core::InitNew(impl_->handlers.Handlers(), impl_->handlers);
 }
 
 void QtSite::Load(platform::PropertyBag& bag) {
-    const detail::UpdateScope updates;
+    const platform::core::UpdateScope updates;
     platform::core::Load(impl_->handlers.Handlers(), bag, impl_->handlers);
 }
 
 void QtSite::Save(platform::PropertyBag& bag) {
-    const detail::UpdateScope updates;
+    const platform::core::UpdateScope updates;
     platform::core::Save(impl_->handlers.Handlers(), bag, impl_->handlers);
 }
 
@@ -145,7 +145,7 @@ QWidget* QtSite::SurfaceWidget() const noexcept { return impl_->surface.View(); 
 void QtSite::SetBounds(const QRect& pixels) {
     QWidget* widget = impl_->surface.View();
     if (widget == nullptr) return;
-    const detail::UpdateScope updates;
+    const platform::core::UpdateScope updates;
     widget->setGeometry(pixels);
     impl_->surface.Sized(pixels.width(), pixels.height());
 }
@@ -155,7 +155,7 @@ QSize QtSite::PixelSize() const noexcept {
 }
 
 void QtSite::TakeFocus() {
-    const detail::UpdateScope updates;
+    const platform::core::UpdateScope updates;
     QWidget* widget = impl_->surface.View();
     if (widget != nullptr && widget->isVisible() && widget->isActiveWindow()) {
         if (!impl_->Owns(QApplication::focusWidget())) widget->setFocus(Qt::TabFocusReason);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <tarvik/platform/core/container_object.hpp>
+#include <tarvik/platform/core/update_rounds.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/qt/qt_site.hpp>
 #include "qt_focus.hpp"
@@ -17,7 +18,6 @@
 #include "qt_picture_box.hpp"
 #include "qt_surface.hpp"
 #include "qt_text_box.hpp"
-#include "qt_updates.hpp"
 
 namespace tarvik::qt::detail {
 void RunModalForm(QtSite::Impl& site, platform::Form& form);  // qt_modal_form.cpp
@@ -63,12 +63,12 @@ struct QtSite::Impl {
     platform::core::ContainerObject<QtHost> parent{host};
     detail::FocusModel focus{*this};
     // Last, so it goes first: a site that is going has nothing left to apply.
-    detail::SitePending pending{*this};
+    platform::core::PendingUpdates updates{*this};
 };
 
 template <class Run>
 void QtSite::Impl::RunModal(Run&& run) {
-    detail::ApplyWidgetUpdates();  // the widgets painted behind the box show the control as it is
+    platform::core::ApplyPendingUpdates();  // the widgets painted behind the box show the control as it is
     {
         const detail::ModalBoxScope modal;
         run();

@@ -25,7 +25,7 @@ void QtSurface::ShowBuilt() {
     Changed();
 }
 
-void QtSurface::Changed() noexcept { site_.pending.Changed(); }
+void QtSurface::Changed() noexcept { site_.updates.Changed(); }
 
 // The widget follows the size only when the pixels show it; the container is told.
 void QtSurface::ShowSize(Twips oldWidth, Twips oldHeight) {

@@ -65,7 +65,7 @@ void QtTextBox::CreateView(QWidget* frame) {
     edit_->installEventFilter(&site_.preview);
 }
 
-void QtTextBox::Changed() noexcept { site_.pending.Changed(); }
+void QtTextBox::Changed() noexcept { site_.updates.Changed(); }
 
 // A QLineEdit tells of every edit of the user's; a program's write is no edit.
 void QtTextBox::UserEdited(const QString& text) {

@@ -30,7 +30,7 @@ public:
     void OnEditChanged();
     // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC from the frame.
     HBRUSH Paint(HDC dc);
-    // What the model changed, onto the EDIT (window_updates.cpp decides when).
+    // What the model changed, onto the EDIT (the site applies it when its updates are applied).
     void ApplyPlace() noexcept;
     void ApplySelection() noexcept;
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include <tarvik/platform/win32/window_updates.hpp>
+#include <tarvik/platform/core/update_rounds.hpp>
 
 namespace tarvik::win32 {
 namespace {
@@ -64,8 +64,9 @@ void MoveChildrenOf(HWND parent, const WindowMove* moves, size_t count) noexcept
 
 void PlaceWindow(HWND window, int x, int y, int width, int height, UINT flags) noexcept {
     flags |= kImplied;
-    if (InUpdateScope() && waiting == nullptr) waiting = new (std::nothrow) WaitingMoves;
-    if (!InUpdateScope() || waiting == nullptr) {
+    const bool deferred = platform::core::InUpdateScope();
+    if (deferred && waiting == nullptr) waiting = new (std::nothrow) WaitingMoves;
+    if (!deferred || waiting == nullptr) {
         SetWindowPos(window, nullptr, x, y, width, height, flags);
         return;
     }
@@ -83,6 +84,7 @@ void PlaceWindow(HWND window, int x, int y, int width, int height, UINT flags) n
         return;
     }
     waiting->moves[waiting->count++] = WindowMove{window, x, y, width, height, flags, nullptr};
+    platform::core::AtRoundEnd(&ApplyWindowMoves);  // made when this round of updates ends
 }
 
 void ApplyWindowMoves() noexcept {
@@ -104,7 +106,5 @@ void ApplyWindowMoves() noexcept {
         if (!done) MoveChildrenOf(parent, moves, count);
     }
 }
-
-bool WindowMovesWaiting() noexcept { return waiting != nullptr; }
 
 }  // namespace tarvik::win32

@@ -15,7 +15,4 @@ void PlaceWindow(HWND window, int x, int y, int width, int height, UINT flags) n
 // Makes the moves that wait, in the order they were asked for, grouped by parent.
 void ApplyWindowMoves() noexcept;
 
-// Whether any move waits.
-bool WindowMovesWaiting() noexcept;
-
 }  // namespace tarvik::win32

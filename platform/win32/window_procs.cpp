@@ -64,7 +64,7 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     WindowSite::Impl* site = SiteOf(window);
     if (site == nullptr || site->surface.Window() != window) return DefWindowProcW(window, message, w, l);
     const HostHold hold(site->host);
-    const UpdateScope updates;  // applied before the hold may let the windows go
+    const platform::core::UpdateScope updates;  // applied before the hold may let the windows go
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -105,7 +105,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     WindowSite::Impl* site = SiteOf(window);
     if (site == nullptr || site->picture1.Window() != window) return DefWindowProcW(window, message, w, l);
     const HostHold hold(site->host);
-    const UpdateScope updates;  // applied before the hold may let the windows go
+    const platform::core::UpdateScope updates;  // applied before the hold may let the windows go
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
@@ -130,7 +130,7 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* box = reinterpret_cast<WindowTextBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     WindowSite::Impl& site = box->Site();
     const HostHold hold(site.host);
-    const UpdateScope updates;
+    const platform::core::UpdateScope updates;
     switch (message) {
     case WM_KEYDOWN: PreviewKeyDown(site, box, w, l); return 0;
     case WM_CHAR: PreviewChar(site, w, l); return 0;

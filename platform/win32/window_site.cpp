@@ -128,7 +128,7 @@ void WindowSite::TakeFocus() {
 
 // Through a bitmap of the window's own drawing, for a container that draws the control itself.
 void WindowSite::Draw(HDC dc, const RECT& bounds) {
-    ApplyWindowUpdates();
+    platform::core::ApplyPendingUpdates();
     HWND surface = impl_->surface.Window();
     const SIZE size = PixelSize();
     HDC memory = CreateCompatibleDC(dc);
@@ -168,7 +168,7 @@ void WindowSite::RaiseEvent(EventId id, std::span<int16_t> args) {
 // focus moves, and the windows are brought back to it afterwards.
 void WindowSite::MsgBox(std::string_view prompt) {
     HWND owner = impl_->attached ? GetAncestor(impl_->surface.Window(), GA_ROOT) : GetActiveWindow();
-    ApplyWindowUpdates();  // the windows painted behind the box show the control as it is
+    platform::core::ApplyPendingUpdates();  // the windows painted behind the box show the control as it is
     {
         const ModalBoxScope modal(impl_->surface.Window());
         MessageBoxW(owner, com::Widened(prompt).c_str(), Caption().c_str(), MB_OK);
@@ -177,7 +177,7 @@ void WindowSite::MsgBox(std::string_view prompt) {
 }
 
 void WindowSite::ShowModal(platform::Form& form) {
-    ApplyWindowUpdates();
+    platform::core::ApplyPendingUpdates();
     {
         const ModalBoxScope modal(impl_->surface.Window());
         detail::RunModalForm(*impl_, form);

@@ -7,13 +7,13 @@
 #include <optional>
 
 #include <tarvik/platform/core/container_object.hpp>
+#include <tarvik/platform/core/update_rounds.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/win32/window_site.hpp>
 #include "focus_model.hpp"
 #include "host_handlers.hpp"
 #include "key_messages.hpp"
 #include "label.hpp"
-#include "pending_updates.hpp"
 #include "picture_box.hpp"
 #include "surface.hpp"
 #include "text_box.hpp"
@@ -30,6 +30,8 @@ struct WindowSite::Impl {
     detail::WindowTextBox* BoxOfWindow(HWND window) noexcept;
     bool AcceptsKeys(std::optional<Box> box) const noexcept;
     bool Owns(HWND window) const noexcept;
+    // The windows show what the models hold now (window_updates.cpp).
+    void ApplyUpdates() noexcept;
 
     WindowSite& self;
     WindowHost& host;
@@ -49,7 +51,7 @@ struct WindowSite::Impl {
     detail::HeldKey heldKey;
     std::array<HWND, 3> readingOrder{};  // the boxes' windows in the z-order last made sure of
     // Last, so it goes first: a site that is going has nothing left to apply.
-    detail::PendingUpdates updates{*this};
+    platform::core::PendingUpdates updates{*this};
 };
 
 }  // namespace tarvik::win32

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include <tarvik/com/error_report.hpp>
+#include <tarvik/platform/core/update_rounds.hpp>
 #include <tarvik/platform/error.hpp>
-#include <tarvik/platform/win32/window_updates.hpp>
 
 namespace tarvik::win32 {
 
@@ -29,13 +29,13 @@ inline HRESULT ReportException(const Error& error, EXCEPINFO* exception) noexcep
 
 template <class Body>
 HRESULT GuardedDispatch(EXCEPINFO* exception, Body&& body) noexcept {
-    const UpdateScope updates;
+    const platform::core::UpdateScope updates;
     return com::GuardedDispatch(ServerErrorSource(), exception, std::forward<Body>(body));
 }
 
 template <class Body>
 HRESULT Guarded(Body&& body) noexcept {
-    const UpdateScope updates;
+    const platform::core::UpdateScope updates;
     return com::Guarded(ServerErrorSource(), std::forward<Body>(body));
 }
 
