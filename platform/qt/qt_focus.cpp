@@ -18,31 +18,14 @@ ModalBoxScope::ModalBoxScope() noexcept { ++modalBoxes; }
 ModalBoxScope::~ModalBoxScope() { --modalBoxes; }
 bool ModalBoxUp() noexcept { return modalBoxes > 0; }
 
-void FocusModel::MoveTo(ControlFocus target) {
-    ++moves_;
-    machine_.MoveTo(target);
-}
-
-// As Qt decides for the widgets: an enabled box in an enabled frame and surface.
-bool FocusModel::TakesFocus(const ControlFocus& place) const noexcept { return site_.AcceptsKeys(place.box); }
-
-void FocusModel::LostFocus(const ControlFocus& place) { platform::core::RunLostFocus(site_.handlers, place.box); }
-
-void FocusModel::GotFocus(const ControlFocus& place) { platform::core::RunGotFocus(site_.handlers, place.box); }
-
-void FocusModel::Request(Box box) {
-    const ControlFocus target{true, box};
-    QWidget* widget = WidgetOf(target);
-    const unsigned before = moves_;
-    // A sync still to come (after a modal box) is no reason to wait: the request is where the
-    // focus goes now, and the sync then finds Qt's focus there.
-    if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && widget != nullptr && widget->isVisible() &&
-        widget->isEnabled() && widget->isActiveWindow())
+// A sync still to come (after a modal box) is no reason to wait: the request is where the
+// focus goes now, and the sync then finds Qt's focus there. A widget that cannot take Qt's
+// focus (hidden, in an inactive window) leaves the move to the core.
+void FocusModel::FocusView(const ControlFocus& place) {
+    QWidget* widget = WidgetOf(place);
+    if (suspended_ == 0 && !ModalBoxUp() && widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+        widget->isActiveWindow())
         widget->setFocus(Qt::OtherFocusReason);
-    // A widget that cannot take Qt's focus (hidden, in an inactive window) still moves the control's.
-    // Asked for while a LostFocus handler runs, the request replaces the move in
-    // progress even when it names the box being left, which is where the focus still is.
-    if (moves_ == before && (machine_.Losing() || focus_ != target)) MoveTo(target);
 }
 
 // The window's own activation (another application, a popup) moves no control's focus:

@@ -6,28 +6,17 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
-#include <tarvik/platform/core/focus_machine.hpp>
+#include <tarvik/platform/core/control_focus.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/qt/qt_site.hpp>
 
 namespace tarvik::qt::detail {
 
-// Where the control's focus is: outside it, on its surface, or in a box.
-struct ControlFocus {
-    bool inside = false;
-    std::optional<Box> box;
-    friend bool operator==(const ControlFocus&, const ControlFocus&) = default;
-};
+using platform::core::ControlFocus;
 
-class FocusModel {
+class FocusModel : public platform::core::ViewFocus<FocusModel, QtSite::Impl> {
 public:
-    explicit FocusModel(QtSite::Impl& site) : site_(site) {}
-    ControlFocus Place() const noexcept { return focus_; }
-    void MoveTo(ControlFocus target);
-    // A box asks for the focus (TextBox::SetFocus).
-    void Request(Box box);
+    explicit FocusModel(QtSite::Impl& site) noexcept : ViewFocus(site) {}
     // Qt's focus moved: `place` is ours, or it went to `next`, a widget that may be outside.
     void WidgetGained(ControlFocus place, Qt::FocusReason reason);
     void WidgetLost(QWidget* next, Qt::FocusReason reason);
@@ -35,27 +24,17 @@ public:
     void PostSync();
     void Sync();
 
-    // The focus machine's peer: the handlers a move raises.
-    static bool ControlOf(const ControlFocus& place) noexcept { return place.inside; }
-    bool TakesFocus(const ControlFocus& place) const noexcept;
-    void LostFocus(const ControlFocus& place);
-    void GotFocus(const ControlFocus& place);
-    void FocusLeft() {}
-    void FocusEntered() {}
+    // What the core's focus asks of the widgets.
+    void FocusView(const ControlFocus& place);
     void MoveReplaced() { PostSync(); }
 
 private:
     QWidget* WidgetOf(ControlFocus place) const;
     bool Ignored(Qt::FocusReason reason) const noexcept;
 
-    QtSite::Impl& site_;
-    ControlFocus focus_;
-    platform::core::FocusMachine<ControlFocus, FocusModel> machine_{focus_, *this};
     int suspended_ = 0;
     bool syncPending_ = false;
-    unsigned moves_ = 0;
-    QPointer<QWidget> leftFor_;  // where Qt's focus went when it last left the control  // counts the moves, so a
-                                 // request sees whether its setFocus moved the focus
+    QPointer<QWidget> leftFor_;  // where Qt's focus went when it last left the control
 };
 
 // For as long as it lives a modal box or form is up: Qt's focus going to it and

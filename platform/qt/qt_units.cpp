@@ -1,4 +1,4 @@
-// Twips through the screen's logical DPI, OLE colours and fonts as Qt has them.
+// The screen's logical DPI and size, OLE colours and fonts as Qt has them.
 #include "qt_units.hpp"
 
 #include <QFontMetricsF>
@@ -19,34 +19,26 @@ namespace {
 
 QScreen* Screen() noexcept { return QGuiApplication::primaryScreen(); }
 
-Twips TwipsPer(double dpi) noexcept { return 1440.0f / static_cast<Twips>(dpi > 0 ? dpi : 96); }
-
 }  // namespace
 
-Twips TwipsPerPixelX() noexcept {
-    static const Twips perPixel = TwipsPer(Screen() ? Screen()->logicalDotsPerInchX() : 96);
-    return perPixel;
+const platform::core::PixelScale& Scale() noexcept {
+    static const platform::core::PixelScale scale(Screen() ? Screen()->logicalDotsPerInchX() : 96,
+                                                  Screen() ? Screen()->logicalDotsPerInchY() : 96);
+    return scale;
 }
 
-Twips TwipsPerPixelY() noexcept {
-    static const Twips perPixel = TwipsPer(Screen() ? Screen()->logicalDotsPerInchY() : 96);
-    return perPixel;
-}
-
-int PixelsX(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelX())); }
-int PixelsY(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelY())); }
+Twips TwipsPerPixelX() noexcept { return Scale().TwipsPerPixelX(); }
+Twips TwipsPerPixelY() noexcept { return Scale().TwipsPerPixelY(); }
+int PixelsX(Twips t) noexcept { return Scale().PixelsX(t); }
+int PixelsY(Twips t) noexcept { return Scale().PixelsY(t); }
 
 QRect PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept {
-    return QRect(PixelsX(left), PixelsY(top), std::max(0, PixelsX(width)), std::max(0, PixelsY(height)));
+    const platform::core::PixelRect r = Scale().RectOf(left, top, width, height);
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
-Twips ScreenWidthTwips() noexcept {
-    return Screen() ? static_cast<Twips>(Screen()->size().width()) * TwipsPerPixelX() : 0;
-}
-
-Twips ScreenHeightTwips() noexcept {
-    return Screen() ? static_cast<Twips>(Screen()->size().height()) * TwipsPerPixelY() : 0;
-}
+Twips ScreenWidthTwips() noexcept { return Screen() ? Scale().TwipsX(Screen()->size().width()) : 0; }
+Twips ScreenHeightTwips() noexcept { return Screen() ? Scale().TwipsY(Screen()->size().height()) : 0; }
 
 // The system colours the control names, by their index, as the palette's roles.
 QColor ColorOf(Colour c) {

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include <tarvik/platform/core/pixel_scale.hpp>
 #include <tarvik/platform/font.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/qt/qt_fonts.hpp>
@@ -16,6 +17,8 @@ namespace tarvik::qt::detail {
 using platform::Colour;
 using platform::Twips;
 
+// The screen's scale, read once; the functions below are in its terms.
+const platform::core::PixelScale& Scale() noexcept;
 Twips TwipsPerPixelX() noexcept;
 Twips TwipsPerPixelY() noexcept;
 int PixelsX(Twips t) noexcept;

@@ -7,18 +7,6 @@
 
 namespace tarvik::win32::detail {
 
-void FocusModel::MoveTo(ControlFocus target) {
-    ++moves_;
-    machine_.MoveTo(target);
-}
-
-// As the window system decides for the windows: an enabled box in an enabled frame and surface.
-bool FocusModel::TakesFocus(const ControlFocus& place) const noexcept { return site_.AcceptsKeys(place.box); }
-
-void FocusModel::LostFocus(const ControlFocus& place) { platform::core::RunLostFocus(site_.handlers, place.box); }
-
-void FocusModel::GotFocus(const ControlFocus& place) { platform::core::RunGotFocus(site_.handlers, place.box); }
-
 // A site that is going (its windows destroyed with it) tells a host that may be going too nothing.
 void FocusModel::FocusLeft() {
     if (site_.handlers.Handlers()) site_.host.FocusLeft();
@@ -28,18 +16,12 @@ void FocusModel::FocusEntered() {
     if (site_.handlers.Handlers()) site_.host.FocusEntered();
 }
 
-void FocusModel::Request(Box box) {
-    const ControlFocus target{true, box};
-    HWND window = WindowOf(target);
-    const unsigned before = moves_;
-    if (!machine_.Losing() && suspended_ == 0 && !ModalBoxUp() && !syncPending_ && IsWindowVisible(window) &&
-        IsWindowEnabled(window))
+// A window that cannot take the focus (parked, hidden) leaves the move to the core; a
+// disabled one takes none.
+void FocusModel::FocusView(const ControlFocus& place) {
+    HWND window = WindowOf(place);
+    if (suspended_ == 0 && !ModalBoxUp() && !syncPending_ && IsWindowVisible(window) && IsWindowEnabled(window))
         ::SetFocus(window);
-    // A window that cannot take the focus (parked, hidden) still moves the control's; a
-    // disabled one moves neither.
-    // Asked for while a LostFocus handler runs, the request replaces the move in
-    // progress even when it names the box being left, which is where the focus still is.
-    if (moves_ == before && (machine_.Losing() || focus_ != target)) MoveTo(target);
 }
 
 void FocusModel::WindowGained(ControlFocus place) {

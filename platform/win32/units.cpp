@@ -1,9 +1,5 @@
-// Twips through the screen's pixels per inch, rectangles in whole pixels, the screen's
-// size, and OLE colours as GDI colours.
+// The screen's pixels per inch, its size, and OLE colours as GDI colours.
 #include <olectl.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include "units.hpp"
 
@@ -19,21 +15,17 @@ int PixelsPerInch(int axis) noexcept {
 
 }  // namespace
 
-Twips TwipsPerPixelX() noexcept {
-    static const Twips perPixel = 1440.0f / static_cast<Twips>(PixelsPerInch(LOGPIXELSX));
-    return perPixel;
+const platform::core::PixelScale& Scale() noexcept {
+    static const platform::core::PixelScale scale(PixelsPerInch(LOGPIXELSX), PixelsPerInch(LOGPIXELSY));
+    return scale;
 }
 
-Twips TwipsPerPixelY() noexcept {
-    static const Twips perPixel = 1440.0f / static_cast<Twips>(PixelsPerInch(LOGPIXELSY));
-    return perPixel;
-}
-
-Twips ScreenWidthTwips() noexcept { return static_cast<Twips>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
-Twips ScreenHeightTwips() noexcept { return static_cast<Twips>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
-
-int PixelsX(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelX())); }
-int PixelsY(Twips t) noexcept { return static_cast<int>(std::lround(t / TwipsPerPixelY())); }
+Twips TwipsPerPixelX() noexcept { return Scale().TwipsPerPixelX(); }
+Twips TwipsPerPixelY() noexcept { return Scale().TwipsPerPixelY(); }
+int PixelsX(Twips t) noexcept { return Scale().PixelsX(t); }
+int PixelsY(Twips t) noexcept { return Scale().PixelsY(t); }
+Twips ScreenWidthTwips() noexcept { return Scale().TwipsX(GetSystemMetrics(SM_CXSCREEN)); }
+Twips ScreenHeightTwips() noexcept { return Scale().TwipsY(GetSystemMetrics(SM_CYSCREEN)); }
 
 // A system colour (high bit set) is looked up now, so a theme change shows at the next paint.
 COLORREF ColorRefOf(Colour c) noexcept {
@@ -44,9 +36,8 @@ COLORREF ColorRefOf(Colour c) noexcept {
 }
 
 RECT PixelRectOf(Twips left, Twips top, Twips width, Twips height) noexcept {
-    const int x = PixelsX(left);
-    const int y = PixelsY(top);
-    return RECT{x, y, x + std::max(0, PixelsX(width)), y + std::max(0, PixelsY(height))};
+    const platform::core::PixelRect r = Scale().RectOf(left, top, width, height);
+    return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
 }  // namespace tarvik::win32::detail

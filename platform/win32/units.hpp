@@ -2,6 +2,7 @@
 // Twips and pixels, colours, and the screen, as the windows take them.
 #include <windows.h>
 
+#include <tarvik/platform/core/pixel_scale.hpp>
 #include <tarvik/platform/framework.hpp>
 
 namespace tarvik::win32::detail {
@@ -9,6 +10,8 @@ namespace tarvik::win32::detail {
 using platform::Colour;
 using platform::Twips;
 
+// The screen's scale, read once; the functions below are in its terms.
+const platform::core::PixelScale& Scale() noexcept;
 Twips TwipsPerPixelX() noexcept;
 Twips TwipsPerPixelY() noexcept;
 int PixelsX(Twips t) noexcept;
