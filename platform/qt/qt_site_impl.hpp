@@ -8,11 +8,11 @@
 #include <optional>
 
 #include <tarvik/platform/core/container_object.hpp>
+#include <tarvik/platform/core/handler_runner.hpp>
 #include <tarvik/platform/core/update_rounds.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/qt/qt_site.hpp>
 #include "qt_focus.hpp"
-#include "qt_handlers.hpp"
 #include "qt_key_preview.hpp"
 #include "qt_label.hpp"
 #include "qt_picture_box.hpp"
@@ -50,7 +50,7 @@ struct QtSite::Impl {
     void RunModal(Run&& run);
 
     QtHost& host;
-    detail::QtHandlers handlers{host};
+    platform::core::HostHandlers<QtHost> handlers{host};
     detail::KeyPreview preview{*this};
     detail::QtSurface surface{*this, handlers};
     detail::QtPictureBox picture1{*this, handlers};

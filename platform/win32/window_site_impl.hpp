@@ -7,11 +7,11 @@
 #include <optional>
 
 #include <tarvik/platform/core/container_object.hpp>
+#include <tarvik/platform/core/handler_runner.hpp>
 #include <tarvik/platform/core/update_rounds.hpp>
 #include <tarvik/platform/framework.hpp>
 #include <tarvik/platform/win32/window_site.hpp>
 #include "focus_model.hpp"
-#include "host_handlers.hpp"
 #include "key_messages.hpp"
 #include "label.hpp"
 #include "picture_box.hpp"
@@ -35,7 +35,7 @@ struct WindowSite::Impl {
 
     WindowSite& self;
     WindowHost& host;
-    detail::HostHandlers handlers{host};
+    platform::core::HostHandlers<WindowHost> handlers{host};
     HWND parking = nullptr;
     detail::WindowSurface surface{*this, handlers};
     detail::WindowPictureBox picture1{*this, handlers};

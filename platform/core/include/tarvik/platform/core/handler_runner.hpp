@@ -49,4 +49,16 @@ private:
     Barrier barrier_;
 };
 
+// The handlers of a control whose host takes each error that leaves one
+// (`host.Unhandled(handler, error)`), as Win32's and Qt's hosts do.
+template <class Host>
+class HostHandlers final : public HandlerRunner {
+public:
+    explicit HostHandlers(Host& host) noexcept : host_(host) {}
+
+private:
+    void Unhandled(std::string_view handler, const Error& error) override { host_.Unhandled(handler, error); }
+    Host& host_;
+};
+
 }  // namespace tarvik::platform::core
