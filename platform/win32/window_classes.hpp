@@ -9,6 +9,7 @@ const wchar_t* SurfaceClass();
 const wchar_t* FrameClass();
 const wchar_t* ParkingClass();
 const wchar_t* FormClass();
+const wchar_t* BoxClass();
 
 // A window that holds no focus of the user's: the parking window.
 HWND CreateParking();
