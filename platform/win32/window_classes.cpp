@@ -34,6 +34,11 @@ bool IsSurfaceWindow(HWND window) noexcept {
     return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, kSurface) == 0;
 }
 
+bool IsFrameWindow(HWND window) noexcept {
+    wchar_t name[32] = {};
+    return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, kFrame) == 0;
+}
+
 namespace {
 
 void Register(const wchar_t* name, WNDPROC proc, HBRUSH background, UINT style = 0) {
