@@ -27,7 +27,8 @@ void CopyShiftedPixels(HWND parent, WindowShift* shifts, size_t count) noexcept 
     // Each copy reads where its window was before the next one writes there: the one
     // furthest along the shift goes first.
     std::sort(shifts, shifts + count, [dx, dy](const WindowShift& a, const WindowShift& b) {
-        const long along = static_cast<long>(a.from.left - b.from.left) * dx + static_cast<long>(a.from.top - b.from.top) * dy;
+        const long along =
+            static_cast<long>(a.from.left - b.from.left) * dx + static_cast<long>(a.from.top - b.from.top) * dy;
         return along > 0;
     });
     HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
