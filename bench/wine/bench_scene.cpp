@@ -96,6 +96,9 @@ void BenchScene::PlaceEdit() {
                             box.bottom - box.top, form_.Window(), nullptr, GetModuleHandleW(nullptr), nullptr);
     Require(edit_ != nullptr, "the EDIT cannot be made");
     SendMessageW(edit_, WM_SETFONT, static_cast<WPARAM>(SendMessageW(dayBox_, WM_GETFONT, 0, 0)), TRUE);
+    const RECT below{control.right + 16, control.bottom + 8, control.right + 16 + (control.right - control.left),
+                     control.bottom + 8 + (control.bottom - control.top)};
+    oneBox_ = std::make_unique<OneBoxFrame>(form_.Window(), below, dayBox_);
 }
 
 void BenchScene::SetText(const wchar_t* text) {

@@ -3,16 +3,19 @@
 // holding the control, placed in place from the server file through its class
 // object (with its client, in-place and control site, extender with Name and data
 // binding, ambient properties in run mode with the font, and a sink on its
-// events), and beside it a bare EDIT window with the day box's font, size and styles.
+// events), and beside it a bare EDIT window with the day box's font, size and styles,
+// and below that a frame holding one such EDIT and drawing the rest of a date.
 #include <windows.h>
 #include <ocidl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "container_objects.hpp"
 #include "counted_site.hpp"
 #include "form_window.hpp"
+#include "one_box_frame.hpp"
 
 namespace tarvik::winbench {
 
@@ -28,6 +31,8 @@ public:
     HWND Surface() const noexcept { return surface_; }
     HWND DayBox() const noexcept { return dayBox_; }
     HWND Edit() const noexcept { return edit_; }
+    // The box of a frame that holds it alone and draws the rest of the date (one_box_frame.hpp).
+    HWND OneBox() const noexcept { return oneBox_->Box(); }
     // The events the sink received and the message boxes that showed, since the start.
     int64_t Events() const noexcept { return events_; }
     int64_t MessageBoxes() const noexcept { return messageBoxes_; }
@@ -51,6 +56,7 @@ private:
     HWND surface_ = nullptr;
     HWND dayBox_ = nullptr;
     HWND edit_ = nullptr;
+    std::unique_ptr<OneBoxFrame> oneBox_;
     int64_t events_ = 0;
     int64_t messageBoxes_ = 0;
 };

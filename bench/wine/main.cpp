@@ -1,5 +1,6 @@
 // tarvik-wine-bench: a keystroke into the control placed in place in a real
-// container against the same keystroke into a bare EDIT beside it, in one process.
+// container against the same keystroke into a bare EDIT beside it, in one process,
+// and into an EDIT alone in a frame that draws the rest of a date (one_box_frame.hpp).
 // Batches of keystrokes alternate between the two sides (control, EDIT, control,
 // ...), each keystroke timed with the performance counter from its delivery (posted
 // messages, or the system's input) to an empty queue; then opening a form of many
@@ -188,11 +189,14 @@ void PrintSystemCalls(BenchScene& scene, const KeyVariant& variant, int keys) {
 // Passes of `keys` keystrokes between markers that Wine's trace interleaves with its own lines.
 void TracedPasses(BenchScene& scene, int keys) {
     for (const KeyVariant* variant : {&kSameWidth, &kWidthChange}) {
-        for (HWND box : {scene.DayBox(), scene.Edit()}) {
+        for (HWND box : {scene.DayBox(), scene.Edit(), scene.OneBox()}) {
             Focus(box, *variant);
             // Wine's trace names the thread as the system does, in four hexadecimal digits.
             std::fprintf(stderr, "tarvik-wine-bench: begin %s, %s, %d keystrokes, thread %04lx\n", variant->name,
-                         box == scene.Edit() ? "EDIT" : "control", keys, GetCurrentThreadId());
+                         box == scene.Edit()     ? "EDIT"
+                         : box == scene.OneBox() ? "one box"
+                                                 : "control",
+                         keys, GetCurrentThreadId());
             for (int i = 0; i < keys; ++i) {
                 variant->before(box);
                 const WORD key = variant->key(i);
@@ -210,6 +214,7 @@ bool Run(const Options& options) {
     scene.SetText(L"15/04/1998");
     if (options.trace > 0) {
         SetWindowTextW(scene.Edit(), L"15");
+        SetWindowTextW(scene.OneBox(), L"15");
         TracedPasses(scene, options.trace);
         return scene.MessageBoxes() == 0;
     }
@@ -221,21 +226,28 @@ bool Run(const Options& options) {
     const KeyVariant* variants[] = {&kSameWidth, &kWidthChange};
     for (const Delivery* delivery : {&kPosted, &kSentInput}) {
         for (const KeyVariant* variant : variants) {
-            std::vector<double> control, edit;
+            std::vector<double> control, edit, oneBox;
             SetWindowTextW(scene.Edit(), L"15");
+            SetWindowTextW(scene.OneBox(), L"15");
+            SetWindowTextW(scene.OneBox(), L"15");
             // A batch of each, untimed, so the first timed batch finds both warm.
             std::vector<double> warmUp;
             TimedBatch(scene.DayBox(), *variant, *delivery, options.keys, warmUp);
             TimedBatch(scene.Edit(), *variant, *delivery, options.keys, warmUp);
+            TimedBatch(scene.OneBox(), *variant, *delivery, options.keys, warmUp);
             for (int b = 0; b < options.batches; ++b) {
                 TimedBatch(scene.DayBox(), *variant, *delivery, options.keys, control);
                 TimedBatch(scene.Edit(), *variant, *delivery, options.keys, edit);
+                TimedBatch(scene.OneBox(), *variant, *delivery, options.keys, oneBox);
             }
             const double c = Quantile(control, 0.5), e = Quantile(edit, 0.5);
             std::printf("%-10s %-14s %12.1f %12.1f %8.2f   control %.1f-%.1f, EDIT %.1f-%.1f\n", delivery->name,
                         variant->name, c, e, c / e, Quantile(control, 0.25), Quantile(control, 0.75),
                         Quantile(edit, 0.25), Quantile(edit, 0.75));
-            for (HWND box : {scene.DayBox(), scene.Edit()}) {
+            const double o = Quantile(oneBox, 0.5);
+            std::printf("%-10s %-14s %12.1f %12s %8.2f   one EDIT in a frame drawing the rest, %.1f-%.1f\n", "", "", o,
+                        "", o / e, Quantile(oneBox, 0.25), Quantile(oneBox, 0.75));
+            for (HWND box : {scene.DayBox(), scene.Edit(), scene.OneBox()}) {
                 if (TextOf(box) == "15") continue;
                 std::fprintf(stderr, "%s, %s: a box shows \"%s\" after the batches, not \"15\"\n", delivery->name,
                              variant->name, TextOf(box).c_str());

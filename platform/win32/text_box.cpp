@@ -106,7 +106,7 @@ void WindowTextBox::CreateView(HWND frame) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | (Locked() ? ES_READONLY : 0) |
                         (enabled_ ? 0 : WS_DISABLED);
     window_ = CreateWindowExW(
-        0, L"EDIT", com::Widened(Text()).c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, frame,
+        0, BoxClass(), com::Widened(Text()).c_str(), style, r.left, r.top, r.right - r.left, r.bottom - r.top, frame,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(Which()) + 1)), FrameworkModule(), nullptr);
     if (!window_) Raise(kInvalidProcedureCall);
     SendMessageW(window_, EM_SETLIMITTEXT, static_cast<WPARAM>(MaxLength()), 0);

@@ -17,6 +17,8 @@ constexpr const wchar_t* kSurface = L"TarvikSurface";
 constexpr const wchar_t* kFrame = L"TarvikFrame";
 constexpr const wchar_t* kParking = L"TarvikParking";
 constexpr const wchar_t* kForm = L"TarvikForm";
+// The boxes are the system's EDIT under its own name, as a class of this module.
+constexpr const wchar_t* kBox = L"EDIT";
 
 // Each windowed control's parking window is top-level, so it is where the regional
 // settings' broadcast reaches the control.
@@ -30,6 +32,11 @@ LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 bool IsSurfaceWindow(HWND window) noexcept {
     wchar_t name[32] = {};
     return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, kSurface) == 0;
+}
+
+bool IsFrameWindow(HWND window) noexcept {
+    wchar_t name[32] = {};
+    return GetClassNameW(window, name, 32) > 0 && lstrcmpW(name, kFrame) == 0;
 }
 
 namespace {
@@ -52,6 +59,23 @@ void Register(const wchar_t* name, WNDPROC proc, HBRUSH background, UINT style =
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) Raise(kInvalidProcedureCall);
 }
 
+// The system's EDIT with a device context of its own: a cached one that the EDIT
+// painted with is discarded each time its box moves (and made again for the
+// next paint), while an own one is only marked for update. The class keeps the
+// system's name, so that whatever looks for the boxes by class finds them.
+void RegisterBox() {
+    WNDCLASSEXW edit{};
+    edit.cbSize = sizeof edit;
+    // Found with its own context, the class is this module's (and its procedure the
+    // system's, which outlives any load of the module); otherwise it is the system's.
+    if (!GetClassInfoExW(FrameworkModule(), kBox, &edit)) Raise(kInvalidProcedureCall);
+    if (edit.style & CS_OWNDC) return;
+    edit.style = (edit.style & ~(CS_PARENTDC | CS_CLASSDC | CS_GLOBALCLASS)) | CS_OWNDC;
+    edit.hInstance = FrameworkModule();
+    edit.lpszClassName = kBox;
+    if (!RegisterClassExW(&edit) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) Raise(kInvalidProcedureCall);
+}
+
 void RegisterAll() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -62,6 +86,7 @@ void RegisterAll() {
         Register(kFrame, FrameProc, nullptr, CS_OWNDC);
         Register(kParking, ParkingProc, nullptr);
         Register(kForm, FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        RegisterBox();
     });
 }
 
@@ -88,6 +113,10 @@ const wchar_t* ParkingClass() {
     RegisterAll();
     return kParking;
 }
+const wchar_t* BoxClass() {
+    RegisterAll();
+    return kBox;
+}
 const wchar_t* FormClass() {
     RegisterAll();
     return kForm;
@@ -105,7 +134,7 @@ HWND CreateParking() {
 void ReleaseGdiObjects() noexcept { detail::ReleaseFontHandles(); }
 
 void UnregisterWindowClasses() noexcept {
-    for (const wchar_t* name : {detail::kSurface, detail::kFrame, detail::kParking, detail::kForm})
+    for (const wchar_t* name : {detail::kSurface, detail::kFrame, detail::kParking, detail::kForm, detail::kBox})
         UnregisterClassW(name, detail::FrameworkModule());
 }
 

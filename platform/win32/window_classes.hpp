@@ -9,6 +9,10 @@ const wchar_t* SurfaceClass();
 const wchar_t* FrameClass();
 const wchar_t* ParkingClass();
 const wchar_t* FormClass();
+const wchar_t* BoxClass();
+
+// Whether `window` is a control's frame, the parent of its boxes.
+bool IsFrameWindow(HWND window) noexcept;
 
 // A window that holds no focus of the user's: the parking window.
 HWND CreateParking();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <tarvik/platform/core/update_rounds.hpp>
+#include "window_shifts.hpp"
 
 namespace tarvik::win32 {
 namespace {
@@ -37,8 +38,30 @@ thread_local WaitingMoves* waiting = nullptr;
 
 void Move(const WindowMove& m) noexcept { SetWindowPos(m.window, nullptr, m.x, m.y, m.width, m.height, m.flags); }
 
+// The moves of `parent`'s children that only shift it, all by one offset, are
+// made with SWP_NOREDRAW and their pixels copied afterwards; otherwise none is.
+size_t TakeShifts(HWND parent, WindowMove* moves, size_t count, WindowShift* shifts) noexcept {
+    size_t shifted = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const WindowMove& m = moves[i];
+        if (m.parent != parent) continue;
+        WindowShift shift{};
+        if (!IsCopyableShift(m.window, parent, m.x, m.y, m.width, m.height, m.flags, shift)) continue;
+        const WindowShift& first = shifts[0];
+        if (shifted > 0 && (shift.to.left - shift.from.left != first.to.left - first.from.left ||
+                            shift.to.top - shift.from.top != first.to.top - first.from.top))
+            return 0;
+        shifts[shifted++] = shift;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t j = 0; j < shifted; ++j)
+            if (moves[i].parent == parent && moves[i].window == shifts[j].window) moves[i].flags |= SWP_NOREDRAW;
+    }
+    return shifted;
+}
+
 // One batch for the moves of `parent`'s children; one window moves as it would alone.
-void MoveChildrenOf(HWND parent, const WindowMove* moves, size_t count) noexcept {
+void MoveInBatch(HWND parent, const WindowMove* moves, size_t count) noexcept {
     int children = 0;
     for (size_t i = 0; i < count; ++i) children += moves[i].parent == parent ? 1 : 0;
     if (children == 1) {
@@ -58,6 +81,13 @@ void MoveChildrenOf(HWND parent, const WindowMove* moves, size_t count) noexcept
     // The system could not make or grow the batch and dropped it, moves and all: each window moves alone.
     for (size_t i = 0; i < count; ++i)
         if (moves[i].parent == parent) Move(moves[i]);
+}
+
+void MoveChildrenOf(HWND parent, WindowMove* moves, size_t count) noexcept {
+    std::array<WindowShift, kMaxWaiting> shifts{};
+    const size_t shifted = TakeShifts(parent, moves, count, shifts.data());
+    MoveInBatch(parent, moves, count);
+    CopyShiftedPixels(parent, shifts.data(), shifted);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
@@ -154,9 +155,27 @@ void SendKey(HWND box, WORD key, wchar_t character) {
     Pump();
 }
 
+// The frame's pixels, boxes included, but for those of `skipped` (whose caret blinks).
+std::vector<COLORREF> Shown(HWND frame, HWND skipped) {
+    const Pixels pixels(frame);
+    RECT place{}, origin{};
+    GetWindowRect(skipped, &place);
+    GetWindowRect(frame, &origin);
+    OffsetRect(&place, -origin.left, -origin.top);
+    std::vector<COLORREF> shown;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            const POINT at{x, y};
+            shown.push_back(PtInRect(&place, at) ? CLR_INVALID : pixels.At(x, y));
+        }
+    return shown;
+}
+
 // The boxes' windows are where the layout put them once the call or the key that
 // changed the day box's width has returned: narrower for one digit, the month box
-// moved by as much, and both back for two digits.
+// moved by as much, and both back for two digits. What the frame shows then is what
+// it shows once it is painted again from nothing: the moved boxes, the separators
+// and what the year box left.
 void CheckBoxesFollow(IDispatch& control, HWND surface) {
     HWND frame = FrameOf(surface);
     HWND day = GetDlgItem(frame, 1);
@@ -171,6 +190,12 @@ void CheckBoxesFollow(IDispatch& control, HWND surface) {
         EXPECT_EQ(std::string(what) + (now.right - now.left < wide.right - wide.left ? " narrower" : " as wide"),
                   std::string(what) + (narrow ? " narrower" : " as wide"));
         EXPECT_EQ(PlaceOf(month).left - now.right, gap);
+        const std::vector<COLORREF> shown = Shown(frame, day);
+        RedrawWindow(surface, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const bool same = shown == Shown(frame, day);
+        EXPECT_EQ(std::string(what) + (same ? " shows as repainted" : " shows otherwise than repainted"),
+                  std::string(what) + " shows as repainted");
     };
     PutText(control, "1/11/2003");
     follows("put", true);
