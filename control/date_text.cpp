@@ -53,11 +53,11 @@ void Tarvik::NotifyDataChanged() {
 }
 
 std::string Tarvik::Text() {
-    std::string composed = Slot(FirstField).Text();
+    std::string composed = BoxAt(FirstField).Text();
     composed += '/';
-    composed += Slot(SecondField).Text();
+    composed += BoxAt(SecondField).Text();
     composed += '/';
-    composed += Slot(ThirdField).Text();
+    composed += BoxAt(ThirdField).Text();
 
     if (site_.AmbientUserMode()) {
         NotifyDataChanged();

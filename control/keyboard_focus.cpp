@@ -76,12 +76,12 @@ void Tarvik::Text2_KeyDown(int16_t& KeyCode) {
             Text1.SetFocus();
         }
     } else if (KeyCode == kLeft && AtStart(Text2) && state_.Formato == tvEspañol) {
-        Slot(FirstField).SetFocus();
+        BoxAt(FirstField).SetFocus();
     }
 }
 
 void Tarvik::Text3_KeyDown(int16_t& KeyCode) {
-    if (KeyCode == kLeft && AtStart(Text3)) Slot(SecondField).SetFocus();
+    if (KeyCode == kLeft && AtStart(Text3)) BoxAt(SecondField).SetFocus();
 }
 
 void Tarvik::Box_GotFocus(platform::Box) {
@@ -108,7 +108,7 @@ void Tarvik::SelectAllActive() {
 void Tarvik::UserControl_GotFocus() {
     if (!site_.AmbientUserMode()) return;
     try {
-        if (!FocusEntered) Slot(FirstField).SetFocus();
+        if (!FocusEntered) BoxAt(FirstField).SetFocus();
         FocusEntered = kTrue;
     } catch (const Error&) {
         // A failed hand-over leaves FocusEntered false: the next GotFocus tries again.

@@ -70,9 +70,9 @@ void Tarvik::LayoutAll() {
 }
 
 void Tarvik::ChainFields() {
-    platform::TextBox& first = Slot(FirstField);
-    platform::TextBox& second = Slot(SecondField);
-    platform::TextBox& third = Slot(ThirdField);
+    platform::TextBox& first = BoxAt(FirstField);
+    platform::TextBox& second = BoxAt(SecondField);
+    platform::TextBox& third = BoxAt(ThirdField);
 
     first.Move(first.Left(), first.Top(), UserControl_.TextWidth(first.Text()));
 
@@ -120,7 +120,7 @@ void Tarvik::FitWidth() {
 void Tarvik::AlignFields() {
     const int16_t alignment = conv::NarrowI2(state_.Alignment);
     const int16_t alignmentV = conv::NarrowI2(state_.AlignmentV);
-    platform::TextBox& first = Slot(FirstField);
+    platform::TextBox& first = BoxAt(FirstField);
 
     double x = 0;
     switch (alignment) {

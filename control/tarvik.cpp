@@ -71,9 +71,9 @@ Tarvik::Remembered Tarvik::RememberedValues() const {
     return {LastValidDay, LastValidMonth, LastValidYear, LastText, FocusEntered};
 }
 
-platform::TextBox& Tarvik::Slot(platform::TextBox* slot) const {
-    if (slot == nullptr) Raise(kObjectVariableNotSet);
-    return *slot;
+platform::TextBox& Tarvik::BoxAt(platform::TextBox* position) const {
+    if (position == nullptr) Raise(kObjectVariableNotSet);
+    return *position;
 }
 
 void Tarvik::UserControl_Initialize() {}

@@ -46,10 +46,11 @@ def query(key):
     run = subprocess.run([WINE, "reg", "query", root + "\\" + key], capture_output=True, text=True,
                          encoding="utf-8", errors="replace")
     if run.returncode != 0:
-        # A key that is not there (reg.exe says so on the console, not in the pipe), or Wine
-        # failing to start the program, which says why: the second must not pass for the first.
-        if run.stderr.strip() and "Unable to find" not in run.stderr:
-            failures.append(f"reg query {key} failed: {run.stderr.strip()!r}")
+        # A key that is not there (status 1; reg.exe says so on the console, not always in the
+        # pipe), or Wine failing to start or finish the program, which must not pass for the
+        # first: its status and whatever it said tell it apart.
+        if run.returncode != 1 or (run.stderr.strip() and "Unable to find" not in run.stderr):
+            failures.append(f"reg query {key} failed with status {run.returncode}: {run.stderr.strip()!r}")
         return None
     values = {}
     for line in run.stdout.splitlines():

@@ -1,6 +1,7 @@
 #pragma once
 // What the test containers share: message boxes noted and closed as they appear,
-// the message queue run dry, a frame window, and the EDIT boxes of a window.
+// the message queue run dry, a frame window, the EDIT boxes of a window, the
+// thread's windows counted and its error description.
 #include <windows.h>
 #include <ocidl.h>
 #include <ole2.h>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <tarvik/com/com_owners.hpp>
 #include <tarvik/com/com_ptr.hpp>
 #include <tarvik/com/wide_text.hpp>
 #include "check.hpp"
@@ -45,6 +47,17 @@ inline LRESULT CALLBACK MessageBoxWatcher(int code, WPARAM w, LPARAM l) {
         }
     }
     return CallNextHookEx(MessageBoxHook(), code, w, l);
+}
+
+inline BOOL CALLBACK CountChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<long*>(count);
+    return TRUE;
+}
+
+inline BOOL CALLBACK CountTopLevel(HWND window, LPARAM count) {
+    ++*reinterpret_cast<long*>(count);
+    EnumChildWindows(window, CountChild, count);
+    return TRUE;
 }
 
 inline BOOL CALLBACK CollectEdit(HWND window, LPARAM into) {
@@ -123,6 +136,22 @@ int RunInFrame(const wchar_t* className, const wchar_t* title, HWND& frame, Chec
     DestroyWindow(frame);
     OleUninitialize();
     return Verdict();
+}
+
+// The windows of this thread, top-level and child, hidden ones too.
+inline long ThreadWindows() {
+    long count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), detail::CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The description of the thread's error information, "" when there is none.
+inline std::string ErrorDescription() {
+    com::ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Out()) != S_OK || !info) return "";
+    com::Bstr text;
+    info->GetDescription(text.Out());
+    return com::Narrowed(text.Get());
 }
 
 inline std::vector<HWND> Edits(HWND parent) {

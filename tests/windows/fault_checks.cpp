@@ -442,15 +442,6 @@ private:
     HRESULT refusal_;
 };
 
-// The description of the thread's error information, "" when there is none.
-std::string ErrorDescription() {
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.Out()) != S_OK || !info) return "";
-    Bstr text;
-    info->GetDescription(text.Out());
-    return Narrowed(text.Get());
-}
-
 HRESULT IsDirty(IUnknown& control) {
     return ComPtr<IUnknown>::Share(&control).As<IPersistStreamInit>(IID_IPersistStreamInit)->IsDirty();
 }

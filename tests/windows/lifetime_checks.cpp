@@ -1,5 +1,6 @@
 // tarvik-lifetime-test: containers that end the control from its own events,
-// activate it quickly, and load it from bags it cannot take. Each is a fault
+// activate it quickly, load it from bags it cannot take, and renew it while the
+// system refuses its windows. Each is a fault
 // first seen from containers written elsewhere.
 #include <windows.h>
 #include <objbase.h>
@@ -435,6 +436,135 @@ void BagStopsAtKey() {
     VariantClear(&abc);
 }
 
+// While it lives, the system refuses this thread every new window of one class, as
+// a computer-based-training hook that vetoes a creation makes it do.
+class WindowRefusal {
+public:
+    explicit WindowRefusal(const wchar_t* className) : className_(className) {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Vet, nullptr, GetCurrentThreadId());
+        EXPECT_TRUE(hook_ != nullptr);
+    }
+    ~WindowRefusal() {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    WindowRefusal(const WindowRefusal&) = delete;
+    WindowRefusal& operator=(const WindowRefusal&) = delete;
+    int refused = 0;
+
+private:
+    static LRESULT CALLBACK Vet(int code, WPARAM w, LPARAM l) {
+        if (code == HCBT_CREATEWND && current_ != nullptr) {
+            wchar_t name[64] = {};
+            GetClassNameW(reinterpret_cast<HWND>(w), name, 64);
+            if (lstrcmpiW(name, current_->className_) == 0) {
+                ++current_->refused;
+                return 1;
+            }
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+    static inline WindowRefusal* current_ = nullptr;
+    const wchar_t* className_;
+    HHOOK hook_ = nullptr;
+};
+
+// A container renews an in-place control (made new, or loaded from a stream or a bag)
+// while the system refuses one of the windows the fresh control needs, the first or a
+// later one. The call fails with the control's error and its description; the control
+// it had stays in place with its windows, its settings and its events, and whatever
+// the fresh one had made is gone. Once the system allows it, the renewal succeeds.
+void RenewalWhoseWindowsAreRefused() {
+    ComPtr<IStream> saved;
+    CreateStreamOnHGlobal(nullptr, TRUE, saved.Out());
+    {
+        ComPtr<IUnknown> source = NewControl();
+        EXPECT_OK(Put(*source.Get(), 0, Text("9/9/1999")));
+        EXPECT_OK(source.As<IPersistStreamInit>(IID_IPersistStreamInit)->Save(saved.Get(), TRUE));
+    }
+    VARIANT date = Text("9/9/1999");
+    struct Renewal {
+        const char* name;
+        std::function<HRESULT(IUnknown&)> call;
+    };
+    const std::vector<Renewal> renewals = {
+        {"made new",
+         [](IUnknown& c) {
+             return ComPtr<IUnknown>::Share(&c).As<IPersistStreamInit>(IID_IPersistStreamInit)->InitNew();
+         }},
+        {"loaded from a stream",
+         [&](IUnknown& c) {
+             const LARGE_INTEGER start{};
+             saved->Seek(start, STREAM_SEEK_SET, nullptr);
+             return ComPtr<IUnknown>::Share(&c).As<IPersistStreamInit>(IID_IPersistStreamInit)->Load(saved.Get());
+         }},
+        {"loaded from a bag",
+         [&](IUnknown& c) {
+             const auto bag = ComPtr<VariantBag>::Adopt(new VariantBag());
+             bag->Write(L"Text", &date);
+             return ComPtr<IUnknown>::Share(&c)
+                 .As<IPersistPropertyBag>(IID_IPersistPropertyBag)
+                 ->Load(bag.Get(), nullptr);
+         }},
+    };
+    for (const wchar_t* refusedClass : {L"TarvikParking", L"TarvikSurface", L"Edit"}) {
+        for (const Renewal& renewal : renewals) {
+            std::fprintf(stderr, "%s with %s windows refused\n", renewal.name,
+                         Narrowed(std::wstring_view(refusedClass)).c_str());
+            HandledControl t1([] {});
+            IUnknown& control = *t1.control.Get();
+            EXPECT_OK(Put(control, 0, Text("4/5/2006")));
+            EXPECT_OK(Put(control, server::MemberNamed("BackColor")->dispid, Long(0x00336699)));
+            const std::string text = TextOf(control);
+            const std::string settings = StreamFormOf(control);
+            HWND surface = nullptr;
+            t1.control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&surface);
+            const long windows = ThreadWindows();
+
+            HRESULT hr = S_OK;
+            int refused = 0;
+            {
+                WindowRefusal refusal(refusedClass);
+                SetErrorInfo(0, nullptr);
+                hr = renewal.call(control);
+                refused = refusal.refused;
+            }
+            EXPECT_EQ(refused, 1);
+            EXPECT_EQ(Hex(hr), Hex(MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 5)));
+            EXPECT_EQ(ErrorDescription(), std::string("Invalid procedure call or argument"));
+            Pump();
+
+            HWND now = nullptr;
+            EXPECT_OK(t1.control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&now));
+            EXPECT_TRUE(now == surface && IsWindow(surface) && GetParent(surface) == frameWindow);
+            EXPECT_TRUE(IsWindowVisible(surface));
+            EXPECT_EQ(ThreadWindows(), windows);
+            EXPECT_EQ(TextOf(control), text);
+            EXPECT_TRUE(StreamFormOf(control) == settings);
+
+            // The old windows still carry the user's typing to the control and its container.
+            const std::vector<HWND> boxes = IntoTheDayBox(surface);
+            if (boxes.empty()) continue;
+            const int changes = t1.sink->changes;
+            SendMessageW(boxes[0], WM_KEYDOWN, '7', 1);
+            SendMessageW(boxes[0], WM_CHAR, '7', 1);
+            SendMessageW(boxes[0], WM_KEYUP, '7', 1);
+            Pump();
+            EXPECT_TRUE(t1.sink->changes > changes);
+            EXPECT_TRUE(TextOf(control) != text);
+
+            EXPECT_OK(renewal.call(control));
+            EXPECT_TRUE(StreamFormOf(control).find("BackColor = 16777215\n") != std::string::npos);
+            if (&renewal != &renewals[0]) EXPECT_EQ(TextOf(control), std::string("9/9/1999"));
+            EXPECT_OK(t1.control.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->GetWindow(&now));
+            EXPECT_TRUE(now != nullptr && now != surface && GetParent(now) == frameWindow);
+            EXPECT_TRUE(!IsWindow(surface));
+        }
+    }
+    VariantClear(&date);
+}
+
 // Two Change handlers that write different dates: each write raises the other's
 // Change inside it until the bound. Refused until the outermost call returns,
 // the chain ends soon after the bound; refused only at the bound, every level
@@ -515,6 +645,7 @@ int main() {
                                        tarvik::wintest::frameWindow, [] {
                                            tarvik::wintest::ReloadedFromChange();
                                            tarvik::wintest::BagStopsAtKey();
+                                           tarvik::wintest::RenewalWhoseWindowsAreRefused();
                                            tarvik::wintest::DestroyedWhileTyping();
                                            tarvik::wintest::QuickActivation();
                                            tarvik::wintest::SettingsBeforeActivation();

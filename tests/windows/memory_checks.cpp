@@ -35,23 +35,6 @@ using com::ComPtr;
 
 // ---- What one moment of the process holds
 
-BOOL CALLBACK CountChild(HWND, LPARAM count) {
-    ++*reinterpret_cast<long*>(count);
-    return TRUE;
-}
-
-BOOL CALLBACK CountTopLevel(HWND window, LPARAM count) {
-    ++*reinterpret_cast<long*>(count);
-    EnumChildWindows(window, CountChild, count);
-    return TRUE;
-}
-
-long ThreadWindows() {
-    long count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 // Wine's GetGuiResources answers 0; there a GDI handle's index alone names it, so
 // the live ones are counted by asking each index for its object's type.
 long GdiObjects() {

@@ -179,8 +179,8 @@ private:
     // ---- Visual attributes
     void ApplyBorder();
 
-    // A display slot; error 91 while it is still empty.
-    platform::TextBox& Slot(platform::TextBox* slot) const;
+    // The box shown at a display position; error 91 while none is placed there.
+    platform::TextBox& BoxAt(platform::TextBox* position) const;
     // True when the slots were empty and now hold day-month-year order.
     [[nodiscard]] bool FillEmptySlots();
 
