@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <tarvik/platform/core/pixel_scale.hpp>
+
 namespace tarvik::qthost {
 namespace {
 
@@ -54,12 +56,16 @@ platform::Colour PaintedColour(const QWidget* widget) {
     return static_cast<platform::Colour>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-float TwipsPer(qreal dpi) { return 1440.0f / static_cast<float>(dpi > 0 ? dpi : 96); }
+// The primary screen's, as the framework reads it for the control.
+platform::core::PixelScale ScreenScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
+}
 
 }  // namespace
 
-float TwipsPerPixelX() { return TwipsPer(QGuiApplication::primaryScreen()->logicalDotsPerInchX()); }
-float TwipsPerPixelY() { return TwipsPer(QGuiApplication::primaryScreen()->logicalDotsPerInchY()); }
+float TwipsPerPixelX() { return ScreenScale().TwipsPerPixelX(); }
+float TwipsPerPixelY() { return ScreenScale().TwipsPerPixelY(); }
 
 script::ControlView ViewOf(QWidget* surface) {
     script::ControlView view;
